@@ -1,0 +1,5 @@
+#include "headless/HeadlessBackend.h"
+
+namespace headless {
+void Install() {}
+}

@@ -1,0 +1,106 @@
+// A scene object: name, tag, layer, active flag, parent and ordered children, a transform and
+// its components. Objects are made and destroyed through the functions of engine/World.h.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/ObjectId.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    const std::string& name() const { return m_name; }
+    void name(std::string n) { m_name = std::move(n); }
+    const std::string& tag() const { return m_tag; }
+    void tag(std::string t) { m_tag = std::move(t); }
+    bool CompareTag(std::string_view t) const { return m_tag == t; }
+    int32_t layer() const { return m_layer; }
+    void layer(int32_t l) { m_layer = l; }
+
+    bool activeSelf() const { return m_activeSelf; }
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
+    void SetActive(bool active);
+
+    Transform& transform() { return m_transform; }
+    const Transform& transform() const { return m_transform; }
+
+    GameObject* parent() const { return m_parent; }
+    const std::vector<GameObject*>& children() const { return m_children; }
+    // Re-parents this object; with `worldPositionStays` its world position is kept.
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    // Child by relative path "a/b/c" (includes inactive children).
+    GameObject* FindChild(std::string_view path) const;
+    // "Root/Child/This".
+    std::string Path() const;
+
+    ObjectId id() const { return m_id; }
+    // True from Destroy until the end of the frame, when the object goes away.
+    bool pendingDestroy() const { return m_pendingDestroy; }
+    bool dontDestroyOnLoad() const { return m_dontDestroyOnLoad; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !m_activeInHierarchy) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (GameObject* ch : m_children)
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !m_activeInHierarchy) return;
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (GameObject* ch : m_children) ch->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+private:
+    friend class Runtime;
+    explicit GameObject(std::string name);
+    void AttachComponent(std::unique_ptr<Component> c);
+
+    std::string m_name;
+    std::string m_tag = "Untagged";
+    int32_t m_layer = 0;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = false;  // becomes true when its lifecycle starts
+    bool m_lifecycleDeferred = false;  // built inside a template or scene build
+    bool m_pendingDestroy = false;
+    bool m_dontDestroyOnLoad = false;
+    ObjectId m_id{};
+    GameObject* m_parent = nullptr;
+    std::vector<GameObject*> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+    Transform m_transform{*this};
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+// The frame loop and everything it owns: objects, time, delayed calls, routines, scenes.
+//
+// One frame (Step):
+//   1. time advances (scaled by the time scale)
+//   2. PreUpdate systems (input, pointer-over-collider callbacks)
+//   3. Start of every component enabled since the last frame
+//   4. Update of every started, active and enabled component (components made during the
+//      loop start next frame; objects deactivated during it are skipped)
+//   5. delayed and repeating calls that are due (scaled time; at most once per call per frame)
+//   6. routines whose wait is over
+//   7. PostUpdate systems (trigger areas)
+//   8. destruction of every object destroyed during the frame (OnDisable, OnDestroy)
+//   9. a pending scene load
+//  10. EndOfFrame systems (audio, input reset)
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/ObjectId.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+enum class SystemPhase { PreUpdate, PostUpdate, EndOfFrame };
+
+struct System {
+    const char* name;
+    SystemPhase phase;
+    void (*step)();
+    void (*reset)();  // called by Runtime::Reset; may be null
+};
+
+class Runtime {
+public:
+    static Runtime& Current();
+    // Destroys every object (running OnDisable/OnDestroy), clears calls, routines and time, and
+    // resets the systems. Scene and template registrations stay.
+    static void Reset();
+
+    // Advances one frame by `unscaledDelta` seconds of real time.
+    void Step(float unscaledDelta);
+    // Fixed-step frames until `seconds` of real time have passed.
+    void Advance(float seconds, float step = 1.f / 60.f);
+
+    // time
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    float deltaTime = 0.f;
+    float unscaledDeltaTime = 0.f;
+    float timeScale = 1.f;
+    int32_t frameCount = 0;
+    int32_t targetFrameRate = -1;
+
+    // objects
+    GameObject* Create(std::string name, GameObject* parent);
+    void Destroy(GameObject* obj);
+    void DestroyImmediate(GameObject* obj);
+    void MarkSurvivor(GameObject& root) { root.m_dontDestroyOnLoad = true; }
+    GameObject* Resolve(ObjectId id) const;
+    bool Alive(ObjectId id) const { return Resolve(id) != nullptr; }
+    const std::vector<GameObject*>& roots() const { return m_roots; }
+    size_t objectCount() const { return m_liveObjects; }
+
+    // build scopes (see World.h)
+    void BeginBuild() { ++m_buildDepth; }
+    void EndBuild();
+    bool building() const { return m_buildDepth > 0; }
+
+    // lifecycle plumbing used by GameObject and Component
+    void OnComponentAttached(GameObject& go, Component& c);
+    void OnActiveChanged(GameObject& go);
+    void OnParentChanged(GameObject& go, GameObject* oldParent);
+    void SetComponentEnabled(Component& c, bool value);
+
+    // scheduled calls
+    void Schedule(Component& owner, void* target, const MemberCall& call, float delay, float period);
+    void CancelScheduled(Component& owner, const MemberCall* call);
+    bool HasScheduled(const Component& owner, const MemberCall* call) const;
+
+    // routines
+    RoutineId StartRoutine(Component& owner, Routine r);
+    void StopRoutine(Component& owner, RoutineId id);
+    void StopRoutines(Component& owner);
+    size_t routineCount() const;
+
+    // scenes
+    void RequestScene(const std::string& name) { m_pendingScene = name; }
+    bool scenePending() const { return !m_pendingScene.empty(); }
+    void LoadSceneNow(const std::string& name);
+    const std::string& activeScene() const { return m_activeScene; }
+
+    void AddSystem(const System& s) { m_systems.push_back(s); }
+
+private:
+    Runtime();
+    struct Slot {
+        std::unique_ptr<GameObject> obj;
+        uint32_t generation = 1;
+    };
+    struct Scheduled {
+        Component* owner;
+        void* target;
+        MemberCall call;
+        double due;
+        double period;  // < 0: once
+        bool dead;
+    };
+    struct RoutineSlot {
+        Routine::Handle handle;
+        Component* owner;
+        RoutineId id;
+        bool dead;
+    };
+
+    void RunSystems(SystemPhase phase);
+    void WakeTree(GameObject& go);
+    void ActivateTree(GameObject& go, bool parentActive);
+    void DeactivateTree(GameObject& go);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void RunStarts();
+    void RunUpdates();
+    void RunScheduled();
+    void RunRoutines();
+    void FlushDestroyed();
+    void DestroyTree(GameObject& go);
+    void ReleaseObject(GameObject& go);
+    void CompactLists();
+    void DestroyAll();
+
+    std::vector<Slot> m_slots;
+    std::vector<uint32_t> m_freeSlots;
+    size_t m_liveObjects = 0;
+    std::vector<GameObject*> m_roots;
+    std::vector<ObjectId> m_destroyQueue;
+    std::vector<GameObject*> m_buildRoots;
+    int m_buildDepth = 0;
+
+    std::vector<Component*> m_updatables;
+    std::vector<Component*> m_startQueue;
+    std::vector<Component*> m_startScratch;
+    std::vector<Scheduled> m_scheduled;
+    std::vector<RoutineSlot> m_routines;
+    RoutineId m_nextRoutineId = 1;
+    bool m_componentsDestroyed = false;
+    bool m_scheduledDead = false;
+    bool m_routinesDead = false;
+    bool m_inRoutinePhase = false;
+
+    std::string m_pendingScene;
+    std::string m_activeScene;
+    std::vector<System> m_systems;
+};
+
+}  // namespace engine

@@ -1,0 +1,497 @@
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "Systems.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+}
+
+Runtime::Runtime() {
+    m_updatables.reserve(1024);
+    m_startQueue.reserve(256);
+    m_startScratch.reserve(256);
+    m_scheduled.reserve(1024);
+    m_routines.reserve(256);
+    m_destroyQueue.reserve(64);
+    InstallEngineSystems(*this);
+}
+
+Runtime& Runtime::Current() {
+    static Runtime rt;
+    return rt;
+}
+
+void Runtime::Reset() {
+    Runtime& rt = Current();
+    rt.DestroyAll();
+    for (auto& r : rt.m_routines)
+        if (r.handle) r.handle.destroy();
+    rt.m_routines.clear();
+    rt.m_scheduled.clear();
+    rt.m_startQueue.clear();
+    rt.m_updatables.clear();
+    rt.m_destroyQueue.clear();
+    rt.m_buildRoots.clear();
+    rt.m_buildDepth = 0;
+    rt.time = rt.unscaledTime = 0.0;
+    rt.deltaTime = rt.unscaledDeltaTime = 0.f;
+    rt.timeScale = 1.f;
+    rt.frameCount = 0;
+    rt.targetFrameRate = -1;
+    rt.m_pendingScene.clear();
+    rt.m_activeScene.clear();
+    for (auto& s : rt.m_systems)
+        if (s.reset) s.reset();
+}
+
+// ---- frame loop -------------------------------------------------------------------------
+
+void Runtime::Step(float unscaledDelta) {
+    ++frameCount;
+    unscaledDeltaTime = unscaledDelta;
+    deltaTime = unscaledDelta * timeScale;
+    time += deltaTime;
+    unscaledTime += unscaledDelta;
+
+    RunSystems(SystemPhase::PreUpdate);
+    RunStarts();
+    RunUpdates();
+    RunScheduled();
+    RunRoutines();
+    RunSystems(SystemPhase::PostUpdate);
+    FlushDestroyed();
+    if (!m_pendingScene.empty()) {
+        std::string name = std::move(m_pendingScene);
+        m_pendingScene.clear();
+        LoadSceneNow(name);
+    }
+    RunSystems(SystemPhase::EndOfFrame);
+}
+
+void Runtime::Advance(float seconds, float step) {
+    double target = unscaledTime + seconds - kTimeEpsilon;
+    while (unscaledTime < target) Step(step);
+}
+
+void Runtime::RunSystems(SystemPhase phase) {
+    for (auto& s : m_systems)
+        if (s.phase == phase && s.step) s.step();
+}
+
+void Runtime::RunStarts() {
+    m_startScratch.clear();
+    m_startScratch.swap(m_startQueue);
+    for (Component* c : m_startScratch) {
+        c->m_startQueued = false;
+        if (c->m_destroyed || c->m_started || !c->m_enableCalled) continue;
+        if (!c->m_gameObject->m_activeInHierarchy) continue;
+        c->m_started = true;
+        c->Start();
+    }
+    m_startScratch.clear();
+}
+
+void Runtime::RunUpdates() {
+    const size_t n = m_updatables.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_updatables[i];
+        if (c->m_started && c->m_enableCalled && !c->m_destroyed && c->m_gameObject->m_activeInHierarchy)
+            c->Update();
+    }
+}
+
+void Runtime::RunScheduled() {
+    const size_t n = m_scheduled.size();
+    for (size_t i = 0; i < n; ++i) {
+        Scheduled& s = m_scheduled[i];
+        if (s.dead || time + kTimeEpsilon < s.due) continue;
+        void* target = s.target;
+        MemberCall call = s.call;
+        if (s.period < 0.0) {
+            s.dead = true;
+            m_scheduledDead = true;
+            --s.owner->m_scheduledCount;
+        } else {
+            s.due += s.period;  // carry the overshoot so repeating calls do not drift
+        }
+        call.thunk(target, call);  // may schedule more: `s` is not used after this
+    }
+    if (m_scheduledDead) {
+        std::erase_if(m_scheduled, [](const Scheduled& s) { return s.dead; });
+        m_scheduledDead = false;
+    }
+}
+
+void Runtime::RunRoutines() {
+    m_inRoutinePhase = true;
+    const size_t n = m_routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (m_routines[i].dead) continue;
+        Routine::Handle h = m_routines[i].handle;
+        auto& p = h.promise();
+        bool ready = false;
+        if (frameCount > p.suspendFrame) {
+            switch (p.kind) {
+                case WaitKind::ScaledSeconds: ready = time + kTimeEpsilon >= p.resumeAt; break;
+                case WaitKind::RealSeconds: ready = unscaledTime + kTimeEpsilon >= p.resumeAt; break;
+                case WaitKind::NextFrame: ready = true; break;
+                case WaitKind::Until: ready = p.until && p.until(p.untilCtx); break;
+                case WaitKind::None: ready = true; break;
+            }
+        }
+        if (!ready) continue;
+        p.kind = WaitKind::None;
+        p.until = nullptr;
+        h.resume();
+        RoutineSlot& slot = m_routines[i];
+        if (h.done() && !slot.dead) {
+            slot.dead = true;
+            --slot.owner->m_routineCount;
+        }
+        if (slot.dead) m_routinesDead = true;
+    }
+    m_inRoutinePhase = false;
+    if (m_routinesDead) {
+        for (auto& r : m_routines)
+            if (r.dead && r.handle) {
+                r.handle.destroy();
+                r.handle = {};
+            }
+        std::erase_if(m_routines, [](const RoutineSlot& r) { return r.dead; });
+        m_routinesDead = false;
+    }
+}
+
+// ---- objects ----------------------------------------------------------------------------
+
+GameObject* Runtime::Create(std::string name, GameObject* parent) {
+    uint32_t index;
+    if (!m_freeSlots.empty()) {
+        index = m_freeSlots.back();
+        m_freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(m_slots.size());
+        m_slots.emplace_back();
+    }
+    Slot& slot = m_slots[index];
+    slot.obj.reset(new GameObject(std::move(name)));
+    GameObject* go = slot.obj.get();
+    go->m_id = {index, slot.generation};
+    ++m_liveObjects;
+    if (parent) {
+        go->m_parent = parent;
+        parent->m_children.push_back(go);
+    } else {
+        m_roots.push_back(go);
+    }
+    if (m_buildDepth > 0) {
+        go->m_lifecycleDeferred = true;
+        m_buildRoots.push_back(go);
+    } else {
+        go->m_activeInHierarchy = !parent || parent->m_activeInHierarchy;
+    }
+    return go;
+}
+
+GameObject* Runtime::Resolve(ObjectId id) const {
+    if (!id.valid() || id.index >= m_slots.size()) return nullptr;
+    const Slot& s = m_slots[id.index];
+    return (s.generation == id.generation) ? s.obj.get() : nullptr;
+}
+
+void Runtime::EndBuild() {
+    assert(m_buildDepth > 0);
+    if (--m_buildDepth > 0) return;
+    std::vector<GameObject*> built;
+    built.swap(m_buildRoots);
+    std::vector<ObjectId> ids;
+    ids.reserve(built.size());
+    for (GameObject* go : built) {
+        go->m_lifecycleDeferred = false;
+        ids.push_back(go->m_id);
+    }
+    for (ObjectId id : ids) {
+        GameObject* go = Resolve(id);
+        if (!go || go->m_activeInHierarchy || !go->m_activeSelf) continue;
+        if (go->m_parent && !go->m_parent->m_activeInHierarchy) continue;
+        ActivateTree(*go, true);
+    }
+}
+
+void Runtime::OnComponentAttached(GameObject& go, Component& c) {
+    c.m_gameObject = &go;
+    if (c.m_usesUpdate) m_updatables.push_back(&c);
+    if (go.m_lifecycleDeferred || !go.m_activeInHierarchy) return;
+    c.m_awoken = true;
+    c.Awake();
+    if (c.m_enabled && go.m_activeInHierarchy && !c.m_destroyed) EnableComponent(c);
+}
+
+void Runtime::EnableComponent(Component& c) {
+    if (c.m_enableCalled) return;
+    c.m_enableCalled = true;
+    c.OnEnable();
+    if (!c.m_started && !c.m_startQueued) {
+        c.m_startQueued = true;
+        m_startQueue.push_back(&c);
+    }
+}
+
+void Runtime::DisableComponent(Component& c) {
+    if (!c.m_enableCalled) return;
+    c.m_enableCalled = false;
+    c.OnDisable();
+}
+
+void Runtime::SetComponentEnabled(Component& c, bool value) {
+    if (c.m_enabled == value) return;
+    c.m_enabled = value;
+    GameObject& go = *c.m_gameObject;
+    if (go.m_lifecycleDeferred || !c.m_awoken) return;
+    if (value && go.m_activeInHierarchy)
+        EnableComponent(c);
+    else if (!value)
+        DisableComponent(c);
+}
+
+void Runtime::ActivateTree(GameObject& go, bool parentActive) {
+    if (!go.m_activeSelf || !parentActive || go.m_lifecycleDeferred) return;
+    go.m_activeInHierarchy = true;
+    for (size_t i = 0; i < go.m_components.size(); ++i) {
+        if (!go.m_activeInHierarchy) return;  // a component deactivated its own object
+        Component& c = *go.m_components[i];
+        if (c.m_destroyed) continue;
+        if (!c.m_awoken) {
+            c.m_awoken = true;
+            c.Awake();
+        }
+        if (c.m_enabled && go.m_activeInHierarchy) EnableComponent(c);
+    }
+    for (size_t i = 0; i < go.m_children.size(); ++i) {
+        if (!go.m_activeInHierarchy) return;
+        ActivateTree(*go.m_children[i], true);
+    }
+}
+
+void Runtime::DeactivateTree(GameObject& go) {
+    if (!go.m_activeInHierarchy) return;
+    go.m_activeInHierarchy = false;
+    for (size_t i = 0; i < go.m_components.size(); ++i) {
+        Component& c = *go.m_components[i];
+        DisableComponent(c);
+        if (c.m_routineCount) StopRoutines(c);
+    }
+    for (size_t i = 0; i < go.m_children.size(); ++i) DeactivateTree(*go.m_children[i]);
+}
+
+void Runtime::OnActiveChanged(GameObject& go) {
+    if (go.m_lifecycleDeferred) return;
+    bool parentActive = !go.m_parent || go.m_parent->m_activeInHierarchy;
+    bool nowActive = go.m_activeSelf && parentActive;
+    if (nowActive == go.m_activeInHierarchy) return;
+    if (nowActive)
+        ActivateTree(go, true);
+    else
+        DeactivateTree(go);
+}
+
+void Runtime::OnParentChanged(GameObject& go, GameObject* oldParent) {
+    if (oldParent == nullptr && go.m_parent != nullptr) std::erase(m_roots, &go);
+    if (oldParent != nullptr && go.m_parent == nullptr) m_roots.push_back(&go);
+    OnActiveChanged(go);
+}
+
+void Runtime::Destroy(GameObject* obj) {
+    if (!obj || obj->m_pendingDestroy) return;
+    obj->m_pendingDestroy = true;
+    m_destroyQueue.push_back(obj->m_id);
+}
+
+void Runtime::DestroyTree(GameObject& go) {
+    go.m_pendingDestroy = true;
+    DeactivateTree(go);
+    for (size_t i = 0; i < go.m_children.size(); ++i) DestroyTree(*go.m_children[i]);
+    for (auto& c : go.m_components) {
+        if (c->m_destroyed) continue;
+        if (c->m_awoken) c->OnDestroy();
+        c->m_destroyed = true;
+        m_componentsDestroyed = true;
+        if (c->m_scheduledCount) CancelScheduled(*c, nullptr);
+        if (c->m_routineCount) StopRoutines(*c);
+    }
+}
+
+void Runtime::ReleaseObject(GameObject& go) {
+    // Children are released first; each release unlinks the object from its parent.
+    while (!go.m_children.empty()) ReleaseObject(*go.m_children.back());
+    if (go.m_parent)
+        std::erase(go.m_parent->m_children, &go);
+    else
+        std::erase(m_roots, &go);
+    ObjectId id = go.m_id;
+    Slot& slot = m_slots[id.index];
+    slot.obj.reset();
+    if (++slot.generation == 0) slot.generation = 1;
+    m_freeSlots.push_back(id.index);
+    --m_liveObjects;
+}
+
+void Runtime::CompactLists() {
+    if (!m_componentsDestroyed) return;
+    std::erase_if(m_updatables, [](Component* c) { return c->m_destroyed; });
+    std::erase_if(m_startQueue, [](Component* c) { return c->m_destroyed; });
+    m_componentsDestroyed = false;
+}
+
+void Runtime::FlushDestroyed() {
+    if (m_destroyQueue.empty()) return;
+    std::vector<ObjectId> doomed;
+    while (!m_destroyQueue.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(m_destroyQueue);
+        for (ObjectId id : batch) {
+            GameObject* go = Resolve(id);
+            if (!go) continue;
+            doomed.push_back(id);
+            DestroyTree(*go);  // OnDestroy may destroy more: they join the next batch
+        }
+    }
+    CompactLists();
+    for (ObjectId id : doomed)
+        if (GameObject* go = Resolve(id)) ReleaseObject(*go);
+}
+
+void Runtime::DestroyImmediate(GameObject* obj) {
+    if (!obj) return;
+    ObjectId id = obj->m_id;
+    DestroyTree(*obj);
+    CompactLists();
+    if (GameObject* go = Resolve(id)) ReleaseObject(*go);
+}
+
+void Runtime::DestroyAll() {
+    std::vector<ObjectId> ids;
+    for (GameObject* go : m_roots) ids.push_back(go->m_id);
+    for (ObjectId id : ids)
+        if (GameObject* go = Resolve(id)) DestroyTree(*go);
+    CompactLists();
+    for (ObjectId id : ids)
+        if (GameObject* go = Resolve(id)) ReleaseObject(*go);
+    m_destroyQueue.clear();
+}
+
+// ---- scheduled calls --------------------------------------------------------------------
+
+void Runtime::Schedule(Component& owner, void* target, const MemberCall& call, float delay, float period) {
+    m_scheduled.push_back({&owner, target, call, time + delay, period < 0.f ? -1.0 : double(period), false});
+    ++owner.m_scheduledCount;
+}
+
+void Runtime::CancelScheduled(Component& owner, const MemberCall* call) {
+    if (!owner.m_scheduledCount) return;
+    for (auto& s : m_scheduled) {
+        if (s.dead || s.owner != &owner) continue;
+        if (call && !s.call.SameAs(*call)) continue;
+        s.dead = true;
+        m_scheduledDead = true;
+        --owner.m_scheduledCount;
+    }
+}
+
+bool Runtime::HasScheduled(const Component& owner, const MemberCall* call) const {
+    if (!owner.m_scheduledCount) return false;
+    for (auto& s : m_scheduled)
+        if (!s.dead && s.owner == &owner && (!call || s.call.SameAs(*call))) return true;
+    return false;
+}
+
+// ---- routines ---------------------------------------------------------------------------
+
+RoutineId Runtime::StartRoutine(Component& owner, Routine r) {
+    Routine::Handle h = r.release();
+    if (!h) return 0;
+    RoutineId id = m_nextRoutineId++;
+    if (m_nextRoutineId == 0) m_nextRoutineId = 1;
+    size_t index = m_routines.size();
+    m_routines.push_back({h, &owner, id, false});
+    ++owner.m_routineCount;
+    h.promise().suspendFrame = frameCount;
+    h.resume();
+    RoutineSlot& slot = m_routines[index];
+    if (h.done() && !slot.dead) {
+        slot.dead = true;
+        --owner.m_routineCount;
+    }
+    if (slot.dead) m_routinesDead = true;
+    return id;
+}
+
+void Runtime::StopRoutine(Component& owner, RoutineId id) {
+    for (auto& r : m_routines)
+        if (!r.dead && r.id == id && r.owner == &owner) {
+            r.dead = true;
+            --owner.m_routineCount;
+            m_routinesDead = true;
+        }
+}
+
+void Runtime::StopRoutines(Component& owner) {
+    if (!owner.m_routineCount) return;
+    for (auto& r : m_routines)
+        if (!r.dead && r.owner == &owner) {
+            r.dead = true;
+            m_routinesDead = true;
+        }
+    owner.m_routineCount = 0;
+}
+
+size_t Runtime::routineCount() const {
+    size_t n = 0;
+    for (auto& r : m_routines) n += r.dead ? 0 : 1;
+    return n;
+}
+
+namespace detail {
+void BeginWait(Routine::Handle h, WaitKind kind, double seconds) {
+    Runtime& rt = Runtime::Current();
+    auto& p = h.promise();
+    p.kind = kind;
+    p.suspendFrame = rt.frameCount;
+    p.resumeAt = (kind == WaitKind::RealSeconds ? rt.unscaledTime : rt.time) + seconds;
+}
+}  // namespace detail
+
+// ---- scenes -----------------------------------------------------------------------------
+
+namespace detail {
+SceneManager::Builder* FindSceneBuilder(const std::string& name);
+}
+
+void Runtime::LoadSceneNow(const std::string& name) {
+    SceneManager::Builder* builder = detail::FindSceneBuilder(name);
+    if (!builder) {
+        Log::Error("scene not registered: " + name);
+        return;
+    }
+    std::vector<ObjectId> doomed;
+    for (GameObject* go : m_roots)
+        if (!go->m_dontDestroyOnLoad) doomed.push_back(go->m_id);
+    for (ObjectId id : doomed)
+        if (GameObject* go = Resolve(id)) DestroyTree(*go);
+    CompactLists();
+    for (ObjectId id : doomed)
+        if (GameObject* go = Resolve(id)) ReleaseObject(*go);
+    m_activeScene = name;
+    BeginBuild();
+    (*builder)();
+    EndBuild();
+}
+
+}  // namespace engine

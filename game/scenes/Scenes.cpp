@@ -1,0 +1,5 @@
+#include "game/scenes/Scenes.h"
+
+namespace scenes {
+void RegisterAll() {}
+}

@@ -1,0 +1,6 @@
+// Registers every scene and template of the game with the engine.
+#pragma once
+
+namespace scenes {
+void RegisterAll();
+}

@@ -1,0 +1,307 @@
+// Lifecycle order, deferred destruction, time scale, delayed calls and routines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/Weak.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+struct Probe : Component {
+    std::string id;
+    int updates = 0;
+    explicit Probe(std::string name = "p") : id(std::move(name)) {}
+    void Awake() override { g_log.push_back(id + ".Awake"); }
+    void OnEnable() override { g_log.push_back(id + ".OnEnable"); }
+    void Start() override { g_log.push_back(id + ".Start(u=" + std::to_string(updates) + ")"); }
+    void Update() override { ++updates; }
+    void OnDisable() override { g_log.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(id + ".OnDestroy"); }
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Reset();
+        g_log.clear();
+    }
+    void TearDown() override { Runtime::Reset(); }
+    Runtime& rt() { return Runtime::Current(); }
+    void Frames(int n, float dt = 1.f / 60.f) {
+        for (int i = 0; i < n; ++i) rt().Step(dt);
+    }
+};
+
+TEST_F(RuntimeTest, AwakeAndEnableRunAtCreationStartBeforeFirstUpdate) {
+    GameObject* go = CreateObject("A");
+    Probe* p = go->AddComponent<Probe>("a");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(g_log.back(), "a.Start(u=0)");
+    EXPECT_EQ(p->updates, 1);
+}
+
+TEST_F(RuntimeTest, TemplateFieldsAreSetBeforeAwake) {
+    struct Reader : Component {
+        int value = 0, seen = -1;
+        void Awake() override { seen = value; }
+    };
+    const Template* t = Templates::Register("T_reader", [](GameObject& root) {
+        root.AddComponent<Reader>()->value = 7;
+        CreateObject("child", &root)->AddComponent<Probe>("child");
+    });
+    GameObject* go = Instantiate(*t, {1, 2, 0});
+    EXPECT_EQ(go->GetComponent<Reader>()->seen, 7);
+    EXPECT_EQ(go->transform().position(), Vector3(1, 2, 0));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"child.Awake", "child.OnEnable"}));
+}
+
+TEST_F(RuntimeTest, InactiveObjectWakesOnFirstActivation) {
+    BuildScope* scope = new BuildScope;
+    GameObject* go = CreateObject("A");
+    go->AddComponent<Probe>("a");
+    go->SetActive(false);
+    delete scope;
+    EXPECT_TRUE(g_log.empty());
+    go->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(RuntimeTest, DeactivatingDisablesChildrenAndReactivatingReenables) {
+    GameObject* parent = CreateObject("P");
+    GameObject* child = CreateObject("C", parent);
+    child->AddComponent<Probe>("c");
+    g_log.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
+}
+
+TEST_F(RuntimeTest, DestructionIsDeferredToTheEndOfTheFrame) {
+    struct Killer : Component {
+        GameObject* victim = nullptr;
+        bool victimAliveAfterDestroy = false;
+        void Update() override {
+            if (!victim) return;
+            Destroy(victim);
+            victimAliveAfterDestroy = IsAlive(victim->id());
+            victim = nullptr;
+        }
+    };
+    GameObject* victim = CreateObject("V");
+    victim->AddComponent<Probe>("v");
+    Weak<GameObject> weak(victim);
+    auto* k = CreateObject("K")->AddComponent<Killer>();
+    k->victim = victim;
+    Frames(1);
+    EXPECT_TRUE(k->victimAliveAfterDestroy);
+    EXPECT_FALSE(weak);
+    ASSERT_GE(g_log.size(), 2u);
+    EXPECT_EQ(g_log[g_log.size() - 2], "v.OnDisable");
+    EXPECT_EQ(g_log.back(), "v.OnDestroy");
+}
+
+TEST_F(RuntimeTest, ComponentCreatedDuringUpdateStartsNextFrame) {
+    struct Spawner : Component {
+        Probe* made = nullptr;
+        void Update() override {
+            if (!made) made = CreateObject("N")->AddComponent<Probe>("n");
+        }
+    };
+    auto* s = CreateObject("S")->AddComponent<Spawner>();
+    Frames(1);
+    ASSERT_NE(s->made, nullptr);
+    EXPECT_EQ(s->made->updates, 0);
+    Frames(1);
+    EXPECT_EQ(s->made->updates, 1);
+}
+
+TEST_F(RuntimeTest, StaleIdResolvesToNothingAfterSlotReuse) {
+    GameObject* a = CreateObject("A");
+    ObjectId old = a->id();
+    Destroy(a);
+    Frames(1);
+    GameObject* b = CreateObject("B");
+    EXPECT_EQ(b->id().index, old.index);
+    EXPECT_EQ(rt().Resolve(old), nullptr);
+    EXPECT_EQ(rt().Resolve(b->id()), b);
+}
+
+struct Timer : Component {
+    int ticks = 0, once = 0;
+    void Tick() { ++ticks; }
+    void Once() { ++once; }
+};
+
+TEST_F(RuntimeTest, RepeatingCallFollowsTimeScaleWithoutDrift) {
+    auto* t = CreateObject("T")->AddComponent<Timer>();
+    t->InvokeRepeating(&Timer::Tick, 1.0f, 0.4f);
+    rt().Advance(1.0f);
+    EXPECT_EQ(t->ticks, 1);
+    rt().Advance(4.0f);  // 1.0 + 10 * 0.4 = 5.0
+    EXPECT_EQ(t->ticks, 11);
+    Time::timeScale(0.f);
+    rt().Advance(3.0f);
+    EXPECT_EQ(t->ticks, 11);
+    Time::timeScale(2.f);
+    rt().Advance(1.0f);  // two seconds of game time
+    EXPECT_EQ(t->ticks, 16);
+    t->CancelInvoke(&Timer::Tick);
+    EXPECT_FALSE(t->IsInvoking(&Timer::Tick));
+    rt().Advance(1.0f);
+    EXPECT_EQ(t->ticks, 16);
+}
+
+TEST_F(RuntimeTest, CancelOneCallKeepsTheOthersAndDestroyEndsAll) {
+    GameObject* go = CreateObject("T");
+    auto* t = go->AddComponent<Timer>();
+    t->Invoke(&Timer::Once, 0.5f);
+    t->InvokeRepeating(&Timer::Tick, 0.1f, 0.1f);
+    t->CancelInvoke(&Timer::Tick);
+    EXPECT_TRUE(t->IsInvoking(&Timer::Once));
+    rt().Advance(1.f);
+    EXPECT_EQ(t->once, 1);
+    EXPECT_EQ(t->ticks, 0);
+    t->InvokeRepeating(&Timer::Tick, 0.1f, 0.1f);
+    Destroy(go);
+    Frames(1);
+    rt().Advance(1.f);  // would crash under the sanitizer if the call outlived its owner
+    SUCCEED();
+}
+
+struct Waiter : Component {
+    std::vector<std::string> marks;
+    Routine Scaled(float s) {
+        marks.push_back("begin");
+        co_await WaitForSeconds(s);
+        marks.push_back("scaled");
+    }
+    Routine Real(float s) {
+        co_await WaitForSecondsRealtime(s);
+        marks.push_back("real");
+    }
+    Routine Frames() {
+        co_await NextFrame{};
+        marks.push_back("next");
+    }
+    bool flag = false;
+    Routine Until() {
+        co_await WaitUntil([this] { return flag; });
+        marks.push_back("until");
+    }
+};
+
+TEST_F(RuntimeTest, ScaledWaitStopsAtZeroAndRunsDoubleAtTwoRealWaitDoesNot) {
+    auto* w = CreateObject("W")->AddComponent<Waiter>();
+    Time::timeScale(0.f);
+    w->StartCoroutine(w->Scaled(1.f));
+    w->StartCoroutine(w->Real(1.f));
+    EXPECT_EQ(w->marks, (std::vector<std::string>{"begin"}));  // ran synchronously to the wait
+    rt().Advance(1.05f);
+    EXPECT_EQ(w->marks, (std::vector<std::string>{"begin", "real"}));
+    Time::timeScale(2.f);
+    rt().Advance(0.45f);
+    EXPECT_EQ(w->marks.size(), 2u);
+    rt().Advance(0.1f);
+    EXPECT_EQ(w->marks.back(), "scaled");
+}
+
+TEST_F(RuntimeTest, NextFrameAndWaitUntilResumeOnLaterFrames) {
+    auto* w = CreateObject("W")->AddComponent<Waiter>();
+    w->StartCoroutine(w->Frames());
+    w->StartCoroutine(w->Until());
+    EXPECT_TRUE(w->marks.empty());
+    Frames(1);
+    EXPECT_EQ(w->marks, (std::vector<std::string>{"next"}));
+    Frames(3);
+    w->flag = true;
+    Frames(1);
+    EXPECT_EQ(w->marks.back(), "until");
+}
+
+TEST_F(RuntimeTest, DeactivationStopsRoutinesButKeepsDelayedCalls) {
+    GameObject* go = CreateObject("W");
+    auto* w = go->AddComponent<Waiter>();
+    auto* t = go->AddComponent<Timer>();
+    w->StartCoroutine(w->Scaled(0.5f));
+    t->Invoke(&Timer::Once, 0.5f);
+    go->SetActive(false);
+    rt().Advance(1.f);
+    EXPECT_EQ(w->marks, (std::vector<std::string>{"begin"}));
+    EXPECT_EQ(t->once, 1);
+    EXPECT_EQ(rt().routineCount(), 0u);
+}
+
+TEST_F(RuntimeTest, RoutineThatDeactivatesItsOwnObjectEndsCleanly) {
+    struct SelfOff : Component {
+        int after = 0;
+        Routine Run() {
+            co_await WaitForSeconds(0.1f);
+            gameObject().SetActive(false);
+            co_await WaitForSeconds(0.1f);
+            ++after;
+        }
+    };
+    auto* s = CreateObject("S")->AddComponent<SelfOff>();
+    s->StartCoroutine(s->Run());
+    rt().Advance(1.f);
+    EXPECT_EQ(s->after, 0);
+    EXPECT_EQ(rt().routineCount(), 0u);
+}
+
+TEST_F(RuntimeTest, SceneLoadKeepsSurvivorsAndBuildsTheNewScene) {
+    SceneManager::Register("TestA", [] { CreateObject("inA")->AddComponent<Probe>("a"); });
+    SceneManager::Register("TestB", [] { CreateObject("inB")->AddComponent<Probe>("b"); });
+    SceneManager::LoadSceneNow("TestA");
+    GameObject* keep = CreateObject("keeper");
+    DontDestroyOnLoad(keep);
+    g_log.clear();
+    SceneManager::LoadScene("TestB");
+    EXPECT_NE(FindObject("inA"), nullptr);  // not before the end of the frame
+    Frames(1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "TestB");
+    EXPECT_EQ(FindObject("inA"), nullptr);
+    EXPECT_NE(FindObject("inB"), nullptr);
+    EXPECT_EQ(FindObject("keeper"), keep);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Start(u=0)", "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable"}));
+}
+
+TEST_F(RuntimeTest, FindByPathSuffixAndTag) {
+    GameObject* canvas = CreateObject("Canvas");
+    GameObject* panel = CreateObject("Panel", canvas);
+    GameObject* button = CreateObject("m_buStart", panel);
+    button->tag("isButton");
+    EXPECT_EQ(FindObject("Panel/m_buStart"), button);
+    EXPECT_EQ(FindObject("Canvas/Panel/m_buStart"), button);
+    EXPECT_EQ(FindObject("Other/m_buStart"), nullptr);
+    EXPECT_EQ(FindWithTag("isButton"), button);
+    panel->SetActive(false);
+    EXPECT_EQ(FindObject("m_buStart"), nullptr);
+    EXPECT_EQ(FindObject("m_buStart", true), button);
+}
+
+TEST_F(RuntimeTest, ChildWorldPositionFollowsParent) {
+    GameObject* p = CreateObject("P");
+    p->transform().position({2, 0, 0});
+    p->transform().localRotation(Quaternion::AngleZ(90));
+    GameObject* c = CreateObject("C", p);
+    c->transform().localPosition({1, 0, 0});
+    Vector3 w = c->transform().position();
+    EXPECT_NEAR(w.x, 2.f, 1e-5f);
+    EXPECT_NEAR(w.y, 1.f, 1e-5f);
+    c->SetParent(nullptr);
+    EXPECT_NEAR(c->transform().position().y, 1.f, 1e-5f);
+}
+
+}  // namespace
