@@ -44,6 +44,13 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Runtime::Current().OnParentChanged(*this, old);
 }
 
+void GameObject::SetAsLastSibling() {
+    if (!m_parent) return;
+    auto& siblings = m_parent->m_children;
+    std::erase(siblings, this);
+    siblings.push_back(this);
+}
+
 GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* cur = this;
     while (!path.empty()) {

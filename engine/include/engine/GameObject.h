@@ -38,6 +38,8 @@ public:
     const std::vector<GameObject*>& children() const { return m_children; }
     // Re-parents this object; with `worldPositionStays` its world position is kept.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    // Moves this object to the end of its parent's children (drawn above its siblings).
+    void SetAsLastSibling();
     // Child by relative path "a/b/c" (includes inactive children).
     GameObject* FindChild(std::string_view path) const;
     // "Root/Child/This".
