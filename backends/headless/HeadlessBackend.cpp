@@ -1,5 +1,10 @@
 #include "headless/HeadlessBackend.h"
 
+#include "engine/Audio.h"
+#include "headless/HeadlessAudioDevice.h"
+
 namespace headless {
-void Install() {}
-}
+
+void Install() { engine::Audio::SetDevice(&AudioDevice()); }
+
+}  // namespace headless

@@ -2,6 +2,6 @@
 #pragma once
 
 namespace headless {
-// Installs the headless devices into the engine.
+// Installs the headless devices into the engine: the recording audio device (AudioDevice()).
 void Install();
 }

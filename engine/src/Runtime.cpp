@@ -91,7 +91,8 @@ void Runtime::RunStarts() {
     for (Component* c : m_startScratch) {
         c->m_startQueued = false;
         if (c->m_destroyed || c->m_started || !c->m_enableCalled) continue;
-        if (!c->m_gameObject->m_activeInHierarchy) continue;
+        // An object destroyed before its first frame (a duplicate singleton) never starts.
+        if (!c->m_gameObject->m_activeInHierarchy || c->m_gameObject->m_pendingDestroy) continue;
         c->m_started = true;
         c->Start();
     }

@@ -107,7 +107,8 @@ protected:
     // Pointer pressed or released over this object's collider (main camera).
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}
-    // A collider left this object's trigger area.
+    // A collider entered or left this object's trigger area.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
     // Components that never need Update clear this in their constructor; the frame loop skips them.

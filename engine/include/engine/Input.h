@@ -1,0 +1,54 @@
+// The primary pointer (mouse button 0 or the first touch) and the screen size.
+//
+// Screen positions are pixels with the origin at the bottom-left corner of the screen, x to
+// the right and y up (back ends with a top-left origin flip y before pushing).
+//
+// Back ends and the script runner push pointer events between frames; the next Step applies
+// them at its PreUpdate phase, before any Start or Update. At most one press or release is
+// applied per frame, so a press and a release pushed together give a frame on which the
+// button went down and, on the next frame, one on which it went up. Moves are applied up to
+// the next press or release. The down and up flags hold for exactly one frame (they are
+// cleared at the end of it); a press while held or a release while up is ignored.
+//
+// On a frame on which the button went down, the collider under the pointer through the main
+// camera (Physics2D::OverlapPoint; nothing when the pointer is outside the camera's viewport)
+// gets OnPointerDown on every enabled component of its object. On the frame of the release,
+// that same object, if it still exists, gets OnPointerUp wherever the pointer is.
+//
+// Everything here is main-thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Input {
+public:
+    // Only button 0 exists; other buttons always read false.
+    static bool GetMouseButtonDown(int32_t button);
+    static bool GetMouseButtonUp(int32_t button);
+    static bool GetMouseButton(int32_t button);
+    // Last known pointer position (pixels, bottom-left origin, z = 0).
+    static Vector3 mousePosition();
+
+    // For back ends and scripts: a press (`down`) or release at a screen position, and a move.
+    static void PushPointer(bool down, Vector2 screenPos);
+    static void MovePointer(Vector2 screenPos);
+    // Events waiting for the next frame.
+    static size_t pendingEvents();
+};
+
+// The size of the screen (or window) in pixels: 1920 x 1080 until a back end sets it, and
+// again after Runtime::Reset.
+class Screen {
+public:
+    static constexpr int32_t kDefaultWidth = 1920;
+    static constexpr int32_t kDefaultHeight = 1080;
+    static int32_t width();
+    static int32_t height();
+    static void SetSize(int32_t width, int32_t height);
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// The music channel: one background track at a time, picked at random, with a stored mute
+// setting ("Music").
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+class AudioSource;
+struct AudioClip;
+}  // namespace engine
+
+class MusicManager : public engine::Component {
+public:
+    static MusicManager* Instance;
+
+    engine::AudioSource* m_audioSource = nullptr;
+    std::vector<const engine::AudioClip*> LIST_SOUND_TRACK;
+
+    MusicManager();
+
+    // Keeps a playing track; otherwise starts a random one.
+    void Play();
+    // Always starts a random track, even over a playing one.
+    void PlayHard();
+    void Stop();
+
+    bool Mute() const;
+    // Stores "Music" = "off"/"on" and saves; posts nothing.
+    void Mute(bool value);
+    bool GetValueMuteFormData() const;
+
+    void HandleAdsOpened();
+    void HandleAdsClosed();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,26 @@
+// Plays the firework of the result and reward screens; lives for the whole run.
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+class ParticleEffect;
+}
+
+class TheEffectManager : public engine::Component {
+public:
+    static TheEffectManager* instance;
+
+    // Effects on the manager's own object tree, so they survive with it.
+    std::vector<engine::ParticleEffect*> ListParticleSysytem;
+
+    TheEffectManager();
+
+    void PlayFirework();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,44 @@
+// What a level template file holds, checked against the rules every level must respect.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "game/foundation/TheEnumManager.h"
+
+struct LevelRoad {
+    std::string name;  // "Road_Air" is the air road
+    std::vector<engine::Vector2> points;
+    bool isAir() const { return name == "Road_Air"; }
+};
+
+struct LevelDefinition {
+    std::string source;  // resource path, for messages
+    int32_t MAX_WAVE = 0;
+    int32_t iDEBUG_PLAY_LEVEL = 0;
+    std::vector<TheEnumManager::ENEMY_ID> enemies;  // the types the level enables
+    std::vector<LevelRoad> roads;
+    engine::Vector2 homePosition;
+    engine::Vector2 homeTriggerSize{2.f, 2.f};  // box around the home, world units
+    std::vector<engine::Vector2> buildSpots;
+    std::string sprPlayerPos = "PlayerPos/Default";
+
+    bool Enables(TheEnumManager::ENEMY_ID id) const;
+};
+
+// A level file that breaks a rule: the message names the file, the place and the rule.
+class LevelError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses and validates a level file's text. `source` names it in messages.
+LevelDefinition ParseLevelDefinition(const std::string& text, const std::string& source);
+// Reads "<contentDir>/<resourcePath>.json".
+LevelDefinition LoadLevelDefinition(const std::filesystem::path& contentDir, const std::string& resourcePath);
+// "Data/Levels/World_<map+1>/Level_<level+1>".
+std::string LevelResourcePath(int32_t mapIndex, int32_t levelIndex);

@@ -1,0 +1,47 @@
+#include "game/battle/LevelLibrary.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/Log.h"
+#include "engine/Template.h"
+
+namespace {
+std::filesystem::path g_contentDir;
+LevelLibrary::Builder g_builder;
+std::map<std::string, std::shared_ptr<const LevelDefinition>> g_definitions;
+}  // namespace
+
+void LevelLibrary::SetContentDir(std::filesystem::path dir) {
+    g_contentDir = std::move(dir);
+    g_definitions.clear();
+}
+
+const std::filesystem::path& LevelLibrary::ContentDir() { return g_contentDir; }
+
+void LevelLibrary::SetBuilder(Builder builder) { g_builder = std::move(builder); }
+
+const LevelDefinition& LevelLibrary::Definition(const std::string& resourcePath) {
+    auto it = g_definitions.find(resourcePath);
+    if (it != g_definitions.end()) return *it->second;
+    auto def = std::make_shared<const LevelDefinition>(LoadLevelDefinition(g_contentDir, resourcePath));
+    return *g_definitions.emplace(resourcePath, std::move(def)).first->second;
+}
+
+const engine::Template* LevelLibrary::Load(const std::string& resourcePath) {
+    if (const engine::Template* t = engine::Templates::Find(resourcePath)) return t;
+    try {
+        Definition(resourcePath);
+        std::shared_ptr<const LevelDefinition> def = g_definitions[resourcePath];  // the template keeps it alive
+        if (!g_builder) {
+            engine::Log::Error("no level builder registered for " + resourcePath);
+            return nullptr;
+        }
+        return engine::Templates::Register(resourcePath, [def](engine::GameObject& root) { g_builder(root, *def); });
+    } catch (const LevelError& e) {
+        engine::Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+void LevelLibrary::Clear() { g_definitions.clear(); }

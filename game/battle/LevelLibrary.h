@@ -1,0 +1,30 @@
+// Level templates by resource path ("Data/Levels/World_1/Level_1"): each file is read and
+// checked once, then spawned as often as the battle is entered.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "game/battle/LevelDefinition.h"
+
+namespace engine {
+class GameObject;
+class Template;
+}  // namespace engine
+
+class LevelLibrary {
+public:
+    // Builds the level object tree of a definition under `root` (the scenes provide it).
+    using Builder = std::function<void(engine::GameObject& root, const LevelDefinition& def)>;
+
+    static void SetContentDir(std::filesystem::path dir);
+    static const std::filesystem::path& ContentDir();
+    static void SetBuilder(Builder builder);
+
+    // The level's definition; throws LevelError when the file is missing or breaks a rule.
+    static const LevelDefinition& Definition(const std::string& resourcePath);
+    // The level's template, or null after logging the fault.
+    static const engine::Template* Load(const std::string& resourcePath);
+    static void Clear();
+};

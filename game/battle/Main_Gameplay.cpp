@@ -1,0 +1,140 @@
+#include "game/battle/Main_Gameplay.h"
+
+#include <string>
+
+#include "engine/AppServices.h"
+#include "engine/Camera.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/Physics2D.h"
+#include "engine/Resources.h"
+#include "engine/Collider2D.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "game/audio_effects/MusicManager.h"
+#include "game/audio_effects/ObjectPolling.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/battle/LevelLibrary.h"
+#include "game/battle/ThePlayer.h"
+#include "game/battle/ThePlayerPos.h"
+#include "game/battle/TrackOfBuildingPlayer.h"
+#include "game/battle/TrackOfProperties.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/foundation/TheEventManager.h"
+#include "game/screens/TheUIManager.h"
+
+Main_Gameplay* Main_Gameplay::Instance = nullptr;
+
+namespace {
+void PlaySound(TheSoundManager::SOUND s) {
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(s);
+}
+void HideRangeCircles() {
+    if (ObjectPolling::Instance) ObjectPolling::Instance->GetPool(TheEnumManager::POOL::circle_distance_of_player).Hide();
+}
+}  // namespace
+
+void Main_Gameplay::Awake() {
+    Instance = this;
+    TheEventManager::PostEvent_StartScene();
+}
+
+void Main_Gameplay::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Main_Gameplay::Init() {
+    engine::Time::targetFrameRate(60);
+    engine::Time::timeScale(1.f);
+    engine::AppServices::KeepScreenAwake(true);
+    const ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
+    std::string path = LevelResourcePath(static_cast<int32_t>(player.eCurrentMap), player.iCurrentLevel);
+    if (const engine::Template* level = LevelLibrary::Load(path)) engine::Instantiate(*level);
+}
+
+void Main_Gameplay::Start() {
+    Init();
+    if (MusicManager::Instance) MusicManager::Instance->PlayHard();
+    const ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
+    if (player.eCurrentMap == TheEnumManager::MAP::map1 && player.iCurrentLevel == 0 && TheUIManager::Instance)
+        TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::tutorial);
+    if (TRACK_PROPERTIES_OF_PLAYER) TRACK_PROPERTIES_OF_PLAYER->Active(false);
+    if (TRACK_BUTTON_BUILDING_PLAYER) TRACK_BUTTON_BUILDING_PLAYER->Active(false);
+    if (imaDifficuftIcon && ObjectPolling::Instance) {
+        auto& icons = ObjectPolling::Instance->LIST_DIFFICUFT_SPRITE;
+        auto index = static_cast<size_t>(player.eDifficuft);
+        if (index < icons.size()) imaDifficuftIcon->sprite = engine::Resources::LoadSprite(icons[index]);
+    }
+}
+
+void Main_Gameplay::Update() {
+    if (!engine::Input::GetMouseButtonDown(0)) return;
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    engine::Vector3 world = cam->ScreenToWorldPoint(engine::Input::mousePosition());
+    HandleTouch(world.xy());
+}
+
+void Main_Gameplay::HandleTouch(engine::Vector2 worldPoint) {
+    vInputMouse = worldPoint;
+    m_raycastHit = engine::Physics2D::OverlapPoint(vInputMouse);
+    if (!m_raycastHit) return;
+    if (TheUIManager::Instance && TheUIManager::Instance->PopUpIsShowing()) return;
+    if (!m_raycastHit->gameObject().CompareTag("isColliderBg")) return;
+    bTouchedNothing = true;
+    TheEventManager::PostEvent_OnClickBG(vInputMouse);
+    Invoke(&Main_Gameplay::TouchedNothing, 0.01f);
+}
+
+void Main_Gameplay::ClickPlayerPos(ThePlayerPos* spot) {
+    bTouchedNothing = false;
+    _thePlayerPos = spot;
+    PlaySound(TheSoundManager::SOUND::touch_player_pos);
+    if (TRACK_BUTTON_BUILDING_PLAYER) TRACK_BUTTON_BUILDING_PLAYER->Active(true);
+    if (TRACK_PROPERTIES_OF_PLAYER) TRACK_PROPERTIES_OF_PLAYER->Active(false);
+    if (m_objCircle) {
+        engine::Vector2 p = spot->POS();
+        m_objCircle->transform().position({p.x, p.y, 0.f});
+        m_objCircle->transform().localScale({0.5f, 0.5f, 0.5f});
+        m_objCircle->SetActive(true);
+    }
+    HideRangeCircles();
+}
+
+void Main_Gameplay::ClickedPlayer(ThePlayer* defender) {
+    _theplayer = defender;
+    bTouchedNothing = false;
+    PlaySound(TheSoundManager::SOUND::touch_player_pos);
+    if (TRACK_BUTTON_BUILDING_PLAYER) TRACK_BUTTON_BUILDING_PLAYER->Active(false);
+    if (TRACK_PROPERTIES_OF_PLAYER) TRACK_PROPERTIES_OF_PLAYER->Init(defender);
+    if (m_objCircle) {
+        m_objCircle->transform().position(defender->transform().position());
+        m_objCircle->transform().localScale({0.9f, 0.9f, 0.9f});
+        m_objCircle->SetActive(true);
+    }
+}
+
+void Main_Gameplay::TouchedNothing() {
+    if (!bTouchedNothing) return;
+    HideRangeCircles();
+    if (TRACK_PROPERTIES_OF_PLAYER) TRACK_PROPERTIES_OF_PLAYER->Active(false);
+    if (TRACK_BUTTON_BUILDING_PLAYER) TRACK_BUTTON_BUILDING_PLAYER->Active(false);
+}
+
+void Main_Gameplay::ShowWaveBoard(int32_t wave, bool isLasWave) { StartCoroutine(IeShowWaveBoard(wave, isLasWave)); }
+
+engine::Routine Main_Gameplay::IeShowWaveBoard(int32_t wave, bool isLasWave) {
+    co_await engine::WaitForSeconds(1.f);
+    PlaySound(TheSoundManager::SOUND::ui_show_popup);
+    if (!m_objBoardWave) co_return;
+    m_objBoardWave->SetActive(true);
+    if (auto* text = m_objBoardWave->GetComponentInChildren<engine::Text>(true))
+        text->text(isLasWave ? std::string("LAST WAVE") : "WAVE " + std::to_string(wave));
+    if (isLasWave && MusicManager::Instance) MusicManager::Instance->Play();
+}
+
+void Main_Gameplay::OnDisable() {
+    engine::Time::timeScale(1.f);
+    TheEventManager::PostEvent_ChangeTimeScale();
+}

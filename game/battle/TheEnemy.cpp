@@ -1,0 +1,182 @@
+#include "game/battle/TheEnemy.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/SpriteAnimation.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "game/audio_effects/ObjectPolling.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/battle/BattleRules.h"
+#include "game/battle/EnenyPool.h"
+#include "game/battle/TheGameStatus.h"
+#include "game/battle/ThePrefabLevel.h"
+#include "game/battle/isRoad.h"
+#include "game/foundation/EnemyConfigData.h"
+#include "game/foundation/TheEventManager.h"
+
+using TheEnumManager::ENEMY_ID;
+using TheEnumManager::GROUP_ENEMY;
+using TheEnumManager::POOL;
+
+namespace {
+
+bool BattleIsPlaying() {
+    return TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing;
+}
+
+// Takes an effect from its pool, places it and shows it; scale <= 0 keeps the template's scale.
+void ShowEffect(POOL pool, engine::Vector2 at, float scale) {
+    if (!ObjectPolling::Instance) return;
+    engine::GameObject* obj = ObjectPolling::Instance->GetPool(pool).GetObj();
+    if (!obj) return;
+    obj->transform().position({at, 0.f});
+    if (scale > 0.f) obj->transform().localScale({scale, scale, scale});
+    obj->SetActive(true);
+}
+
+}  // namespace
+
+void TheEnemy::Awake() { thisTran = &transform(); }
+
+void TheEnemy::OnEnable() {
+    TheEventManager::OnRocketExplosion.Subscribe(this, &TheEnemy::HandleOnRocketExplosion);
+    TheEventManager::OnSupportActived_Freeze.Subscribe(this, &TheEnemy::HandleOnSupportFreeze);
+    TheEventManager::OnSupportActived_HomeDefense.Subscribe(this, &TheEnemy::HandleOnSupportHomeDefense);
+}
+
+void TheEnemy::OnDisable() {
+    TheEventManager::OnRocketExplosion.Unsubscribe(this, &TheEnemy::HandleOnRocketExplosion);
+    TheEventManager::OnSupportActived_Freeze.Unsubscribe(this, &TheEnemy::HandleOnSupportFreeze);
+    TheEventManager::OnSupportActived_HomeDefense.Unsubscribe(this, &TheEnemy::HandleOnSupportHomeDefense);
+}
+
+engine::Vector2 TheEnemy::POS() const { return thisTran->position().xy(); }
+
+void TheEnemy::POS(engine::Vector2 value) { thisTran->position({value, 0.f}); }
+
+void TheEnemy::Init(isRoad* _road) {
+    m_Road = _road;
+    m_fSpeedMovable = DATA->fSpeedMove;
+    if (DATA->eEnemy == ENEMY_ID::Soldier) m_fSpeedMovable *= engine::Random::Range(0.8f, 1.2f);
+    if (m_tranBarHeart) m_tranBarHeart->localScale({1.f, 1.f, 1.f});
+    const int32_t wave = ThePrefabLevel::Instance ? ThePrefabLevel::Instance->m_iCurrentWave : 1;
+    iOriginalHP = iCurrentHP = DATA->GetHp(wave);
+    m_iIndexRoad = 0;
+    // Point 0 is exact, so the enemy starts on its target and heads for point 1 next.
+    POS(_road->GetPos(0));
+    pNextPoision = _road->GetPos(0);
+    bContaintSoldier = DATA->isContainSoldier();
+    if (objIconContaintSoldier) objIconContaintSoldier->SetActive(bContaintSoldier);
+    SetStatus(ENEMY_STATUS::move);
+    ALIVE = true;
+    TheEventManager::PostEnemyEvent_OnEnemyBorned(this);
+}
+
+void TheEnemy::Update() {
+    if (ALIVE && BattleIsPlaying()) MoveStep(engine::Time::deltaTime());
+    if (m_tranShadow) {
+        const engine::Transform* body = m_tranRender ? m_tranRender : thisTran;
+        m_tranShadow->position({body->position().xy() + m_vShadow, 0.f});
+    }
+}
+
+void TheEnemy::MoveStep(float dt) {
+    const float maxStep = dt * m_fSpeedMovable;
+    const engine::Vector2 next = engine::Vector2::MoveTowards(POS(), pNextPoision, maxStep);
+    POS(next);
+    Rotation(pNextPoision, dt);
+    if ((next - pNextPoision).sqrMagnitude() >= 1e-10f) return;
+    ++m_iIndexRoad;
+    isRoad* road = m_Road.Get();
+    // A road that went away with its level ends the walk like the road's last point.
+    if (!road || m_iIndexRoad >= road->iTotalPoint)
+        SetStatus(ENEMY_STATUS::completed);
+    else
+        pNextPoision = road->GetPos(m_iIndexRoad);
+}
+
+void TheEnemy::Rotation(engine::Vector2 target, float dt) {
+    const engine::Vector2 d = POS() - target;
+    p_vMoveDirection = d;
+    if (d.sqrMagnitude() < 1e-10f) return;
+    p_fAngle = std::atan2(d.y, d.x) * engine::kRad2Deg + 90.f;
+    m_quaGoalDirection = engine::Quaternion::AngleZ(p_fAngle);
+    if (!m_tranRender) return;
+    m_tranRender->rotation(engine::Quaternion::RotateTowards(m_tranRender->rotation(), m_quaGoalDirection,
+                                                             DATA->fSpeedRoationOfBody * dt));
+}
+
+void TheEnemy::SetStatus(ENEMY_STATUS _status) {
+    eEnemyStatus = _status;
+    switch (_status) {
+        case ENEMY_STATUS::completed:
+            TheEventManager::PostEnemyEvent_CompletedRoad(this);
+            Die();
+            break;
+        case ENEMY_STATUS::be_kill:
+            ShowDeathEffects();
+            TheEventManager::PostEnemyEvent_OnEnemyWasKilled(this);
+            Die();
+            break;
+        default:
+            break;
+    }
+}
+
+void TheEnemy::ShowDeathEffects() {
+    if (TheSoundManager::Instance) {
+        if (DATA->eEnemy == ENEMY_ID::Soldier)
+            TheSoundManager::Instance->PlaySoundOfEnemyDie();
+        else
+            TheSoundManager::Instance->PlaySoundOfExplosion();
+    }
+    const engine::Vector2 at = POS();
+    if (DATA->eKindOfEnemy == TheEnumManager::KIND_OF_ENEMY::airforce) ShowEffect(POOL::eff_explosion_of_airplane, at, 0.f);
+    const float scale = BattleRules::DeathEffectScale(DATA->eEnemyGroup);
+    ShowEffect(POOL::eff_organce_explosion, at, scale);
+    // Aircraft die in the air and leave no mark on the ground.
+    if (DATA->eEnemyGroup != GROUP_ENEMY::Airplane) ShowEffect(POOL::shadown_of_explosion, at, scale);
+}
+
+void TheEnemy::Die() {
+    ALIVE = false;
+    POS(EnenyPool::HIDE_POS);
+    TheEventManager::PostEnemyEvent_OnEnemyDestroy(this);
+    gameObject().SetActive(false);
+}
+
+void TheEnemy::HitButllet(int32_t pDam) {
+    iCurrentHP -= pDam;
+    if (iCurrentHP < 0) {
+        iCurrentHP = 0;
+        SetStatus(ENEMY_STATUS::be_kill);
+        return;
+    }
+    const float ratio = iOriginalHP > 0 ? static_cast<float>(iCurrentHP) / static_cast<float>(iOriginalHP) : 0.f;
+    m_vScaleBar.x = ratio;
+    if (m_tranBarHeart) m_tranBarHeart->localScale({ratio, m_vScaleBar.y, 0.f});
+}
+
+void TheEnemy::HandleOnRocketExplosion(engine::Vector2 _explosionPos, int32_t _damage) {
+    if (engine::Vector2::Distance(POS(), _explosionPos) < BattleRules::kRocketRadius) HitButllet(_damage);
+}
+
+void TheEnemy::HandleOnSupportHomeDefense(engine::Vector2 _pos) {
+    if (engine::Vector2::Distance(POS(), _pos) < BattleRules::kHomeDefenseRadius)
+        HitButllet(BattleRules::kHomeDefenseDamage);
+}
+
+void TheEnemy::HandleOnSupportFreeze(bool _active) {
+    const float factor = _active ? BattleRules::kFreezeFactor : 1.f;
+    // The end of a freeze restores the configured speed, not a soldier's own random factor.
+    m_fSpeedMovable = _active ? DATA->fSpeedMove * BattleRules::kFreezeFactor : DATA->fSpeedMove;
+    if (DATA->eEnemy == ENEMY_ID::Soldier) SetWalkSpeed(factor);
+}
+
+void TheEnemy::SetWalkSpeed(float factor) {
+    if (!m_tranRender) return;
+    if (auto* walk = m_tranRender->gameObject().GetComponent<engine::SpriteAnimation>()) walk->speed = factor;
+}

@@ -1,0 +1,73 @@
+// An enemy on the field: walks its road while the battle is Playing, turns its body toward
+// where it goes, shows its hit points, and leaves the field killed or at the road's end. Every
+// step of its life is posted on the event bus.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Weak.h"
+#include "game/foundation/TheEnumManager.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+class EnemyConfigData;
+class isRoad;
+
+class TheEnemy : public engine::Component {
+public:
+    using ENEMY_STATUS = TheEnumManager::ENEMY_STATUS;
+
+    ENEMY_STATUS eEnemyStatus = ENEMY_STATUS::move;
+    const EnemyConfigData* DATA = nullptr;  // set on the template
+    bool ALIVE = false;
+    bool bContaintSoldier = false;
+    int32_t iOriginalHP = 0;
+    int32_t iCurrentHP = 0;
+    float m_fSpeedMovable = 0.f;  // world units per second
+    int32_t m_iIndexRoad = 0;
+    engine::Weak<isRoad> m_Road;
+    engine::Quaternion m_quaGoalDirection;
+    engine::Transform* thisTran = nullptr;
+    // Template content: the bar is scaled along x, the body turned; shadow and icon are optional.
+    engine::Transform* m_tranBarHeart = nullptr;
+    engine::Transform* m_tranShadow = nullptr;
+    engine::Transform* m_tranRender = nullptr;
+    engine::Vector2 m_vShadow;
+    engine::GameObject* objIconContaintSoldier = nullptr;
+    engine::Vector2 pNextPoision;
+    engine::Vector2 p_vMoveDirection;
+    float p_fAngle = 0.f;  // degrees
+    engine::Vector2 m_vScaleBar{1.f, 1.f};
+
+    // World position (x, y); setting it puts the enemy at z 0.
+    engine::Vector2 POS() const;
+    void POS(engine::Vector2 value);
+
+    // Puts the enemy at the start of `_road` with fresh hit points and registers it.
+    void Init(isRoad* _road);
+    // Damage; only hit points going below 0 kill (exactly 0 leaves an empty bar).
+    void HitButllet(int32_t pDam);
+    // Leaves the field: parks at HIDE_POS, posts the destroy event, deactivates.
+    void Die();
+    void SetStatus(ENEMY_STATUS _status);
+
+    void HandleOnRocketExplosion(engine::Vector2 _explosionPos, int32_t _damage);
+    void HandleOnSupportFreeze(bool _active);
+    void HandleOnSupportHomeDefense(engine::Vector2 _pos);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void MoveStep(float dt);
+    void Rotation(engine::Vector2 target, float dt);
+    void ShowDeathEffects();
+    void SetWalkSpeed(float factor);
+};

@@ -1,0 +1,62 @@
+// The registry of the enemies on the field: counts them as they enter and leave, chooses each
+// defender's target, owns the enemy pools and runs the engine sounds of cars, tanks and aircraft
+// while one of their group is on the field.
+//
+// It is a component of the battle scene, enabled before the level template is spawned, so it
+// handles an enemy's departure before the level runtime decides on the next wave.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Weak.h"
+#include "game/battle/BattleRules.h"
+#include "game/battle/EnenyPool.h"
+#include "game/foundation/TheEnumManager.h"
+
+namespace engine {
+class GameObject;
+}
+class TheEnemy;
+
+class TheEnemyManager : public engine::Component {
+public:
+    TheEnemyManager() { m_usesUpdate = false; }
+
+    static TheEnemyManager* Instance;
+
+    // Scene content: each carries a looping engine sound that plays while the object is active.
+    engine::GameObject* objAudioOfTank = nullptr;
+    engine::GameObject* objAudioOfCar = nullptr;
+    engine::GameObject* objAudioOfAirplane = nullptr;
+    EnenyPool ENEMY_POOL;
+    std::vector<engine::Weak<TheEnemy>> LIST_ENEMY_ON_GAMEPLAY;  // in order of registration
+    int32_t iTotalEnemy = 0;
+
+    static bool isAirforce(TheEnumManager::ENEMY_ID _enemy);
+    // The nearest moving enemy of a kind the defender can hit, within `_range` of its position
+    // and nearer than 10 units; the one registered first on ties; null when there is none.
+    TheEnemy* GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _cankill, engine::Vector2 _theplayerPos,
+                             float _range);
+
+    void HandleOnEnemyBorned(TheEnemy* _theEnemy);
+    void HandleOnEnemyDestroy(TheEnemy* _enemy);
+    void HandleSoundPlay();
+    void HandleAdsClosed();
+    void HandleAdsOpened();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::GameObject* EngineSoundOf(TheEnumManager::GROUP_ENEMY group) const;
+    bool GroupOnField(TheEnumManager::GROUP_ENEMY group) const;
+    void SetEngineVolume(float volume);
+
+    std::vector<BattleRules::TargetCandidate> m_targetScratch;
+    std::vector<TheEnemy*> m_targetEnemies;
+};

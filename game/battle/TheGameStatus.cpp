@@ -1,0 +1,127 @@
+#include "game/battle/TheGameStatus.h"
+
+#include "engine/AudioSource.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "game/audio_effects/MusicManager.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/battle/ThePrefabLevel.h"
+#include "game/foundation/TheEventManager.h"
+#include "game/screens/TheUIManager.h"
+
+TheGameStatus* TheGameStatus::Instance = nullptr;
+
+namespace {
+
+void PlaySound(TheSoundManager::SOUND sound) {
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
+}
+
+// Every change of the global time scale is announced, so the speed button can follow it.
+void SetTimeScale(float scale) {
+    engine::Time::timeScale(scale);
+    TheEventManager::PostEvent_ChangeTimeScale();
+}
+
+void StopMusic() {
+    if (MusicManager::Instance && MusicManager::Instance->m_audioSource)
+        MusicManager::Instance->m_audioSource->Stop();
+}
+
+engine::Image* ImageOf(engine::Button* button) {
+    if (!button) return nullptr;
+    if (engine::Image* target = button->targetGraphic.Get()) return target;
+    return button->GetComponent<engine::Image>();
+}
+
+void SetSprite(engine::Button* button, const std::string& sprite) {
+    if (engine::Image* image = ImageOf(button)) image->sprite = engine::Resources::LoadSprite(sprite);
+}
+
+}  // namespace
+
+void TheGameStatus::Awake() { Instance = this; }
+
+void TheGameStatus::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void TheGameStatus::Start() {
+    for (engine::Button* button : {m_buStartGame, m_buFastSpeed, m_buPause})
+        if (button) button->onClick.AddListener([this, button] { SetButton(button); });
+}
+
+void TheGameStatus::OnEnable() {
+    TheEventManager::OnShowPopup.Subscribe(this, &TheGameStatus::HandleShowPopup);
+    TheEventManager::OnHidePopup.Subscribe(this, &TheGameStatus::HandleHidePopup);
+    TheEventManager::OnChangeTimeScale.Subscribe(this, &TheGameStatus::HandleTimeScale);
+}
+
+void TheGameStatus::OnDisable() {
+    TheEventManager::OnShowPopup.Unsubscribe(this, &TheGameStatus::HandleShowPopup);
+    TheEventManager::OnHidePopup.Unsubscribe(this, &TheGameStatus::HandleHidePopup);
+    TheEventManager::OnChangeTimeScale.Unsubscribe(this, &TheGameStatus::HandleTimeScale);
+}
+
+void TheGameStatus::SetButton(engine::Button* pButton) {
+    PlaySound(TheSoundManager::SOUND::ClickNext);
+    if (!pButton) return;
+    if (pButton == m_buStartGame) {
+        StartBattle();
+    } else if (pButton == m_buFastSpeed) {
+        ToggleSpeed();
+    } else if (pButton == m_buPause) {
+        if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::pause);
+    }
+}
+
+void TheGameStatus::StartBattle() {
+    SetTimeScale(1.f);
+    CURRENT_STATUS = GAME_STATUS::Playing;
+    if (ThePrefabLevel::Instance) ThePrefabLevel::Instance->LoadWave();
+    SetSprite(m_buStartGame, m_spPause);
+    if (m_objTextPause) m_objTextPause->SetActive(false);
+    m_buStartGame->gameObject().SetActive(false);
+}
+
+void TheGameStatus::ToggleSpeed() {
+    if (CURRENT_STATUS != GAME_STATUS::Playing) return;
+    SetTimeScale(engine::Time::timeScale() == 1.f ? 2.f : 1.f);
+}
+
+void TheGameStatus::SetGameStatus(GAME_STATUS status) {
+    CURRENT_STATUS = status;
+    TheUIManager* ui = TheUIManager::Instance;
+    if (status == GAME_STATUS::gameover) {
+        StopMusic();
+        PlaySound(TheSoundManager::SOUND::gameover);
+        if (ui) ui->ShowPopup(TheUIManager::SCREEN::gameover);
+    } else if (status == GAME_STATUS::Winning) {
+        StopMusic();
+        // The manager runs the wait in real time, so the victory comes 1 s later at any speed.
+        if (ui) ui->StartCoroutine(ui->IeShowPopup(TheUIManager::SCREEN::win, 1.0f));
+    }
+}
+
+void TheGameStatus::HandleShowPopup() {
+    if (CURRENT_STATUS == GAME_STATUS::Winning || CURRENT_STATUS == GAME_STATUS::gameover) return;
+    // A popup over another keeps the speed saved by the first.
+    if (engine::Time::timeScale() != 0.f) fCurrentTimeScale = engine::Time::timeScale();
+    SetTimeScale(0.f);
+}
+
+void TheGameStatus::HandleHidePopup() {
+    if (TheUIManager::Instance && TheUIManager::Instance->PopUpIsShowing()) return;
+    CURRENT_STATUS = GAME_STATUS::Playing;
+    SetTimeScale(static_cast<float>(static_cast<int32_t>(fCurrentTimeScale)));
+}
+
+void TheGameStatus::HandleTimeScale() {
+    if (!m_buFastSpeed) return;
+    auto whole = static_cast<int32_t>(engine::Time::timeScale());
+    if (whole == 1) SetSprite(m_buFastSpeed, m_spSpeedNormal);
+    if (whole == 2) SetSprite(m_buFastSpeed, m_spSpeedFast);
+}

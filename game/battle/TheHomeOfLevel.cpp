@@ -1,0 +1,65 @@
+#include "game/battle/TheHomeOfLevel.h"
+
+#include "engine/Collider2D.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "game/audio_effects/ObjectPolling.h"
+#include "game/battle/BattleRules.h"
+#include "game/battle/TheEnemy.h"
+#include "game/battle/ThePrefabLevel.h"
+#include "game/foundation/EnemyConfigData.h"
+#include "game/foundation/TheEventManager.h"
+
+using TheEnumManager::KIND_OF_ENEMY;
+
+namespace {
+
+// The enemy a collider belongs to: on the collider's object or one of its parents.
+TheEnemy* EnemyOf(engine::Collider2D& collider) {
+    for (engine::GameObject* obj = &collider.gameObject(); obj; obj = obj->parent())
+        if (auto* enemy = obj->GetComponent<TheEnemy>()) return enemy;
+    return nullptr;
+}
+
+bool IsAircraft(const TheEnemy* enemy) {
+    return enemy && enemy->DATA && enemy->DATA->eKindOfEnemy == KIND_OF_ENEMY::airforce;
+}
+
+}  // namespace
+
+void TheHomeOfLevel::OnEnable() {
+    TheEventManager::OnEnemyCompletedRoad.Subscribe(this, &TheHomeOfLevel::HandleOnEnemyCompletedRoad);
+}
+
+void TheHomeOfLevel::OnDisable() {
+    TheEventManager::OnEnemyCompletedRoad.Unsubscribe(this, &TheHomeOfLevel::HandleOnEnemyCompletedRoad);
+}
+
+void TheHomeOfLevel::Start() {
+    if (ObjectPolling::Instance && ObjectPolling::Instance->m_objLight)
+        engine::Instantiate(*ObjectPolling::Instance->m_objLight, transform().position(), transform().rotation());
+    gameObject().layer(kLayer);
+}
+
+void TheHomeOfLevel::OnTriggerExit2D(engine::Collider2D& other) {
+    TheEnemy* enemy = EnemyOf(other);
+    if (!IsAircraft(enemy)) return;
+    if (ThePrefabLevel* level = ThePrefabLevel::Instance)
+        level->CURRENT_HEART(level->CURRENT_HEART() - enemy->DATA->iDamage);
+    ShowBlast(1.2f);
+}
+
+void TheHomeOfLevel::HandleOnEnemyCompletedRoad(TheEnemy* _theEnemy) {
+    if (!_theEnemy || !_theEnemy->DATA || IsAircraft(_theEnemy)) return;
+    ShowBlast(BattleRules::HomeBlastScale(_theEnemy->DATA->eEnemyGroup));
+}
+
+void TheHomeOfLevel::ShowBlast(float scale) {
+    if (!ObjectPolling::Instance) return;
+    engine::GameObject* blast =
+        ObjectPolling::Instance->GetPool(TheEnumManager::POOL::eff_exploision_soldier_rocket).GetObj();
+    if (!blast) return;
+    blast->transform().localScale({scale, scale, scale});
+    blast->transform().position(transform().position());
+    blast->SetActive(true);
+}

@@ -1,0 +1,171 @@
+#include "game/battle/ThePlayer.h"
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/World.h"
+#include "game/audio_effects/ObjectPolling.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/battle/DefenderRules.h"
+#include "game/battle/Main_Gameplay.h"
+#include "game/battle/TheEnemy.h"
+#include "game/battle/TheEnemyManager.h"
+#include "game/battle/TheGameStatus.h"
+#include "game/battle/ThePrefabLevel.h"
+#include "game/foundation/DefenderData.h"
+#include "game/foundation/TheEventManager.h"
+
+namespace {
+
+using TheEnumManager::LEVEL;
+using TheEnumManager::POOL;
+
+void PlaySound(TheSoundManager::SOUND sound) {
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
+}
+
+void SetBadge(engine::SpriteRenderer* badge, LEVEL level) {
+    if (!badge || !ObjectPolling::Instance) return;
+    const std::string& path = ObjectPolling::Instance->GetLevelSprite(level);
+    if (!path.empty()) badge->sprite = engine::Resources::LoadSprite(path);
+}
+
+}  // namespace
+
+engine::GameObject* ThePlayer::ShowEffect(TheEnumManager::POOL pool, engine::Vector3 position,
+                                          float uniformScale) {
+    if (!ObjectPolling::Instance) return nullptr;
+    engine::GameObject* effect = ObjectPolling::Instance->GetPool(pool).GetObj();
+    if (!effect) return nullptr;
+    effect->transform().position(position);
+    if (uniformScale >= 0.f) effect->transform().localScale(engine::Vector3::one() * uniformScale);
+    effect->SetActive(true);
+    return effect;
+}
+
+engine::Vector3 ThePlayer::POS() const {
+    return thisTran ? thisTran->position() : engine::Vector3{1000.f, 1000.f, 0.f};
+}
+
+bool ThePlayer::IsPlaying() const {
+    return TheGameStatus::Instance &&
+           TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing;
+}
+
+void ThePlayer::Awake() {
+    thisTran = &transform();
+    engine::Vector3 p = thisTran->position();
+    thisTran->position({p.x, p.y, 1.f});
+}
+
+void ThePlayer::OnEnable() {
+    TheEventManager::OnSupportActived_LevelUp.Subscribe(this, &ThePlayer::HandleOnSupportLevelUp);
+    // Through the virtual, so a variant's override is the one called.
+    TheEventManager::OnEnemyDestroy.Subscribe(this, &ThePlayer::HandleOnEnemyDestroy);
+    TheEventManager::OnClickBG.Subscribe(this, &ThePlayer::HandleOnClickBG);
+}
+
+void ThePlayer::OnDisable() {
+    TheEventManager::OnSupportActived_LevelUp.Unsubscribe(this, &ThePlayer::HandleOnSupportLevelUp);
+    TheEventManager::OnEnemyDestroy.Unsubscribe(this, &ThePlayer::HandleOnEnemyDestroy);
+    TheEventManager::OnClickBG.Unsubscribe(this, &ThePlayer::HandleOnClickBG);
+}
+
+void ThePlayer::Start() {
+    if (thisRotationTran)
+        thisRotationTran->rotation(engine::Quaternion::AngleZ(static_cast<float>(engine::Random::Range(0, 360))));
+    RefreshStats();
+    ShowRangeCircle();
+    SetBadge(m_sLevel, eLevel);
+    ShowEffect(POOL::eff_smock_of_build_soldier, POS());
+    PlaySound(TheSoundManager::SOUND::using_player);
+    InvokeRepeating(&ThePlayer::UpdateTarget, 0.1f, 0.4f);
+    InvokeRepeating(&ThePlayer::Shot, 1.0f, fReloadTime);
+}
+
+void ThePlayer::RefreshStats() {
+    if (!DATA) return;
+    iDamage = DATA->GetDamage(eLevel);
+    fRange = DATA->fRange();
+    fReloadTime = DATA->fReload();
+}
+
+void ThePlayer::ShowRangeCircle() {
+    ShowEffect(POOL::circle_distance_of_player, POS(), fRange);
+}
+
+void ThePlayer::UpdateTarget() {
+    // A held target is kept until a shot finds it out of range or it leaves the field.
+    if (CURRENT_ENEMY || !TheEnemyManager::Instance || !DATA) return;
+    CURRENT_ENEMY.reset(TheEnemyManager::Instance->GetEnemyTarget(DATA->eDefenderCanKill, POS().xy(), fRange));
+}
+
+bool ThePlayer::CheckEnemyInsideRange(TheEnemy* enemy) const {
+    if (!enemy) return false;
+    return engine::Vector2::Distance(enemy->POS(), POS().xy()) <= fRange;
+}
+
+void ThePlayer::Shot() {
+    if (!IsPlaying()) return;
+    TheEnemy* enemy = CURRENT_ENEMY.Get();
+    if (!CheckEnemyInsideRange(enemy)) {
+        CURRENT_ENEMY.reset();
+        return;
+    }
+    DefenderRules::ShotStyle style = DefenderRules::BaseShotStyle(DATA ? DATA->eDefender : TheEnumManager::DEFENDER::soldier_normal);
+    PlaySound(style.sound);
+    engine::Vector2 at = enemy->POS();
+    objEffExplosionOfBullet = ShowEffect(style.impact, {at.x, at.y, 0.f});
+    if (m_objBeamBullet) m_objBeamBullet->SetActive(true);
+    enemy->HitButllet(iDamage);
+}
+
+void ThePlayer::Update() {
+    if (!IsPlaying()) return;
+    if (TheEnemy* enemy = CURRENT_ENEMY.Get()) Rotation(engine::Vector3(enemy->POS(), 0.f));
+}
+
+void ThePlayer::Rotation(engine::Vector3 target) {
+    if (!thisRotationTran) return;
+    moveDirection = thisRotationTran->position() - target;
+    if (DefenderRules::IsZeroVector(moveDirection)) return;
+    angle = DefenderRules::DefenderGoalAngle(moveDirection);
+    m_quaGoalDirection = engine::Quaternion::AngleZ(angle);
+    thisRotationTran->rotation(DefenderRules::DefenderRotationStep(thisRotationTran->rotation(), m_quaGoalDirection));
+}
+
+void ThePlayer::HandleOnEnemyDestroy(TheEnemy* enemy) {
+    if (CURRENT_ENEMY.Is(enemy)) CURRENT_ENEMY.reset();
+}
+
+void ThePlayer::HandleOnClickBG(engine::Vector2 pos) {
+    if (engine::Vector2::Distance(pos, POS().xy()) < 0.5f && Main_Gameplay::Instance)
+        Main_Gameplay::Instance->ClickedPlayer(this);
+}
+
+void ThePlayer::HandleOnSupportLevelUp(bool actived) {
+    if (actived && eLevel != LEVEL::level_7) Upgrade();
+}
+
+void ThePlayer::Upgrade() {
+    if (eLevel == LEVEL::level_7) return;
+    eLevel = static_cast<LEVEL>(static_cast<int32_t>(eLevel) + 1);
+    SetBadge(m_sLevel, eLevel);
+    ShowEffect(POOL::eff_level_up, POS());
+    RefreshStats();
+    ShowRangeCircle();
+    // Restarting the timer lets an upgraded defender fire 0.1 s later.
+    CancelInvoke(&ThePlayer::Shot);
+    InvokeRepeating(&ThePlayer::Shot, 0.1f, fReloadTime);
+}
+
+void ThePlayer::Sell() {
+    if (ThePrefabLevel::Instance && DATA)
+        ThePrefabLevel::Instance->COIN(ThePrefabLevel::Instance->COIN() + DATA->GetSellPrice(eLevel));
+    if (ObjectPolling::Instance && ObjectPolling::Instance->m_objPlayerPos)
+        engine::Instantiate(*ObjectPolling::Instance->m_objPlayerPos, POS(), engine::Quaternion::identity());
+    ShowEffect(POOL::eff_smock_of_build_soldier, POS());
+    PlaySound(TheSoundManager::SOUND::properties_sell);
+    engine::Destroy(&gameObject());
+}

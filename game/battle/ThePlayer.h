@@ -1,0 +1,72 @@
+// A built defender (tower): holds its level and stats, picks a target from the enemy registry,
+// turns its rotating part toward it every frame and fires on a repeating timer. The laser and
+// rocket kinds derive from it and replace the shot.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Weak.h"
+#include "game/foundation/TheEnumManager.h"
+
+namespace engine {
+class GameObject;
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+class DefenderData;
+class TheEnemy;
+
+class ThePlayer : public engine::Component {
+public:
+    const DefenderData* DATA = nullptr;
+    TheEnumManager::LEVEL eLevel = TheEnumManager::LEVEL::level_1;
+    int32_t iDamage = 0;
+    float fRange = 0.f;
+    float fReloadTime = 0.f;
+    engine::Weak<TheEnemy> CURRENT_ENEMY;
+    engine::Quaternion m_quaGoalDirection;
+    engine::GameObject* m_objBeamBullet = nullptr;
+    engine::Transform* thisTran = nullptr;
+    engine::Transform* thisRotationTran = nullptr;
+    engine::SpriteRenderer* m_sLevel = nullptr;
+    engine::Vector3 moveDirection;
+    float angle = 0.f;
+    engine::GameObject* objEffExplosionOfBullet = nullptr;
+
+    // World position; (1000, 1000, 0), far off the field, once the transform is gone.
+    engine::Vector3 POS() const;
+
+    void Sell();
+    void Upgrade();
+    void HandleOnSupportLevelUp(bool actived);
+    // Background click: selects this defender when the click is closer than 0.5 units.
+    void HandleOnClickBG(engine::Vector2 pos);
+
+    // Takes an object from an effect pool, places it (scaled uniformly unless `uniformScale` is
+    // negative) and shows it; null, and nothing shown, without pools or when the pool gives none.
+    static engine::GameObject* ShowEffect(TheEnumManager::POOL pool, engine::Vector3 position,
+                                          float uniformScale = -1.f);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+    // Virtual slots, in order: per-frame step, destroyed enemy, shot.
+    void Update() override;
+    virtual void HandleOnEnemyDestroy(TheEnemy* enemy);
+
+public:
+    virtual void Shot();
+
+protected:
+    void UpdateTarget();
+    void Rotation(engine::Vector3 target);
+    bool CheckEnemyInsideRange(TheEnemy* enemy) const;
+    bool IsPlaying() const;
+    void RefreshStats();
+    void ShowRangeCircle();
+};

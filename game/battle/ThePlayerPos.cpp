@@ -1,0 +1,26 @@
+#include "game/battle/ThePlayerPos.h"
+
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "game/battle/Main_Gameplay.h"
+#include "game/battle/ThePrefabLevel.h"
+#include "game/foundation/TheEventManager.h"
+
+void ThePlayerPos::Awake() { thisTranform = &transform(); }
+
+void ThePlayerPos::Start() {
+    sprSpriteRenderder = GetComponent<engine::SpriteRenderer>();
+    if (sprSpriteRenderder && ThePrefabLevel::Instance) sprSpriteRenderder->sprite = engine::Resources::LoadSprite(ThePrefabLevel::Instance->sprPlayerPos);
+}
+
+void ThePlayerPos::OnEnable() { TheEventManager::OnClickBG.Subscribe(this, &ThePlayerPos::HandleClickBG); }
+
+void ThePlayerPos::OnDisable() { TheEventManager::OnClickBG.Unsubscribe(this, &ThePlayerPos::HandleClickBG); }
+
+engine::Vector2 ThePlayerPos::POS() const { return thisTranform->position().xy(); }
+
+void ThePlayerPos::HandleClickBG(engine::Vector2 pos) {
+    if (engine::Vector2::Distance(pos, POS()) < 0.5f && Main_Gameplay::Instance)
+        Main_Gameplay::Instance->ClickPlayerPos(this);
+}

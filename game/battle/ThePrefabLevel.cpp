@@ -1,0 +1,222 @@
+#include "game/battle/ThePrefabLevel.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "game/audio_effects/MusicManager.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/battle/BattleRules.h"
+#include "game/battle/Main_Gameplay.h"
+#include "game/battle/TheEnemy.h"
+#include "game/battle/TheEnemyManager.h"
+#include "game/battle/TheGameStatus.h"
+#include "game/battle/TheSkillManager.h"
+#include "game/battle/isRoad.h"
+#include "game/foundation/EnemyConfigData.h"
+#include "game/foundation/FoundationContext.h"
+#include "game/foundation/GameConfgData.h"
+#include "game/foundation/TheCharacterManager.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/foundation/TheEventManager.h"
+
+using TheEnumManager::ENEMY_ID;
+using GAME_STATUS = TheGameStatus::GAME_STATUS;
+
+ThePrefabLevel* ThePrefabLevel::Instance = nullptr;
+
+namespace {
+
+void SetText(engine::Text* Main_Gameplay::*field, std::string value) {
+    if (!Main_Gameplay::Instance) return;
+    if (engine::Text* text = Main_Gameplay::Instance->*field) text->text(std::move(value));
+}
+
+bool CoinX5Active() {
+    if (!TheSkillManager::Instance) return false;
+    const auto* coin = TheSkillManager::Instance->GetSupport(TheEnumManager::SUPPORT::coinX5);
+    return coin && coin->isActiving();
+}
+
+bool IsPlaying() {
+    return TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == GAME_STATUS::Playing;
+}
+
+void SetStatus(GAME_STATUS status) {
+    if (TheGameStatus::Instance) TheGameStatus::Instance->SetGameStatus(status);
+}
+
+}  // namespace
+
+void ThePrefabLevel::Awake() {
+    if (!Instance) Instance = this;
+    TheEventManager::PostEvent_OnStartLevel();
+    // The data root's configuration, or the initial values while there is none (tools, tests).
+    const GameConfgData& config = FoundationContext::Current().Config();
+    COIN(BattleRules::StartingCoins(MAX_WAVE, config.COIN_PER_WAVE));
+    CURRENT_HEART(config.ORIGINAL_HEART);
+    SetText(&Main_Gameplay::m_txtWave, BattleRules::FirstWaveText(MAX_WAVE));
+    SetBackground();
+}
+
+void ThePrefabLevel::SetBackground() {
+    // Both draws happen whether or not the scene objects exist, so a battle replays alike.
+    const int32_t land = engine::Random::Range(1, 6);
+    if (engine::GameObject* obj = engine::FindObject("Land"))
+        if (auto* renderer = obj->GetComponent<engine::SpriteRenderer>())
+            renderer->sprite = engine::Resources::LoadSprite("BG/Land_" + std::to_string(land));
+    if (engine::Random::Range(0, 10) > 5)
+        if (engine::GameObject* sky = engine::FindObject("Sky")) sky->SetActive(false);
+}
+
+void ThePrefabLevel::OnEnable() {
+    TheEventManager::OnEnemyWasKilled.Subscribe(this, &ThePrefabLevel::HandleEnemyWasKilled);
+    TheEventManager::OnEnemyDestroy.Subscribe(this, &ThePrefabLevel::HandleOnEnemyDestroy);
+    TheEventManager::OnEnemyCompletedRoad.Subscribe(this, &ThePrefabLevel::HandleOnEnemyCompletedRoad);
+}
+
+void ThePrefabLevel::OnDisable() {
+    TheEventManager::OnEnemyWasKilled.Unsubscribe(this, &ThePrefabLevel::HandleEnemyWasKilled);
+    TheEventManager::OnEnemyDestroy.Unsubscribe(this, &ThePrefabLevel::HandleOnEnemyDestroy);
+    TheEventManager::OnEnemyCompletedRoad.Unsubscribe(this, &ThePrefabLevel::HandleOnEnemyCompletedRoad);
+    if (Instance == this) Instance = nullptr;
+}
+
+void ThePrefabLevel::Start() {
+    BuildEnemyConfig();
+    if (TheEnemyManager::Instance) TheEnemyManager::Instance->ENEMY_POOL.CreatePool(LIST_ENEMY_CONFIG);
+    // Gives every road of the template time to register before the waves are composed.
+    Invoke(&ThePrefabLevel::ConfigWave, 0.3f);
+}
+
+void ThePrefabLevel::BuildEnemyConfig() {
+    const bool flags[] = {m_bSoldier, m_bAirplane_1, m_bAirplane_2, m_bAirplane_3, m_bAirplane_4,
+                          m_bCar_1,   m_bCar_2,      m_bCar_3,      m_bCar_4,      m_bTank_1,
+                          m_bTank_2,  m_bTank_3,     m_bTank_4,     m_bTank_5};
+    static_assert(std::size(flags) == BattleRules::kLevelEnemyOrder.size());
+    for (size_t i = 0; i < std::size(flags); ++i)
+        if (flags[i]) LIST_ENEMY_CONFIG.push_back(BattleRules::kLevelEnemyOrder[i]);
+}
+
+void ThePrefabLevel::COIN(int32_t value) {
+    m_iCurrentCoin = value;
+    SetText(&Main_Gameplay::m_txtCurrentCoin, std::to_string(value));
+}
+
+void ThePrefabLevel::CURRENT_HEART(int32_t value) {
+    m_iCurrentHeart = value < 0 ? 0 : value;
+    SetText(&Main_Gameplay::m_txtCurrentHeart, std::to_string(m_iCurrentHeart));
+}
+
+bool ThePrefabLevel::isCompleted() const {
+    for (const Wave& wave : LIST_WAVE)
+        if (!wave.isCompleted()) return false;
+    return true;
+}
+
+void ThePrefabLevel::ConfigWave() {
+    LIST_WAVE.reserve(static_cast<size_t>(MAX_WAVE > 0 ? MAX_WAVE : 0));
+    for (int32_t w = 0; w < MAX_WAVE; ++w) {
+        Wave wave(w + 1, GetTotalRoadSameTime(w));
+        wave.Init();
+        LIST_WAVE.push_back(std::move(wave));
+    }
+}
+
+int32_t ThePrefabLevel::GetTotalRoadSameTime(int32_t _currentWave) const {
+    return BattleRules::TotalRoadSameTime(static_cast<int32_t>(LIST_ROAD_IN_LELVE.size()), MAX_WAVE, _currentWave);
+}
+
+isRoad* ThePrefabLevel::GetRoadFor_Infantry() const {
+    // Without a ground road the draw below could never end; the level loader rejects such content.
+    bool anyGround = false;
+    for (isRoad* road : LIST_ROAD_IN_LELVE) anyGround = anyGround || road->eRoad == TheEnumManager::KIND_OF_ROAD::infantry;
+    if (!anyGround) return nullptr;
+    const auto count = static_cast<int32_t>(LIST_ROAD_IN_LELVE.size());
+    for (;;) {
+        isRoad* road = LIST_ROAD_IN_LELVE[static_cast<size_t>(engine::Random::Range(0, count))];
+        if (road->eRoad != TheEnumManager::KIND_OF_ROAD::airforce) return road;
+    }
+}
+
+isRoad* ThePrefabLevel::GetRoadOf_Airforce() const {
+    for (isRoad* road : LIST_ROAD_IN_LELVE)
+        if (road->eRoad == TheEnumManager::KIND_OF_ROAD::airforce) return road;
+    return nullptr;
+}
+
+void ThePrefabLevel::SkipDebugWaves() {
+    if (!TheDataManager::Instance || TheDataManager::Instance->eMode != TheDataManager::MODE::debug) return;
+    const auto skip = std::min(static_cast<size_t>(iDEBUG_PLAY_LEVEL > 0 ? iDEBUG_PLAY_LEVEL : 0), LIST_WAVE.size());
+    for (size_t w = 0; w < skip; ++w)
+        for (UnitWave& group : LIST_WAVE[w].LIST_UNIT_WAVE) group.isCompleted = true;
+}
+
+void ThePrefabLevel::LoadWave() {
+    SkipDebugWaves();
+    for (Wave& wave : LIST_WAVE) {
+        if (wave.isCompleted()) continue;
+        m_iCurrentWave = wave.iIndex;
+        SetText(&Main_Gameplay::m_txtWave, BattleRules::WaveText(wave.iIndex, MAX_WAVE));
+        const bool lastWave = wave.iIndex == static_cast<int32_t>(LIST_WAVE.size());
+        if (lastWave && MusicManager::Instance) {
+            MusicManager::Instance->Stop();
+            MusicManager::Instance->Play();
+        }
+        if (Main_Gameplay::Instance) Main_Gameplay::Instance->ShowWaveBoard(wave.iIndex, lastWave);
+        wave.Load();
+        return;
+    }
+}
+
+void ThePrefabLevel::HandleEnemyWasKilled(TheEnemy* _theEnemy) {
+    ++m_iKilled;
+    COIN(COIN() + BattleRules::KillReward(_theEnemy->DATA->iCoin, CoinX5Active()));
+    if (_theEnemy->bContaintSoldier) ReleaseSoldiers(*_theEnemy);
+}
+
+void ThePrefabLevel::ReleaseSoldiers(TheEnemy& carrier) {
+    const EnemyConfigData* soldier =
+        TheCharacterManager::Instance ? TheCharacterManager::Instance->GetEnemyData(ENEMY_ID::Soldier) : nullptr;
+    isRoad* road = carrier.m_Road.Get();
+    if (!soldier || !soldier->objPrefab || !road) return;
+    const engine::Vector2 at = carrier.POS();
+    const int32_t index = carrier.m_iIndexRoad;
+    for (int32_t n = 0; n < carrier.DATA->iSoldierToBring; ++n) {
+        engine::GameObject* obj = engine::Instantiate(*soldier->objPrefab);
+        obj->SetActive(false);
+        TheEnemy* enemy = obj->GetComponent<TheEnemy>();
+        if (!enemy) continue;
+        enemy->Init(road);  // registers the soldier before the carrier's destroy event
+        enemy->POS(at + engine::Random::insideUnitCircle() * BattleRules::kSoldierDropRadius);
+        enemy->m_iIndexRoad = index;
+        enemy->pNextPoision = road->GetPos(index + 1);
+        obj->SetActive(true);
+    }
+}
+
+void ThePrefabLevel::HandleOnEnemyCompletedRoad(TheEnemy* _theEnemy) {
+    ++m_iMiss;
+    // Aircraft pay their hearts over the home instead.
+    if (_theEnemy->DATA->eEnemyGroup != TheEnumManager::GROUP_ENEMY::Airplane)
+        CURRENT_HEART(CURRENT_HEART() - _theEnemy->DATA->iDamage);
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::lost_blood);
+}
+
+void ThePrefabLevel::HandleOnEnemyDestroy(TheEnemy*) {
+    const bool fieldEmpty = TheEnemyManager::Instance && TheEnemyManager::Instance->iTotalEnemy == 0;
+    if (fieldEmpty) {
+        if (!isCompleted() && IsPlaying())
+            LoadWave();
+        else if (isCompleted() && m_iCurrentHeart > 0)
+            SetStatus(GAME_STATUS::Winning);
+    }
+    // Checked for every departure, whatever happened above.
+    if (m_iCurrentHeart == 0) SetStatus(GAME_STATUS::gameover);
+}

@@ -1,0 +1,84 @@
+// The level runtime, on the level template's root: the battle's coins and hearts, the kill and
+// miss counters, the roads and waves of the level, the kill rewards and the decision on the
+// next wave, victory and defeat.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "game/battle/Wave.h"
+#include "game/foundation/TheEnumManager.h"
+
+class isRoad;
+class TheEnemy;
+
+class ThePrefabLevel : public engine::Component {
+public:
+    ThePrefabLevel() { m_usesUpdate = false; }
+
+    // The running level: set when created if none is set, cleared when disabled.
+    static ThePrefabLevel* Instance;
+
+    int32_t m_iCurrentCoin = 0;
+    int32_t m_iCurrentHeart = 0;
+    int32_t MAX_WAVE = 0;            // content
+    int32_t iDEBUG_PLAY_LEVEL = 0;   // content: first waves skipped in debug mode
+    int32_t m_iCurrentWave = 1;
+    int32_t m_iKilled = 0;
+    int32_t m_iMiss = 0;
+    // Content: the enemy types the level uses.
+    bool m_bSoldier = false;
+    bool m_bAirplane_1 = false;
+    bool m_bAirplane_2 = false;
+    bool m_bAirplane_3 = false;
+    bool m_bAirplane_4 = false;
+    bool m_bCar_1 = false;
+    bool m_bCar_2 = false;
+    bool m_bCar_3 = false;
+    bool m_bCar_4 = false;
+    bool m_bTank_1 = false;
+    bool m_bTank_2 = false;
+    bool m_bTank_3 = false;
+    bool m_bTank_4 = false;
+    bool m_bTank_5 = false;
+    std::vector<TheEnumManager::ENEMY_ID> LIST_ENEMY_CONFIG;
+    std::vector<Wave> LIST_WAVE;
+    std::vector<isRoad*> LIST_ROAD_IN_LELVE;  // roads of this template, added by the roads
+    std::string sprPlayerPos;                 // content: sprite path of the build spots
+
+    // Coins; setting shows them on the battle bar (a caller may let them go negative).
+    int32_t COIN() const { return m_iCurrentCoin; }
+    void COIN(int32_t value);
+    // Hearts; never stored below 0, shown on the battle bar.
+    int32_t CURRENT_HEART() const { return m_iCurrentHeart; }
+    void CURRENT_HEART(int32_t value);
+    int32_t CURRENT_WAVE() const { return m_iCurrentWave; }
+    // Every wave has finished spawning (true for a level without waves).
+    bool isCompleted() const;
+
+    // Starts the first wave that is not completed.
+    void LoadWave();
+    // Builds all the waves; runs once, 0.3 s after the level first becomes active.
+    void ConfigWave();
+    int32_t GetTotalRoadSameTime(int32_t _currentWave) const;
+    isRoad* GetRoadFor_Infantry() const;
+    isRoad* GetRoadOf_Airforce() const;
+
+    void HandleEnemyWasKilled(TheEnemy* _theEnemy);
+    void HandleOnEnemyDestroy(TheEnemy* _theEnemy);
+    void HandleOnEnemyCompletedRoad(TheEnemy* _theEnemy);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    void BuildEnemyConfig();
+    void SkipDebugWaves();
+    void ReleaseSoldiers(TheEnemy& carrier);
+    void SetBackground();
+};

@@ -1,0 +1,154 @@
+#include "game/battle/TrackOfProperties.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Resources.h"
+#include "engine/Text.h"
+#include "game/audio_effects/ObjectPolling.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/battle/Main_Gameplay.h"
+#include "game/battle/ThePlayer.h"
+#include "game/battle/ThePrefabLevel.h"
+#include "game/battle/TrackOfBuildingPlayer.h"
+#include "game/foundation/DefenderData.h"
+#include "game/foundation/TheEventManager.h"
+#include "game/screens/Screen_Shop.h"
+#include "game/screens/TheUIManager.h"
+
+namespace {
+
+using TheEnumManager::LEVEL;
+
+// Objects going away with the scene are left alone (a panel is disabled while it is torn down).
+void SetActive(engine::GameObject* obj, bool value) {
+    if (obj && !obj->pendingDestroy()) obj->SetActive(value);
+}
+
+void SetText(engine::Text* text, const std::string& value) {
+    if (text) text->text(value);
+}
+
+engine::Image* ImageOf(engine::Button* button) {
+    if (!button) return nullptr;
+    if (engine::Image* target = button->targetGraphic.Get()) return target;
+    return button->GetComponent<engine::Image>();
+}
+
+std::string UpperCase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+void ShowRangeCircle(const ThePlayer& defender) {
+    if (!ObjectPolling::Instance) return;
+    engine::GameObject* circle =
+        ObjectPolling::Instance->GetPool(TheEnumManager::POOL::circle_distance_of_player).GetObj();
+    if (!circle) return;
+    circle->transform().position(defender.POS());
+    circle->transform().localScale(engine::Vector3::one() * defender.fRange);
+    circle->SetActive(true);
+}
+
+LEVEL NextLevel(LEVEL level) { return static_cast<LEVEL>(static_cast<int32_t>(level) + 1); }
+
+}  // namespace
+
+std::string TrackOfProperties::ShortFloat(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string TrackOfProperties::LevelText(LEVEL level) {
+    return "LVL " + std::to_string(static_cast<int32_t>(level) + 1) + "/7";
+}
+
+std::string TrackOfProperties::DamageText(LEVEL level, int32_t damage, int32_t nextDamage) {
+    std::string text = "DAMAGE: " + std::to_string(damage);
+    if (level != LEVEL::level_7) text += " \u25BA " + std::to_string(nextDamage);
+    return text;
+}
+
+std::string TrackOfProperties::RangeText(float range) { return "RANGE: " + ShortFloat(range) + "m"; }
+
+std::string TrackOfProperties::ReloadText(float reload) { return "RELOAD: " + ShortFloat(reload) + "s"; }
+
+void TrackOfProperties::Active(bool value) { gameObject().SetActive(value); }
+
+void TrackOfProperties::Start() {
+    for (engine::Button* button : {buSell, buLevelUp})
+        if (button) button->onClick.AddListener([this, button] { SetButton(button); });
+}
+
+void TrackOfProperties::OnEnable() {
+    if (Main_Gameplay::Instance) SetActive(Main_Gameplay::Instance->objColliderBg_Properties, false);
+}
+
+void TrackOfProperties::OnDisable() {
+    if (!Main_Gameplay::Instance) return;
+    SetActive(Main_Gameplay::Instance->m_objCircle, false);
+    SetActive(Main_Gameplay::Instance->objColliderBg_Properties, true);
+}
+
+void TrackOfProperties::Init(ThePlayer* defender) {
+    m_thePlayer = defender;
+    ShowInfo();
+    Active(true);
+}
+
+void TrackOfProperties::ShowInfo() {
+    ThePlayer* defender = m_thePlayer.Get();
+    if (!defender || !defender->DATA) return;
+    const DefenderData& data = *defender->DATA;
+    const LEVEL level = defender->eLevel;
+    const bool last = level == LEVEL::level_7;
+    SetText(txtNameTower, UpperCase(data.strName));
+    SetText(txtLevel, LevelText(level));
+    if (imaLevel && ObjectPolling::Instance) {
+        const std::string& badge = ObjectPolling::Instance->GetLevelSprite(level);
+        if (!badge.empty()) imaLevel->sprite = engine::Resources::LoadSprite(badge);
+    }
+    ShowRangeCircle(*defender);
+    SetText(txtDamage, DamageText(level, defender->iDamage, last ? 0 : data.GetDamage(NextLevel(level))));
+    if (engine::Image* upgrade = ImageOf(buLevelUp))
+        upgrade->color = last ? TrackOfBuildingPlayer::kColourGrey : TrackOfBuildingPlayer::kColourOn;
+    SetText(txtRange, RangeText(defender->fRange));
+    SetText(txtReload, ReloadText(defender->fReloadTime));
+    SetText(txtSellPrice, TrackOfBuildingPlayer::PriceText(data.GetSellPrice(level)));
+    SetText(txtUpgradePrice, TrackOfBuildingPlayer::PriceText(data.GetPriceUpgrade(level)));
+    TrackOfBuildingPlayer::ColourTargetIcons(data.eDefenderCanKill, imaIconAirforce, imaIconInfantry);
+}
+
+void TrackOfProperties::SetButton(engine::Button* button) {
+    ThePlayer* defender = m_thePlayer.Get();
+    if (!defender || !button) return;
+    if (button == buSell)
+        Sell(*defender);
+    else if (button == buLevelUp)
+        UpgradeWithCoins(*defender);
+}
+
+void TrackOfProperties::Sell(ThePlayer& defender) {
+    defender.Sell();
+    Active(false);
+}
+
+void TrackOfProperties::UpgradeWithCoins(ThePlayer& defender) {
+    ThePrefabLevel* level = ThePrefabLevel::Instance;
+    if (defender.eLevel == LEVEL::level_7 || !defender.DATA || !level) return;
+    const int32_t price = defender.DATA->GetPriceUpgrade(defender.eLevel);
+    if (level->COIN() < price) {
+        if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::shop_in_gameplay);
+        if (Screen_Shop::Instance) Screen_Shop::Instance->SetUpToUpgrade(&defender);
+        TheEventManager::PostEvent_UpdateBoard();
+        return;
+    }
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::properties_level_up);
+    level->COIN(level->COIN() - price);
+    defender.Upgrade();
+    ShowInfo();
+}

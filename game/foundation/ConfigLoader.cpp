@@ -1,0 +1,367 @@
+#include "game/foundation/ConfigLoader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/Template.h"
+
+using nlohmann::json;
+namespace E = TheEnumManager;
+
+namespace {
+
+[[noreturn]] void Fail(std::string_view file, std::string_view path, std::string_view rule) {
+    std::string message;
+    message.append(file).append(": ").append(path).append(": ").append(rule);
+    throw ConfigError(message);
+}
+
+std::string Quoted(std::string_view text) {
+    std::string s = "\"";
+    s.append(text).append("\"");
+    return s;
+}
+
+std::string Child(const std::string& path, std::string_view key) {
+    return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+
+std::string Element(const std::string& path, size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
+
+int32_t AsInt(std::string_view file, const std::string& path, const json& v) {
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            Fail(file, path, "integer out of the 32-bit range");
+        return static_cast<int32_t>(v.get<uint64_t>());
+    }
+    if (!v.is_number_integer()) Fail(file, path, "expected an integer");
+    const auto i = v.get<int64_t>();
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
+        Fail(file, path, "integer out of the 32-bit range");
+    return static_cast<int32_t>(i);
+}
+
+// Reads the fields of one JSON object, remembering which keys were used so that Done() can
+// refuse the ones no record field takes.
+class ObjectReader {
+public:
+    ObjectReader(std::string_view file, std::string path, const json& object)
+        : m_file(file), m_path(std::move(path)), m_object(object) {
+        if (!m_object.is_object())
+            Fail(m_file, m_path.empty() ? "(root)" : m_path, "expected an object");
+    }
+
+    int32_t Int(const char* key) { return AsInt(m_file, Child(m_path, key), Get(key)); }
+
+    // An integer at least `minimum`.
+    int32_t IntAtLeast(const char* key, int32_t minimum) {
+        const int32_t v = Int(key);
+        if (v < minimum)
+            Fail(m_file, Child(m_path, key), "must be at least " + std::to_string(minimum));
+        return v;
+    }
+
+    // A number above 0.
+    float PositiveFloat(const char* key) {
+        const json& v = Get(key);
+        if (!v.is_number()) Fail(m_file, Child(m_path, key), "expected a number");
+        const auto f = v.get<float>();
+        if (!std::isfinite(f)) Fail(m_file, Child(m_path, key), "out of the float range");
+        if (!(f > 0.f)) Fail(m_file, Child(m_path, key), "must be above 0");
+        return f;
+    }
+
+    std::string String(const char* key) {
+        const json& v = Get(key);
+        if (!v.is_string()) Fail(m_file, Child(m_path, key), "expected a string");
+        auto s = v.get<std::string>();
+        if (s.empty()) Fail(m_file, Child(m_path, key), "must not be empty");
+        return s;
+    }
+
+    template <class Enum>
+    Enum Name(const char* key) {
+        const json& v = Get(key);
+        if (!v.is_string()) Fail(m_file, Child(m_path, key), "expected a string");
+        const auto text = v.get<std::string>();
+        auto value = E::Parse<Enum>(text);
+        if (!value)
+            Fail(m_file, Child(m_path, key),
+                 std::string("unknown ") + E::EnumNames<Enum>::typeName + " name " + Quoted(text));
+        return *value;
+    }
+
+    // A list of exactly `count` integers, each at least `minimum`.
+    std::vector<int32_t> IntList(const char* key, size_t count, int32_t minimum) {
+        const json& v = Get(key);
+        const std::string path = Child(m_path, key);
+        if (!v.is_array()) Fail(m_file, path, "expected an array");
+        if (v.size() != count)
+            Fail(m_file, path,
+                 "expected " + std::to_string(count) + " entries, found " +
+                     std::to_string(v.size()));
+        std::vector<int32_t> list;
+        list.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            const int32_t x = AsInt(m_file, Element(path, i), v[i]);
+            if (x < minimum)
+                Fail(m_file, Element(path, i), "must be at least " + std::to_string(minimum));
+            list.push_back(x);
+        }
+        return list;
+    }
+
+    void Done() const {
+        for (const auto& item : m_object.items()) {
+            bool used = false;
+            for (const char* key : m_used) used = used || item.key() == key;
+            if (!used) Fail(m_file, Child(m_path, item.key()), "unknown field");
+        }
+    }
+
+    std::string Path(const char* key) const { return Child(m_path, key); }
+    std::string_view File() const { return m_file; }
+
+private:
+    const json& Get(const char* key) {
+        m_used.push_back(key);
+        auto it = m_object.find(key);
+        if (it == m_object.end()) Fail(m_file, Child(m_path, key), "missing field");
+        return *it;
+    }
+
+    std::string_view m_file;
+    std::string m_path;
+    const json& m_object;
+    std::vector<const char*> m_used;
+};
+
+json ReadFile(const std::filesystem::path& dir, const char* file) {
+    const std::filesystem::path path = dir / file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail(file, "(file)", "cannot be opened at " + path.string());
+    try {
+        return json::parse(in);
+    } catch (const json::parse_error& e) {
+        Fail(file, "(file)", std::string("malformed JSON: ") + e.what());
+    }
+}
+
+const json& RootArray(const char* file, const json& root) {
+    if (!root.is_array()) Fail(file, "(root)", "expected an array");
+    return root;
+}
+
+// One record per value of the key enumeration: no duplicate, none missing.
+template <class Enum, class Record, class KeyOf>
+void CheckEveryKeyOnce(const char* file, const char* keyField, const std::vector<Record>& records,
+                       KeyOf keyOf) {
+    for (size_t i = 0; i < records.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (keyOf(records[j]) == keyOf(records[i]))
+                Fail(file, Element("", i) + "." + keyField,
+                     "duplicate record for " + Quoted(E::Name(keyOf(records[i]))) + " (first at " +
+                         Element("", j) + ")");
+    for (int32_t v = 0; v < E::Count<Enum>; ++v) {
+        bool found = false;
+        for (const Record& r : records) found = found || keyOf(r) == static_cast<Enum>(v);
+        if (!found) Fail(file, keyField, "no record for " + Quoted(E::Name(static_cast<Enum>(v))));
+    }
+}
+
+DefenderData ReadDefender(ObjectReader& r) {
+    DefenderData d;
+    d.eDefender = r.Name<E::DEFENDER>("eDefender");
+    d.eDefenderCanKill = r.Name<E::DEFENDER_CAN_KILL>("eDefenderCanKill");
+    d.eRange = r.Name<E::RANGE>("eRange");
+    d.eReload = r.Name<E::RELOAD>("eReload");
+    d.strPrefab = r.String("strPrefab");
+    d.strName = r.String("strName");
+    d.LIST_DAMAGE = r.IntList("LIST_DAMAGE", E::Count<E::LEVEL>, 0);
+    d.iBienThienSpeed = r.IntAtLeast("iBienThienSpeed", 0);
+    d.BASE_POWER = r.IntAtLeast("BASE_POWER", 1);
+    d.POWER = r.IntList("POWER", E::Count<E::LEVEL>, 1);
+    // A falling power would make an upgrade pay the player.
+    for (size_t i = 1; i < d.POWER.size(); ++i)
+        if (d.POWER[i] < d.POWER[i - 1])
+            Fail(r.File(), Element(r.Path("POWER"), i), "must not be below the previous level");
+    r.Done();
+    return d;
+}
+
+EnemyConfigData ReadEnemy(ObjectReader& r) {
+    EnemyConfigData e;
+    e.eEnemyGroup = r.Name<E::GROUP_ENEMY>("eEnemyGroup");
+    e.eEnemy = r.Name<E::ENEMY_ID>("eEnemy");
+    e.eKindOfEnemy = r.Name<E::KIND_OF_ENEMY>("eKindOfEnemy");
+    e.strPrefab = r.String("strPrefab");
+    e.iBaseHP = r.IntAtLeast("iBaseHP", 1);
+    e.fSpeedMove = r.PositiveFloat("fSpeedMove");
+    e.fSpeedRoationOfBody = r.PositiveFloat("fSpeedRoationOfBody");
+    e.iDamage = r.IntAtLeast("iDamage", 0);
+    e.iCoin = r.IntAtLeast("iCoin", 0);
+    e.iSoldierToBring = r.IntAtLeast("iSoldierToBring", 0);
+    r.Done();
+    // The registry tells aircraft by identifier, the roads by kind: the two must agree.
+    const bool aircraftId = static_cast<int32_t>(e.eEnemy) < 4;
+    if (aircraftId != (e.eKindOfEnemy == E::KIND_OF_ENEMY::airforce))
+        Fail(r.File(), r.Path("eKindOfEnemy"),
+             aircraftId ? "must be airforce for an AirPlane identifier"
+                        : "must be infantry for a ground identifier");
+    if ((e.eEnemyGroup == E::GROUP_ENEMY::Airplane) != aircraftId)
+        Fail(r.File(), r.Path("eEnemyGroup"),
+             aircraftId ? "must be Airplane for an AirPlane identifier"
+                        : "must not be Airplane for a ground identifier");
+    return e;
+}
+
+ItemSupportData ReadSupport(ObjectReader& r) {
+    ItemSupportData s;
+    s.eSupport = r.Name<E::SUPPORT>("eSupport");
+    s.iPriceInShop = r.IntAtLeast("iPriceInShop", 0);
+    s.iValueToAdd = r.IntAtLeast("iValueToAdd", 1);
+    s.fTimeReset = r.PositiveFloat("fTimeReset");
+    r.Done();
+    return s;
+}
+
+MapData ReadWorld(ObjectReader& r) {
+    MapData m;
+    m.eMap = r.Name<E::MAP>("eMap");
+    m.strName = r.String("strName");
+    r.Done();
+    return m;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// The engine opens only http, https and mailto links.
+std::string Link(ObjectReader& r, const char* key, bool mailAllowed) {
+    std::string link = r.String(key);
+    const bool web = StartsWith(link, "https://") || StartsWith(link, "http://");
+    const bool mail = mailAllowed && StartsWith(link, "mailto:");
+    if (!web && !mail)
+        Fail(r.File(), r.Path(key),
+             mailAllowed ? "expected an http, https or mailto link"
+                         : "expected an http or https link");
+    return link;
+}
+
+InfoGame ReadPlatform(ObjectReader& r) {
+    InfoGame g;
+    g.ePlatform = r.Name<E::PLATFORM>("ePlatform");
+    g.NAME_GAME = r.String("NAME_GAME");
+    g.strLinkMoreGame = Link(r, "strLinkMoreGame", false);
+    g.strLinkLike = Link(r, "strLinkLike", false);
+    g.strFacebook = Link(r, "strFacebook", false);
+    g.sprLogoPNG = r.String("sprLogoPNG");
+    g.strEmailReport = Link(r, "strEmailReport", true);
+    g.strEmailUser = r.String("strEmailUser");
+    if (g.strEmailUser.find('@') == std::string::npos ||
+        g.strEmailUser.find(' ') != std::string::npos)
+        Fail(r.File(), r.Path("strEmailUser"), "expected an e-mail address");
+    g.strAdmob_Id_Banner = r.String("strAdmob_Id_Banner");
+    g.strAdmob_Id_Interstitital = r.String("strAdmob_Id_Interstitital");
+    g.strAdmob_Id_VideoReward = r.String("strAdmob_Id_VideoReward");
+    g.strVistraAdsId = r.String("strVistraAdsId");
+    r.Done();
+    return g;
+}
+
+GameConfgData ReadGameConfig(ObjectReader& r) {
+    GameConfgData c;
+    c.COIN_PER_WAVE = r.IntAtLeast("COIN_PER_WAVE", 0);
+    c.ORIGINAL_HEART = r.IntAtLeast("ORIGINAL_HEART", 1);
+    // Divides the coins of ConvertCoinToGem.
+    c.UNIT_GEM_TO_COIN = r.IntAtLeast("UNIT_GEM_TO_COIN", 1);
+    c.UNIT_COIN_PER_DEFENDER_POWER = r.IntAtLeast("UNIT_COIN_PER_DEFENDER_POWER", 1);
+    c.PRICE_GEM_TO_SPIN_THE_WHEEL = r.IntAtLeast("PRICE_GEM_TO_SPIN_THE_WHEEL", 0);
+    c.FREE_COIN_WHEN_COMPLETE_VIDEO_ADS = r.IntAtLeast("FREE_COIN_WHEN_COMPLETE_VIDEO_ADS", 0);
+    r.Done();
+    return c;
+}
+
+template <class Record, class Reader>
+std::vector<Record> ReadList(const std::filesystem::path& dir, const char* file, Reader read) {
+    const json root = ReadFile(dir, file);
+    std::vector<Record> list;
+    for (size_t i = 0; i < RootArray(file, root).size(); ++i) {
+        ObjectReader r(file, Element("", i), root[i]);
+        list.push_back(read(r));
+    }
+    return list;
+}
+
+template <class Record>
+void Resolve(const char* file, std::vector<Record>& records) {
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].objPrefab = engine::Templates::Find(records[i].strPrefab);
+        if (!records[i].objPrefab)
+            Fail(file, Element("", i) + ".strPrefab",
+                 "no template named " + Quoted(records[i].strPrefab));
+    }
+}
+
+}  // namespace
+
+GameContent LoadConfig(const std::filesystem::path& contentDir) {
+    namespace F = ConfigFiles;
+    const std::filesystem::path dir = contentDir / "Data" / "Config";
+    GameContent c;
+
+    c.LIST_DEFENDER = ReadList<DefenderData>(dir, F::kDefenders, ReadDefender);
+    CheckEveryKeyOnce<E::DEFENDER>(F::kDefenders, "eDefender", c.LIST_DEFENDER,
+                                   [](const DefenderData& d) { return d.eDefender; });
+
+    c.LIST_ENEMY = ReadList<EnemyConfigData>(dir, F::kEnemies, ReadEnemy);
+    CheckEveryKeyOnce<E::ENEMY_ID>(F::kEnemies, "eEnemy", c.LIST_ENEMY,
+                                   [](const EnemyConfigData& e) { return e.eEnemy; });
+
+    c.LIST_ITEM_CONFIG = ReadList<ItemSupportData>(dir, F::kSupports, ReadSupport);
+    CheckEveryKeyOnce<E::SUPPORT>(F::kSupports, "eSupport", c.LIST_ITEM_CONFIG,
+                                  [](const ItemSupportData& s) { return s.eSupport; });
+
+    c.LIST_MAP_CONFIG = ReadList<MapData>(dir, F::kWorlds, ReadWorld);
+    CheckEveryKeyOnce<E::MAP>(F::kWorlds, "eMap", c.LIST_MAP_CONFIG,
+                              [](const MapData& m) { return m.eMap; });
+    // The progression lists worlds in this order, so it must be world order.
+    for (size_t i = 0; i < c.LIST_MAP_CONFIG.size(); ++i)
+        if (static_cast<size_t>(c.LIST_MAP_CONFIG[i].eMap) != i)
+            Fail(F::kWorlds, Element("", i) + ".eMap",
+                 "expected " + Quoted(E::Name(static_cast<E::MAP>(i))) +
+                     " (worlds are listed in world order)");
+
+    {
+        const json root = ReadFile(dir, F::kGameConfig);
+        ObjectReader r(F::kGameConfig, "", root);
+        c.GAME_CONFIG = ReadGameConfig(r);
+    }
+
+    c.LIST_INFO_GAME = ReadList<InfoGame>(dir, F::kPlatforms, ReadPlatform);
+    for (size_t i = 0; i < c.LIST_INFO_GAME.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (c.LIST_INFO_GAME[j].ePlatform == c.LIST_INFO_GAME[i].ePlatform)
+                Fail(F::kPlatforms, Element("", i) + ".ePlatform",
+                     "duplicate record for " + Quoted(E::Name(c.LIST_INFO_GAME[i].ePlatform)) +
+                         " (first at " + Element("", j) + ")");
+    bool android = false;
+    for (const InfoGame& g : c.LIST_INFO_GAME)
+        android = android || g.ePlatform == E::PLATFORM::android;
+    if (!android) Fail(F::kPlatforms, "ePlatform", "no record for \"android\"");
+
+    return c;
+}
+
+void ResolvePrefabs(GameContent& content) {
+    Resolve(ConfigFiles::kDefenders, content.LIST_DEFENDER);
+    Resolve(ConfigFiles::kEnemies, content.LIST_ENEMY);
+}

@@ -1,0 +1,148 @@
+#include "game/scenes/BattlePanels.h"
+
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "game/battle/TheSkillManager.h"
+#include "game/battle/TrackOfBuildingPlayer.h"
+#include "game/battle/TrackOfProperties.h"
+#include "game/screens/Screen_Shop.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+
+// Layout in canvas units (1920 x 1080, origin at the centre).
+constexpr Vector2 kBarPosition{0.f, -420.f};
+constexpr Vector2 kBarSize{1240.f, 200.f};
+constexpr float kBuyButtonStep = 200.f;
+constexpr Vector2 kBuyButtonSize{160.f, 160.f};
+constexpr Vector2 kIconSize{44.f, 44.f};
+constexpr float kSupportX = 880.f;
+constexpr float kSupportTop = 210.f;
+constexpr float kSupportStep = 140.f;
+constexpr Vector2 kSupportSize{120.f, 120.f};
+
+GameObject* Child(GameObject* parent, const std::string& name, Vector2 local) {
+    GameObject* obj = engine::CreateObject(name, parent);
+    obj->transform().localPosition({local.x, local.y, 0.f});
+    return obj;
+}
+
+engine::Image* AddImage(GameObject* obj, Vector2 size, engine::Color color = {}) {
+    auto* image = obj->AddComponent<engine::Image>();
+    image->size = size;
+    image->color = color;
+    return image;
+}
+
+engine::Text* AddText(GameObject* parent, const std::string& name, Vector2 local, std::string value = {},
+                      int32_t fontSize = 24) {
+    auto* text = Child(parent, name, local)->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->text(std::move(value));
+    return text;
+}
+
+// A button drawn by an image on its own object, with a label under it.
+engine::Button* AddButton(GameObject* parent, const std::string& name, Vector2 local, Vector2 size,
+                          const std::string& labelName, std::string label = {}) {
+    GameObject* obj = Child(parent, name, local);
+    engine::Image* image = AddImage(obj, size);
+    auto* button = obj->AddComponent<engine::Button>();
+    button->targetGraphic = image;
+    AddText(obj, labelName, {0.f, -size.y * 0.5f + 20.f}, std::move(label));
+    return button;
+}
+
+}  // namespace
+
+TrackOfBuildingPlayer* BuildBuildPanel(GameObject* parent) {
+    engine::BuildScope scope;  // the panel wakes once every field is set
+    GameObject* root = Child(parent, "TRACK_BUTTON_BUILDING_PLAYER", kBarPosition);
+    AddImage(root, kBarSize, {0.1f, 0.1f, 0.1f, 0.8f});
+    auto* panel = root->AddComponent<TrackOfBuildingPlayer>();
+    const float left = -kBuyButtonStep * (static_cast<float>(kBuildPanelKinds.size()) - 1.f) * 0.5f;
+    for (size_t i = 0; i < kBuildPanelKinds.size(); ++i) {
+        TrackOfBuildingPlayer::ConfigBuyConfig entry;
+        entry.ePlayer = kBuildPanelKinds[i];
+        const std::string name = std::string("buBuy_") + TheEnumManager::Name(entry.ePlayer);
+        entry.buBuy = AddButton(root, name, {left + kBuyButtonStep * static_cast<float>(i), 0.f}, kBuyButtonSize, "txtPrice");
+        GameObject* button = &entry.buBuy->gameObject();
+        entry.imaAirfore = AddImage(Child(button, "imaAirfore", {-50.f, 55.f}), kIconSize);
+        entry.imaInfantry = AddImage(Child(button, "imaInfantry", {50.f, 55.f}), kIconSize);
+        panel->LIST_BUTTON_BUY_PLAYER.push_back(entry);
+    }
+    return panel;
+}
+
+TrackOfProperties* BuildPropertiesPanel(GameObject* parent) {
+    engine::BuildScope scope;  // the panel wakes once every field is set
+    GameObject* root = Child(parent, "TRACK_PROPERTIES_OF_PLAYER", kBarPosition);
+    AddImage(root, kBarSize, {0.1f, 0.1f, 0.1f, 0.8f});
+    auto* panel = root->AddComponent<TrackOfProperties>();
+    panel->txtNameTower = AddText(root, "txtNameTower", {-420.f, 60.f}, {}, 30);
+    panel->txtLevel = AddText(root, "txtLevel", {-420.f, 15.f});
+    panel->imaLevel = AddImage(Child(root, "imaLevel", {-420.f, -45.f}), {60.f, 60.f});
+    panel->txtDamage = AddText(root, "txtDamage", {-130.f, 60.f});
+    panel->txtRange = AddText(root, "txtRange", {-130.f, 15.f});
+    panel->txtReload = AddText(root, "txtReload", {-130.f, -30.f});
+    panel->imaIconAirforce = AddImage(Child(root, "imaIconAirforce", {-170.f, -75.f}), kIconSize);
+    panel->imaIconInfantry = AddImage(Child(root, "imaIconInfantry", {-90.f, -75.f}), kIconSize);
+    panel->buSell = AddButton(root, "buSell", {200.f, 0.f}, kBuyButtonSize, "txtSellLabel", "SELL");
+    panel->txtSellPrice = AddText(&panel->buSell->gameObject(), "txtSellPrice", {0.f, 20.f});
+    panel->buLevelUp = AddButton(root, "buLevelUp", {420.f, 0.f}, kBuyButtonSize, "txtLevelUpLabel", "UPGRADE");
+    panel->txtUpgradePrice = AddText(&panel->buLevelUp->gameObject(), "txtUpgradePrice", {0.f, 20.f});
+    return panel;
+}
+
+Screen_Shop* BuildShopInGameplay(GameObject* parent) {
+    engine::BuildScope scope;  // the panel wakes once every field is set
+    GameObject* root = Child(parent, "shop_in_gameplay", {});
+    root->SetActive(false);
+    AddImage(root, {1920.f, 1080.f}, {0.f, 0.f, 0.f, 0.6f});  // keeps presses off the battle
+    GameObject* board = Child(root, "board", {});
+    AddImage(board, {760.f, 460.f}, {0.2f, 0.25f, 0.35f, 1.f});
+    auto* shop = root->AddComponent<Screen_Shop>();
+    shop->m_txtContent_1 = AddText(board, "m_txtContent_1", {0.f, 150.f}, "NOT ENOUGH COINS", 34);
+    shop->m_txtContent_2 = AddText(board, "m_txtContent_2", {0.f, 80.f}, "Pay with gems instead?");
+    shop->buBuy = AddButton(board, "buBuy", {-150.f, -110.f}, {220.f, 110.f}, "txtGem");
+    shop->m_txtButGem = AddText(&shop->buBuy->gameObject(), "m_txtButGem", {0.f, 25.f}, "BUY");
+    shop->buBack = AddButton(board, "buBack", {150.f, -110.f}, {220.f, 110.f}, "txtBackLabel");
+    shop->m_txtBack = AddText(&shop->buBack->gameObject(), "m_txtBack", {0.f, 0.f}, "BACK");
+    return shop;
+}
+
+TheSkillManager* BuildSupportsBar(GameObject* parent, engine::Image* coinPicture) {
+    engine::BuildScope scope;  // the panel wakes once every field is set
+    GameObject* root = Child(parent, "SupportsBar", {});
+    auto* manager = root->AddComponent<TheSkillManager>();
+    GameObject* ice = Child(root, "m_objScreenSkillIce", {});
+    AddImage(ice, {1920.f, 1080.f}, {0.6f, 0.85f, 1.f, 0.35f})->raycastTarget = false;
+    ice->SetActive(false);
+    manager->m_objScreenSkillIce = ice;
+    for (size_t i = 0; i < kSupportsBarItems.size(); ++i) {
+        TheSkillManager::SupportElement element;
+        element.eSupport = kSupportsBarItems[i];
+        const std::string name = std::string("buSupport_") + TheEnumManager::Name(element.eSupport);
+        const Vector2 at{kSupportX, kSupportTop - kSupportStep * static_cast<float>(i)};
+        element.buSupport = AddButton(root, name, at, kSupportSize, "txtStock");
+        element.imaBlack = AddImage(Child(&element.buSupport->gameObject(), "imaBlack", {}), kSupportSize,
+                                    {0.f, 0.f, 0.f, 0.6f});
+        element.imaBlack->type = engine::Image::Type::Filled;
+        element.imaBlack->fillMethod = engine::Image::FillMethod::Radial360;
+        element.imaBlack->raycastTarget = false;
+        element.imaBlack->fillAmount(0.f);
+        // The stock stays readable over the overlay.
+        element.buSupport->gameObject().FindChild("txtStock")->SetAsLastSibling();
+        manager->LIST_SUPPORT_UI.push_back(element);
+    }
+    manager->m_imageTextCoin = coinPicture;
+    manager->m_arrSpriteTextCoin = {"UI/Coin", "UI/CoinX5"};
+    return manager;
+}

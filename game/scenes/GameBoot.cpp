@@ -1,0 +1,36 @@
+#include "game/scenes/GameBoot.h"
+
+#include <system_error>
+
+#include "engine/DataFolder.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Runtime.h"
+#include "game/battle/LevelLibrary.h"
+#include "game/scenes/GameContentStore.h"
+#include "game/scenes/Scenes.h"
+
+namespace scenes {
+GameContent& Content() {
+    static GameContent content;
+    return content;
+}
+}  // namespace scenes
+
+std::filesystem::path GameStoreFile(const std::filesystem::path& dataDir) { return dataDir / "prefs.sqlite"; }
+
+void BootGame(const BootOptions& opts) {
+    std::error_code ec;
+    std::filesystem::create_directories(opts.dataDir, ec);
+    engine::DataFolder::SetRoot(opts.dataDir);
+    engine::KeyValueStore::Instance().Open(GameStoreFile(opts.dataDir));
+    GameContent& content = scenes::Content();
+    content = LoadConfig(opts.contentDir);
+    LevelLibrary::SetContentDir(opts.contentDir);
+    scenes::RegisterAll();
+    ResolvePrefabs(content);
+}
+
+void ShutdownGame() {
+    engine::Runtime::Reset();
+    engine::KeyValueStore::Instance().Close();
+}

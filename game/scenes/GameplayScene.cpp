@@ -1,0 +1,247 @@
+#include "game/scenes/GameplayScene.h"
+
+#include <string>
+
+#include "engine/AudioSource.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Collider2D.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Template.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "game/audio_effects/ObjectPolling.h"
+#include "game/audio_effects/TimeLife.h"
+#include "game/battle/LevelDefinition.h"
+#include "game/battle/Main_Gameplay.h"
+#include "game/battle/SetViewOfCamera.h"
+#include "game/battle/TheEnemyManager.h"
+#include "game/battle/TheGameStatus.h"
+#include "game/battle/TheHomeOfLevel.h"
+#include "game/battle/ThePlayerPos.h"
+#include "game/battle/ThePrefabLevel.h"
+#include "game/battle/TheSkillManager.h"
+#include "game/battle/TrackOfBuildingPlayer.h"
+#include "game/battle/TrackOfProperties.h"
+#include "game/battle/isRoad.h"
+#include "game/scenes/BattlePanels.h"
+#include "game/scenes/Managers.h"
+#include "game/scenes/Templates.h"
+#include "game/scenes/UiKit.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace scenes {
+namespace {
+
+constexpr float kFieldWidth = 19.2f;   // world units seen at 16:9
+constexpr float kFieldHeight = 10.8f;
+
+GameObject* WorldSprite(const char* name, const std::string& sprite, Vector3 pos, Vector2 size, int32_t order) {
+    GameObject* go = engine::CreateObject(name);
+    go->transform().position(pos);
+    auto* r = go->AddComponent<engine::SpriteRenderer>();
+    r->sprite = engine::Resources::LoadSprite(sprite);
+    r->size = size;
+    r->sortingOrder = order;
+    return go;
+}
+
+void BuildCamera() {
+    GameObject* go = engine::CreateObject("Main Camera");
+    go->tag("MainCamera");
+    go->transform().position({0.f, 0.f, -10.f});
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->orthographicSize = kFieldHeight * 0.5f;
+    cam->backgroundColor = {0.f, 0.f, 0.f, 1.f};
+    go->AddComponent<SetViewOfCamera>();
+}
+
+// The touch areas lie nearest the camera, so a touch anywhere on the field reaches them.
+GameObject* TouchArea(const char* name) {
+    GameObject* go = engine::CreateObject(name);
+    go->tag("isColliderBg");
+    go->transform().position({0.f, 0.f, -5.f});
+    auto* box = go->AddComponent<engine::BoxCollider2D>();
+    box->size = {kFieldWidth, kFieldHeight};
+    return go;
+}
+
+GameObject* EngineSound(GameObject* parent, const char* name, const char* clip) {
+    GameObject* go = engine::CreateObject(name, parent);
+    auto* src = go->AddComponent<engine::AudioSource>();
+    src->clip = engine::Resources::LoadAudioClip(clip);
+    src->loop = true;
+    src->playOnAwake = true;
+    src->volume(0.7f);
+    return go;
+}
+
+void BuildRegistry() {
+    GameObject* go = engine::CreateObject("TheEnemyManager");
+    auto* reg = go->AddComponent<TheEnemyManager>();
+    reg->objAudioOfTank = EngineSound(go, "objAudioOfTank", "Sounds/tank_moving");
+    reg->objAudioOfCar = EngineSound(go, "objAudioOfCar", "Sounds/tank_moving");
+    reg->objAudioOfAirplane = EngineSound(go, "objAudioOfAirplane", "Sounds/airplane_moving");
+}
+
+void BuildPools() {
+    GameObject* go = engine::CreateObject("ObjectPolling");
+    auto* pools = go->AddComponent<ObjectPolling>();
+    for (int32_t i = 0; i < TheEnumManager::Count<TheEnumManager::POOL>; ++i) {
+        auto kind = static_cast<TheEnumManager::POOL>(i);
+        int32_t size = kind == TheEnumManager::POOL::circle_distance_of_player ? 4 : 8;
+        pools->LIST_POOL.emplace_back(kind, engine::Templates::Find(PoolTemplateName(kind)), size);
+    }
+    pools->m_objPlayerPos = engine::Templates::Find(kPlayerPosTemplate);
+    pools->m_objLight = engine::Templates::Find(kHomeLightTemplate);
+    for (int i = 1; i <= 7; ++i) pools->LIST_LEVEL_SPRITE.push_back("Defenders/Level_" + std::to_string(i));
+    for (const char* d : {"UI/Difficulty_Easy", "UI/Difficulty_Normal", "UI/Difficulty_Hard"})
+        pools->LIST_DIFFICUFT_SPRITE.push_back(d);
+}
+
+struct Bar {
+    engine::Text* wave;
+    engine::Text* coin;
+    engine::Text* heart;
+    engine::Image* coinPicture;
+    engine::Image* difficulty;
+    GameObject* board;
+};
+
+Bar BuildBattleBar(GameObject* canvas, TheGameStatus* status) {
+    Bar bar{};
+    GameObject* top = ui::Node(canvas, "TopBar", {0.f, 490.f});
+    ui::MakeImage(top, "WaveBoard", {-700.f, 0.f}, {300.f, 80.f}, "UI/Plate");
+    bar.wave = ui::MakeText(top, "m_txtWave", {-700.f, 0.f}, {280.f, 70.f}, "", 40);
+    GameObject* coinBoard = ui::Node(top, "CoinBoard", {-350.f, 0.f});
+    ui::MakeImage(coinBoard, "Plate", {}, {300.f, 80.f}, "UI/Plate");
+    bar.coinPicture = ui::MakeImage(coinBoard, "m_imageTextCoin", {-100.f, 0.f}, {60.f, 60.f}, "UI/Coin");
+    bar.coin = ui::MakeText(coinBoard, "m_txtCurrentCoin", {30.f, 0.f}, {200.f, 70.f}, "", 40);
+    GameObject* heartBoard = ui::Node(top, "HeartBoard", {0.f, 0.f});
+    ui::MakeImage(heartBoard, "Plate", {}, {240.f, 80.f}, "UI/Plate");
+    ui::MakeImage(heartBoard, "Icon", {-70.f, 0.f}, {60.f, 60.f}, "UI/Heart");
+    bar.heart = ui::MakeText(heartBoard, "m_txtCurrentHeart", {30.f, 0.f}, {140.f, 70.f}, "", 40);
+    bar.difficulty = ui::MakeImage(top, "imaDifficuftIcon", {250.f, 0.f}, {80.f, 80.f}, "UI/Difficulty_Easy");
+
+    status->m_buPause = ui::MakeButton(top, "m_buPause", {860.f, 0.f}, {100.f, 90.f}, "UI/ButtonPause");
+    status->m_buFastSpeed = ui::MakeButton(top, "m_buFastSpeed", {740.f, 0.f}, {100.f, 90.f}, "UI/SpeedNormal");
+    status->m_spSpeedNormal = "UI/SpeedNormal";
+    status->m_spSpeedFast = "UI/SpeedFast";
+    status->m_buStartGame =
+        ui::MakeButton(canvas, "m_buStartGame", {820.f, -420.f}, {220.f, 120.f}, "UI/ButtonStart", "START", 44);
+    status->m_spPause = "UI/ButtonPause";
+    status->m_objTextPause =
+        &ui::MakeText(canvas, "m_objTextPause", {0.f, -300.f}, {900.f, 60.f}, "Build defenders, then press START", 36)
+             ->gameObject();
+
+    bar.board = ui::Node(canvas, "m_objBoardWave", {0.f, 120.f});
+    ui::MakeImage(bar.board, "Board", {}, {600.f, 140.f}, "UI/Ribbon");
+    ui::MakeText(bar.board, "Text", {}, {560.f, 110.f}, "", 64);
+    auto* life = bar.board->AddComponent<TimeLife>();
+    life->eActive = TimeLife::ACTIVE::ACTIVE;
+    life->fTimelife = 2.f;
+    bar.board->SetActive(false);
+    return bar;
+}
+
+GameObject* SelectionRing() {
+    GameObject* ring = WorldSprite("m_objCircle", "Effects/SelectionRing", {0.f, 0.f, 0.f}, {2.f, 2.f}, 2);
+    ring->SetActive(false);
+    return ring;
+}
+
+}  // namespace
+
+void BuildGameplayScene() {
+    EnsureLongLivedManagers();
+    BuildCamera();
+    WorldSprite("Land", "BG/Land_1", {0.f, 0.f, 20.f}, {kFieldWidth, kFieldHeight}, -100);
+    WorldSprite("Sky", "BG/Sky", {0.f, 0.f, 19.f}, {kFieldWidth, kFieldHeight}, 50)
+        ->GetComponent<engine::SpriteRenderer>()
+        ->color = {1.f, 1.f, 1.f, 0.35f};
+    GameObject* bgBuilding = TouchArea("objColliderBg_Building");
+    GameObject* bgProperties = TouchArea("objColliderBg_Properties");
+    BuildRegistry();
+    BuildPools();
+
+    GameObject* canvas = engine::CreateObject("CanvasGameplay");
+    ui::MakeCanvas(canvas, 10);
+    auto* status = engine::CreateObject("TheGameStatus")->AddComponent<TheGameStatus>();
+    Bar bar = BuildBattleBar(canvas, status);
+    TrackOfBuildingPlayer* buildPanel = BuildBuildPanel(canvas);
+    TrackOfProperties* propertiesPanel = BuildPropertiesPanel(canvas);
+    BuildSupportsBar(canvas, bar.coinPicture);
+
+    auto* main = engine::CreateObject("Main_Gameplay")->AddComponent<Main_Gameplay>();
+    main->m_txtWave = bar.wave;
+    main->m_txtCurrentCoin = bar.coin;
+    main->m_txtCurrentHeart = bar.heart;
+    main->imaDifficuftIcon = bar.difficulty;
+    main->m_objBoardWave = bar.board;
+    main->TRACK_BUTTON_BUILDING_PLAYER = buildPanel;
+    main->TRACK_PROPERTIES_OF_PLAYER = propertiesPanel;
+    main->objColliderBg_Building = bgBuilding;
+    main->objColliderBg_Properties = bgProperties;
+    main->m_objCircle = SelectionRing();
+}
+
+void BuildLevel(GameObject& root, const LevelDefinition& def) {
+    root.name("Level");
+    auto* level = root.AddComponent<ThePrefabLevel>();
+    level->MAX_WAVE = def.MAX_WAVE;
+    level->iDEBUG_PLAY_LEVEL = def.iDEBUG_PLAY_LEVEL;
+    level->sprPlayerPos = def.sprPlayerPos;
+    using E = TheEnumManager::ENEMY_ID;
+    level->m_bSoldier = def.Enables(E::Soldier);
+    level->m_bAirplane_1 = def.Enables(E::AirPlane_1);
+    level->m_bAirplane_2 = def.Enables(E::AirPlane_2);
+    level->m_bAirplane_3 = def.Enables(E::AirPlane_3);
+    level->m_bAirplane_4 = def.Enables(E::AirPlane_4);
+    level->m_bCar_1 = def.Enables(E::Car_1);
+    level->m_bCar_2 = def.Enables(E::Car_2);
+    level->m_bCar_3 = def.Enables(E::Car_3);
+    level->m_bCar_4 = def.Enables(E::Car_4);
+    level->m_bTank_1 = def.Enables(E::Tank_1);
+    level->m_bTank_2 = def.Enables(E::Tank_2);
+    level->m_bTank_3 = def.Enables(E::Tank_3);
+    level->m_bTank_4 = def.Enables(E::Tank_4);
+    level->m_bTank_5 = def.Enables(E::Tank_5);
+
+    for (const LevelRoad& r : def.roads) {
+        GameObject* road = engine::CreateObject(r.name, &root);
+        for (size_t i = 0; i < r.points.size(); ++i) {
+            GameObject* p = engine::CreateObject("P" + std::to_string(i), road);
+            p->transform().localPosition({r.points[i].x, r.points[i].y, 0.f});
+        }
+        road->AddComponent<isRoad>();
+    }
+
+    GameObject* home = engine::CreateObject("Home", &root);
+    home->tag("isHome");
+    home->transform().localPosition({def.homePosition.x, def.homePosition.y, 0.f});
+    auto* homeSprite = home->AddComponent<engine::SpriteRenderer>();
+    homeSprite->sprite = engine::Resources::LoadSprite("Level/Home");
+    homeSprite->size = {1.6f, 1.6f};
+    homeSprite->sortingOrder = 2;
+    auto* area = home->AddComponent<engine::BoxCollider2D>();
+    area->size = def.homeTriggerSize;
+    area->isTrigger = true;
+    home->AddComponent<TheHomeOfLevel>();
+
+    for (size_t i = 0; i < def.buildSpots.size(); ++i) {
+        GameObject* spot = engine::CreateObject("PlayerPos_" + std::to_string(i + 1), &root);
+        spot->transform().localPosition({def.buildSpots[i].x, def.buildSpots[i].y, 0.f});
+        auto* r = spot->AddComponent<engine::SpriteRenderer>();
+        r->size = {0.9f, 0.9f};
+        r->sortingOrder = 1;
+        spot->AddComponent<ThePlayerPos>();
+    }
+}
+
+}  // namespace scenes

@@ -1,0 +1,106 @@
+#include "game/scenes/Managers.h"
+
+#include <string>
+
+#include "engine/AudioSource.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleEffect.h"
+#include "engine/Resources.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "game/audio_effects/MusicManager.h"
+#include "game/audio_effects/TheEffectManager.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/foundation/TheCharacterManager.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/scenes/BattlePanels.h"
+#include "game/screens/Screen_Shop.h"
+#include "game/scenes/GameContentStore.h"
+#include "game/scenes/UiKit.h"
+#include "game/screens/TheUIManager.h"
+
+using engine::GameObject;
+
+namespace scenes {
+namespace {
+
+void BuildDataRoot() {
+    GameObject* go = engine::CreateObject("TheDataManager");
+    auto* dm = go->AddComponent<TheDataManager>();
+    const GameContent& c = Content();
+    dm->LIST_INFO_GAME = c.LIST_INFO_GAME;
+    dm->GAME_CONFIG = c.GAME_CONFIG;
+    dm->ITEM_SUPPORT_MANAGER.LIST_ITEM_CONFIG = c.LIST_ITEM_CONFIG;
+    dm->LIST_MAP_DATA = c.LIST_MAP_CONFIG;
+
+    GameObject* cm = engine::CreateObject("TheCharacterManager");
+    auto* chars = cm->AddComponent<TheCharacterManager>();
+    chars->LIST_DEFENDER = c.LIST_DEFENDER;
+    chars->LIST_ENEMY = c.LIST_ENEMY;
+}
+
+// One panel per popup identifier, in identifier order, under the manager's canvas.
+void BuildPopupManager() {
+    GameObject* go = engine::CreateObject("TheUIManager");
+    ui::MakeCanvas(go, 100);
+    auto* uim = go->AddComponent<TheUIManager>();
+    for (int32_t i = 0; i < TheEnumManager::Count<TheUIManager::SCREEN>; ++i) {
+        auto screen = static_cast<TheUIManager::SCREEN>(i);
+        GameObject* panel = nullptr;
+        if (screen == TheUIManager::SCREEN::shop_in_gameplay) {
+            panel = &BuildShopInGameplay(go)->gameObject();
+        } else {
+            panel = ui::Node(go, TheEnumManager::Name(screen));
+            ui::MakeImage(panel, "Dim", {}, {1920.f, 1080.f}, "UI/Dim", {0.f, 0.f, 0.f, 0.6f});
+            ui::MakeImage(panel, "Board", {}, {900.f, 640.f}, "UI/Board");
+            ui::MakeText(panel, "Title", {0.f, 250.f}, {800.f, 80.f}, TheEnumManager::Name(screen), 48);
+            engine::Button* close = ui::MakeButton(panel, "buClose", {400.f, 280.f}, {90.f, 90.f}, "UI/ButtonClose", "X");
+            close->onClick.AddListener([screen] {
+                if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickBack);
+                if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(screen);
+            });
+            panel->SetActive(false);
+        }
+        uim->LIST_POP_UP.push_back({screen, panel});
+    }
+}
+
+void BuildAudio() {
+    GameObject* music = engine::CreateObject("MusicManager");
+    auto* src = music->AddComponent<engine::AudioSource>();
+    src->loop = true;
+    src->playOnAwake = false;
+    auto* mm = music->AddComponent<MusicManager>();
+    mm->m_audioSource = src;
+    for (const char* track : {"Music/Track_1", "Music/Track_2"})
+        mm->LIST_SOUND_TRACK.push_back(engine::Resources::LoadAudioClip(track));
+
+    GameObject* sound = engine::CreateObject("TheSoundManager");
+    auto* fx = sound->AddComponent<engine::AudioSource>();
+    fx->playOnAwake = false;
+    auto* sm = sound->AddComponent<TheSoundManager>();
+    sm->m_audioSource = fx;
+    sm->AutoUpdateSoundToList();
+
+    GameObject* effects = engine::CreateObject("TheEffectManager");
+    auto* em = effects->AddComponent<TheEffectManager>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject* fw = engine::CreateObject("Firework_" + std::to_string(i + 1), effects);
+        fw->transform().localPosition({-5.f + 5.f * static_cast<float>(i), 1.5f, 0.f});
+        auto* p = fw->AddComponent<engine::ParticleEffect>();
+        p->duration = 1.5f;
+        em->ListParticleSysytem.push_back(p);
+    }
+}
+
+}  // namespace
+
+void EnsureLongLivedManagers() {
+    if (TheDataManager::Instance) return;
+    BuildDataRoot();
+    BuildPopupManager();
+    BuildAudio();
+}
+
+}  // namespace scenes

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/foundation/Event.h"
+#include "game/foundation/TheEventManager.h"
+
+namespace {
+
+using engine::Vector2;
+
+std::vector<std::string> g_log;
+
+// A listener that logs "<name>.<op>(<arg>)".
+struct Listener {
+    std::string name;
+    std::function<void()> onF;  // extra action run inside F, for re-entrancy cases
+
+    explicit Listener(std::string n) : name(std::move(n)) {}
+    void F(int x) {
+        g_log.push_back(name + ".F(" + std::to_string(x) + ")");
+        if (onF) onF();
+    }
+    void G(int x) { g_log.push_back(name + ".G(" + std::to_string(x) + ")"); }
+};
+
+// The bus is process-wide and other suites' long-lived objects may be subscribed: each test
+// starts from an empty bus and puts the previous lists back afterwards (copying an event shares
+// its copy-on-write list, so the saved copy is untouched by what the test does).
+class EventBus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        using M = TheEventManager;
+        Save(M::OnUpdateBoard);
+        Save(M::OnStartScene);
+        Save(M::OnShowPopup);
+        Save(M::OnHidePopup);
+        Save(M::OnSoundTurnOnOff);
+        Save(M::OnBuyItemInShop);
+        Save(M::OnChangeTimeScale);
+        Save(M::OnAdsOpened);
+        Save(M::OnAdsClosed);
+        Save(M::OnVictoty);
+        Save(M::OnGameover);
+        Save(M::OnStartLevel);
+        Save(M::OnSupportActived_Freeze);
+        Save(M::OnSupportActived_CoinX5);
+        Save(M::OnSupportActived_LevelUp);
+        Save(M::OnSupportActived_HomeDefense);
+        Save(M::OnClickBG);
+        Save(M::OnRocketExplosion);
+        Save(M::OnEnemyBorned);
+        Save(M::OnEnemyCompletedRoad);
+        Save(M::OnEnemyWasKilled);
+        Save(M::OnEnemyDestroy);
+        TheEventManager::ClearAll();
+    }
+    void TearDown() override {
+        for (auto& restore : restorers_) restore();
+    }
+
+    Event<int> event;
+
+private:
+    template <class Ev>
+    void Save(Ev& ev) {
+        restorers_.push_back([&ev, saved = ev] { ev = saved; });
+    }
+    std::vector<std::function<void()>> restorers_;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(EventBus, PostWithoutHandlersAndRemovingAnAbsentHandlerChangeNothing) {
+    Listener a("a");
+    event.Post(1);
+    event.Unsubscribe(&a, &Listener::F);
+    EXPECT_EQ(event.Count(), 0u);
+    event.Subscribe(&a, &Listener::F);
+    event.Unsubscribe(&a, &Listener::G);
+    event.Post(2);
+    EXPECT_EQ(g_log, (Log{"a.F(2)"}));
+}
+
+TEST_F(EventBus, DoubleSubscriptionRunsTwiceUntilOneIsRemoved) {
+    Listener a("a");
+    event.Subscribe(&a, &Listener::F);
+    event.Subscribe(&a, &Listener::F);
+    event.Post(1);
+    event.Unsubscribe(&a, &Listener::F);
+    event.Post(2);
+    event.Unsubscribe(&a, &Listener::F);
+    event.Post(3);
+    EXPECT_EQ(g_log, (Log{"a.F(1)", "a.F(1)", "a.F(2)"}));
+}
+
+TEST_F(EventBus, HandlersRunInSubscriptionOrderAndUnsubscribeRemovesTheLatestAppearance) {
+    Listener a("a"), b("b");
+    event.Subscribe(&a, &Listener::F);
+    event.Subscribe(&b, &Listener::F);
+    event.Subscribe(&a, &Listener::F);
+    event.Unsubscribe(&a, &Listener::F);
+    event.Post(7);
+    EXPECT_EQ(g_log, (Log{"a.F(7)", "b.F(7)"}));
+}
+
+TEST_F(EventBus, HandlerIdentityIsTargetAndOperation) {
+    Listener a("a"), b("b");
+    event.Subscribe(&a, &Listener::F);
+    event.Subscribe(&b, &Listener::F);
+    event.Subscribe(&a, &Listener::G);
+    event.Unsubscribe(&b, &Listener::F);  // same op, other target stays
+    event.Unsubscribe(&a, &Listener::G);  // same target, other op stays
+    event.Post(1);
+    EXPECT_EQ(g_log, (Log{"a.F(1)"}));
+}
+
+struct Base {
+    virtual ~Base() = default;
+    virtual void On(int x) { g_log.push_back("Base.On(" + std::to_string(x) + ")"); }
+};
+struct Derived : Base {
+    void On(int x) override { g_log.push_back("Derived.On(" + std::to_string(x) + ")"); }
+};
+
+TEST_F(EventBus, VirtualOperationsDispatchToTheOverride) {
+    Derived d;
+    event.Subscribe(&d, &Base::On);
+    event.Post(4);
+    event.Unsubscribe(&d, &Base::On);
+    event.Post(5);
+    EXPECT_EQ(g_log, (Log{"Derived.On(4)"}));
+}
+
+// The listener part is not the first base, so its address differs from the object's.
+struct Padding {
+    virtual ~Padding() = default;
+    int junk = 0;
+};
+struct SecondBase {
+    std::string tag = "second";
+    void Hit(int x) { g_log.push_back(tag + ".Hit(" + std::to_string(x) + ")"); }
+};
+struct Combined : Padding, SecondBase {};
+
+TEST_F(EventBus, OperationOfASecondBaseSeesItsOwnSubobject) {
+    Combined c;
+    c.tag = "combined";
+    event.Subscribe(&c, &SecondBase::Hit);
+    event.Post(2);
+    event.Unsubscribe(&c, &Combined::Hit);  // names the same inherited operation
+    event.Post(3);
+    EXPECT_EQ(g_log, (Log{"combined.Hit(2)"}));
+}
+
+TEST_F(EventBus, SubscribingDuringAPostWaitsForTheNextPost) {
+    Listener a("a"), b("b");
+    a.onF = [&] { event.Subscribe(&b, &Listener::F); };
+    event.Subscribe(&a, &Listener::F);
+    event.Post(1);
+    a.onF = nullptr;
+    event.Post(2);
+    EXPECT_EQ(g_log, (Log{"a.F(1)", "a.F(2)", "b.F(2)"}));
+}
+
+// A handler removed by an earlier handler of the same post (an enemy killed by another enemy's
+// explosion handler) still receives that post, and only that one.
+TEST_F(EventBus, RemovalDuringAPostTakesEffectFromTheNextPost) {
+    Listener a("a"), b("b"), c("c");
+    a.onF = [&] {
+        event.Unsubscribe(&b, &Listener::F);
+        event.Unsubscribe(&a, &Listener::F);
+    };
+    event.Subscribe(&a, &Listener::F);
+    event.Subscribe(&b, &Listener::F);
+    event.Subscribe(&c, &Listener::F);
+    event.Post(1);
+    event.Post(2);
+    EXPECT_EQ(g_log, (Log{"a.F(1)", "b.F(1)", "c.F(1)", "c.F(2)"}));
+    EXPECT_EQ(event.Count(), 1u);
+}
+
+TEST_F(EventBus, ClearDuringAPostLetsThePostFinish) {
+    Listener a("a"), b("b");
+    a.onF = [&] { event.Clear(); };
+    event.Subscribe(&a, &Listener::F);
+    event.Subscribe(&b, &Listener::F);
+    event.Post(1);
+    event.Post(2);
+    EXPECT_EQ(g_log, (Log{"a.F(1)", "b.F(1)"}));
+    EXPECT_EQ(event.Count(), 0u);
+}
+
+// A kill handler that spawns an enemy: the spawn's post completes inside the handler, before the
+// outer post moves on; a nested post of the same event uses the list as it is at that moment.
+TEST_F(EventBus, NestedPostsRunToCompletionFirst) {
+    Event<int> other;
+    Listener a("a"), b("b"), n("n");
+    other.Subscribe(&n, &Listener::G);
+    bool nested = false;
+    a.onF = [&] {
+        if (nested) return;
+        nested = true;
+        other.Post(9);
+        event.Subscribe(&n, &Listener::F);
+        event.Post(5);
+    };
+    event.Subscribe(&a, &Listener::F);
+    event.Subscribe(&b, &Listener::F);
+    event.Post(1);
+    EXPECT_EQ(g_log, (Log{"a.F(1)", "n.G(9)", "a.F(5)", "b.F(5)", "n.F(5)", "b.F(1)"}));
+}
+
+// Records which bus event reached it and with what.
+struct BusProbe {
+    std::vector<std::string> seen;
+    void Game() { seen.push_back("game"); }
+    void Flag(bool b) { seen.push_back(b ? "true" : "false"); }
+    void Pos(Vector2 p) {
+        seen.push_back("pos " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
+    void Rocket(Vector2 p, int32_t dmg) {
+        seen.push_back("rocket " + std::to_string(p.x) + " " + std::to_string(dmg));
+    }
+    void Enemy(TheEnemy* e) { seen.push_back(e ? "enemy" : "null"); }
+};
+
+TEST_F(EventBus, EveryPostOperationReachesOnlyItsOwnEvent) {
+    using M = TheEventManager;
+    auto* fakeEnemy = reinterpret_cast<TheEnemy*>(&g_log);  // only its identity is passed on
+    struct Case {
+        const char* name;
+        std::function<void(BusProbe&)> subscribe;
+        std::function<void()> post;
+        std::string expected;
+    };
+    auto game = [](Event<>& e) { return [&e](BusProbe& p) { e.Subscribe(&p, &BusProbe::Game); }; };
+    auto flag = [](Event<bool>& e) {
+        return [&e](BusProbe& p) { e.Subscribe(&p, &BusProbe::Flag); };
+    };
+    auto pos = [](Event<Vector2>& e) {
+        return [&e](BusProbe& p) { e.Subscribe(&p, &BusProbe::Pos); };
+    };
+    auto enemy = [](Event<TheEnemy*>& e) {
+        return [&e](BusProbe& p) { e.Subscribe(&p, &BusProbe::Enemy); };
+    };
+    const std::vector<Case> cases = {
+        {"UpdateBoard", game(M::OnUpdateBoard), M::PostEvent_UpdateBoard, "game"},
+        {"StartScene", game(M::OnStartScene), M::PostEvent_StartScene, "game"},
+        {"ShowPopup", game(M::OnShowPopup), M::PostEvent_ShowPopup, "game"},
+        {"HidePopup", game(M::OnHidePopup), M::PostEvent_HidePopup, "game"},
+        {"SoundTurnOnOff", game(M::OnSoundTurnOnOff), M::PostEvent_SoundTurnOnOff, "game"},
+        {"BuyItemInShop", game(M::OnBuyItemInShop), M::PostEvent_BuyItemInShop, "game"},
+        {"ChangeTimeScale", game(M::OnChangeTimeScale), M::PostEvent_ChangeTimeScale, "game"},
+        {"AdsOpened", game(M::OnAdsOpened), M::PostEvent_OnAdsOpened, "game"},
+        {"AdsClosed", game(M::OnAdsClosed), M::PostEvent_OnAdsClosed, "game"},
+        {"Victoty", game(M::OnVictoty), M::PostEvent_OnVictoty, "game"},
+        {"Gameover", game(M::OnGameover), M::PostEvent_OnGameover, "game"},
+        {"StartLevel", game(M::OnStartLevel), M::PostEvent_OnStartLevel, "game"},
+        {"Freeze", flag(M::OnSupportActived_Freeze), [] { M::PostSupportEvent_Freeze(true); },
+         "true"},
+        {"CoinX5", flag(M::OnSupportActived_CoinX5), [] { M::PostSupportEvent_CoinX5(false); },
+         "false"},
+        {"LevelUp", flag(M::OnSupportActived_LevelUp), [] { M::PostSupportEvent_LevelUp(true); },
+         "true"},
+        {"HomeDefense", pos(M::OnSupportActived_HomeDefense),
+         [] {
+             M::PostSupportEvent_HomeDefense({1.5f, -2.f});
+         },
+         "pos 1.500000,-2.000000"},
+        {"ClickBG", pos(M::OnClickBG),
+         [] {
+             M::PostEvent_OnClickBG({0.25f, 3.f});
+         },
+         "pos 0.250000,3.000000"},
+        {"RocketExplosion",
+         [](BusProbe& p) { M::OnRocketExplosion.Subscribe(&p, &BusProbe::Rocket); },
+         [] {
+             M::PostRocketEvent_OnRocketExplosion({2.f, 0.f}, 17);
+         },
+         "rocket 2.000000 17"},
+        {"EnemyBorned", enemy(M::OnEnemyBorned),
+         [=] { M::PostEnemyEvent_OnEnemyBorned(fakeEnemy); }, "enemy"},
+        {"EnemyCompletedRoad", enemy(M::OnEnemyCompletedRoad),
+         [=] { M::PostEnemyEvent_CompletedRoad(fakeEnemy); }, "enemy"},
+        {"EnemyWasKilled", enemy(M::OnEnemyWasKilled),
+         [=] { M::PostEnemyEvent_OnEnemyWasKilled(fakeEnemy); }, "enemy"},
+        {"EnemyDestroy", enemy(M::OnEnemyDestroy),
+         [=] { M::PostEnemyEvent_OnEnemyDestroy(nullptr); }, "null"},
+    };
+    std::vector<BusProbe> probes(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) cases[i].subscribe(probes[i]);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        cases[i].post();
+        for (size_t j = 0; j < cases.size(); ++j) {
+            const std::vector<std::string> expected =
+                j == i ? std::vector<std::string>{cases[i].expected} : std::vector<std::string>{};
+            EXPECT_EQ(probes[j].seen, expected) << "posting " << cases[i].name;
+        }
+        probes[i].seen.clear();
+    }
+
+    TheEventManager::ClearAll();
+    for (const Case& c : cases) c.post();
+    for (const BusProbe& p : probes) EXPECT_TRUE(p.seen.empty());
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "tools/PlayerActions.h"
+
+#include <cctype>
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/Widget.h"
+#include "engine/World.h"
+#include "game/battle/Main_Gameplay.h"
+#include "game/battle/ThePlayer.h"
+#include "game/foundation/DefenderData.h"
+#include "game/battle/ThePlayerPos.h"
+#include "game/screens/TheUIManager.h"
+
+namespace player {
+namespace {
+
+bool EndsWithPath(const engine::GameObject& go, const std::string& name) {
+    if (go.name() == name) return true;
+    std::string path = go.Path();
+    return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+           path[path.size() - name.size() - 1] == '/';
+}
+
+template <class T>
+void Collect(engine::GameObject& go, std::vector<T*>& out) {
+    if (!go.activeInHierarchy() || go.pendingDestroy()) return;
+    if (auto* c = go.GetComponent<T>()) out.push_back(c);
+    for (engine::GameObject* ch : go.children()) Collect(*ch, out);
+}
+
+template <class T>
+std::vector<T*> All() {
+    std::vector<T*> out;
+    for (engine::GameObject* root : engine::Runtime::Current().roots()) Collect(*root, out);
+    return out;
+}
+
+}  // namespace
+
+engine::Button* FindButton(const std::string& name) {
+    for (engine::Button* b : All<engine::Button>())
+        if (EndsWithPath(b->gameObject(), name)) return b;
+    return nullptr;
+}
+
+bool Click(const std::string& name) {
+    engine::Button* b = FindButton(name);
+    return b && b->Click();
+}
+
+void Tap(engine::Vector2 world) {
+    if (Main_Gameplay::Instance) Main_Gameplay::Instance->HandleTouch(world);
+}
+
+std::optional<int32_t> ReadNumber(const std::string& textName) {
+    for (engine::Text* t : All<engine::Text>()) {
+        if (!EndsWithPath(t->gameObject(), textName)) continue;
+        const std::string& s = t->text();
+        size_t i = 0;
+        bool neg = false;
+        if (i < s.size() && s[i] == '-') neg = true, ++i;
+        if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+        int64_t v = 0;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) v = v * 10 + (s[i++] - '0');
+        return static_cast<int32_t>(neg ? -v : v);
+    }
+    return std::nullopt;
+}
+
+std::vector<Spot> FreeSpots() {
+    std::vector<Spot> out;
+    for (ThePlayerPos* p : All<ThePlayerPos>()) out.push_back({p->gameObject().name(), p->POS()});
+    return out;
+}
+
+std::vector<Defender> Defenders() {
+    std::vector<Defender> out;
+    for (ThePlayer* d : All<ThePlayer>())
+        if (d->DATA)
+            out.push_back({d->gameObject().name(), d->POS().xy(), d->DATA->eDefender,
+                           static_cast<int32_t>(d->eLevel) + 1});
+    return out;
+}
+
+int32_t Coins() { return ReadNumber("m_txtCurrentCoin").value_or(0); }
+
+bool PopupShowing() { return TheUIManager::Instance && TheUIManager::Instance->PopUpIsShowing(); }
+
+bool ClosePopup() {
+    if (!TheUIManager::Instance) return false;
+    for (auto it = TheUIManager::Instance->LIST_POP_UP.rbegin(); it != TheUIManager::Instance->LIST_POP_UP.rend(); ++it) {
+        if (!it->objPopup || !it->objPopup->activeInHierarchy()) continue;
+        for (engine::Button* b : All<engine::Button>())
+            if (b->gameObject().name() == "buClose" && b->gameObject().Path().rfind(it->objPopup->Path(), 0) == 0)
+                return b->Click();
+    }
+    return false;
+}
+
+bool CanStart() {
+    engine::Button* b = FindButton("m_buStartGame");
+    return b && b->interactable;
+}
+
+float BattleTime() {
+    static const Main_Gameplay* seen = nullptr;
+    static double since = 0.0;
+    if (Main_Gameplay::Instance != seen) {
+        seen = Main_Gameplay::Instance;
+        since = engine::Time::timeAsDouble();
+    }
+    return static_cast<float>(engine::Time::timeAsDouble() - since);
+}
+
+bool PressStart() { return Click("m_buStartGame"); }
+
+std::optional<int32_t> BuildPrice(TheEnumManager::DEFENDER kind) {
+    return ReadNumber(std::string("buBuy_") + TheEnumManager::Name(kind) + "/txtPrice");
+}
+
+bool Build(const Spot& spot, TheEnumManager::DEFENDER kind) {
+    int32_t before = Coins();
+    Tap(spot.pos);
+    bool clicked = Click(std::string("buBuy_") + TheEnumManager::Name(kind));
+    return clicked && Coins() < before;
+}
+
+bool Upgrade(const Defender& d) {
+    int32_t before = Coins();
+    Tap(d.pos);
+    bool clicked = Click("buLevelUp");
+    return clicked && Coins() < before;
+}
+
+}  // namespace player

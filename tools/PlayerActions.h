@@ -1,0 +1,53 @@
+// What a player can do in a battle, done the way the player does it: a touch on the field
+// through the battle controller's touch handling, and clicks on the widgets on screen.
+// Bots and scripts act only through these.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "game/foundation/TheEnumManager.h"
+
+namespace engine {
+class Button;
+}
+
+namespace player {
+
+// The one active button whose object name or path ends with `name`, or null.
+engine::Button* FindButton(const std::string& name);
+// Presses the button; false when it is not on screen or does not take clicks.
+bool Click(const std::string& name);
+// A touch on the field at a world point.
+void Tap(engine::Vector2 world);
+// The number shown by a text (coins, prices like "100$"), or none.
+std::optional<int32_t> ReadNumber(const std::string& textName);
+
+struct Spot {
+    std::string name;
+    engine::Vector2 pos;
+};
+struct Defender {
+    std::string name;
+    engine::Vector2 pos;
+    TheEnumManager::DEFENDER kind;
+    int32_t level;  // 1..7, as its badge shows
+};
+std::vector<Spot> FreeSpots();
+std::vector<Defender> Defenders();
+
+int32_t Coins();
+bool PopupShowing();
+// Closes the top popup with its close button if it has one.
+bool ClosePopup();
+bool CanStart();
+// Seconds of game time since the battle scene opened (a player's sense of time, paused with the game).
+float BattleTime();
+bool PressStart();
+bool Build(const Spot& spot, TheEnumManager::DEFENDER kind);
+bool Upgrade(const Defender& d);
+std::optional<int32_t> BuildPrice(TheEnumManager::DEFENDER kind);
+
+}  // namespace player

@@ -1,0 +1,114 @@
+#include "tools/Simulator.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "game/battle/LevelLibrary.h"
+#include "game/battle/TheGameStatus.h"
+#include "game/battle/ThePrefabLevel.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/scenes/GameBoot.h"
+#include "headless/HeadlessBackend.h"
+#include "tools/Bots.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "bulwark-sim-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary data folder");
+        path = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+bool Finished() {
+    auto* status = TheGameStatus::Instance;
+    return status && (status->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Winning ||
+                      status->CURRENT_STATUS == TheGameStatus::GAME_STATUS::gameover);
+}
+
+}  // namespace
+
+SimResult RunSimulation(const SimOptions& opts) {
+    auto bot = MakeBot(opts.bot);
+    if (!bot) throw std::runtime_error("unknown bot \"" + opts.bot + "\"");
+    if (opts.world < 1 || opts.world > TheEnumManager::Count<TheEnumManager::MAP>)
+        throw std::runtime_error("--world must lie between 1 and " + std::to_string(TheEnumManager::Count<TheEnumManager::MAP>));
+    if (opts.level < 1) throw std::runtime_error("--level must be 1 or more");
+
+    std::unique_ptr<TempDir> temp;
+    fs::path dataDir = opts.dataDir;
+    if (dataDir.empty()) {
+        temp = std::make_unique<TempDir>();
+        dataDir = temp->path;
+    }
+    headless::Install();
+    BootGame({dataDir, opts.contentDir});
+    const std::string path = LevelResourcePath(opts.world - 1, opts.level - 1);
+    const LevelDefinition& level = LevelLibrary::Definition(path);  // throws with the fault
+
+    engine::Random::InitState(opts.seed);
+    engine::SceneManager::LoadSceneNow("Slash");
+    engine::Runtime& rt = engine::Runtime::Current();
+    rt.Step(1.f / 60.f);  // the data root's first frame applies the first-run defaults
+    ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
+    player.eDifficuft = opts.difficulty;
+    player.eCurrentMap = static_cast<TheEnumManager::MAP>(opts.world - 1);
+    player.iCurrentLevel = opts.level - 1;
+    engine::SceneManager::LoadSceneNow("Gameplay");
+
+    auto wallStart = std::chrono::steady_clock::now();
+    const double simStart = rt.time;
+    const float step = 1.f / 60.f;
+    while (!Finished() && rt.time - simStart < opts.maxSimSeconds) {
+        bot->Act(level);
+        rt.Step(step);
+    }
+    auto wallEnd = std::chrono::steady_clock::now();
+
+    SimResult r;
+    r.win = TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Winning;
+    if (ThePrefabLevel* lv = ThePrefabLevel::Instance) {
+        r.hearts = lv->CURRENT_HEART();
+        r.killed = lv->m_iKilled;
+        r.missed = lv->m_iMiss;
+        r.waves = lv->CURRENT_WAVE();
+        r.coins = lv->COIN();
+    }
+    if (r.win) r.stars = TheDataManager::Instance->GAME_CONFIG.GetVictoryStar(r.hearts, TheDataManager::Instance->GAME_CONFIG.ORIGINAL_HEART);
+    r.simSeconds = rt.time - simStart;
+    r.wallMs = std::chrono::duration<double, std::milli>(wallEnd - wallStart).count();
+    ShutdownGame();
+    return r;
+}
+
+std::string FormatSimResult(const SimResult& r, bool json) {
+    char buf[512];
+    if (json) {
+        std::snprintf(buf, sizeof buf,
+                      "{\"result\": \"%s\", \"stars\": %d, \"hearts\": %d, \"killed\": %d, \"missed\": %d, "
+                      "\"waves\": %d, \"coins\": %d, \"sim_seconds\": %.3f, \"wall_ms\": %.1f}",
+                      r.win ? "win" : "lose", r.stars, r.hearts, r.killed, r.missed, r.waves, r.coins, r.simSeconds,
+                      r.wallMs);
+    } else {
+        std::snprintf(buf, sizeof buf,
+                      "%s\nstars: %d\nhearts: %d\nkilled: %d\nmissed: %d\nwaves: %d\ncoins: %d\nsim_seconds: %.3f\n"
+                      "wall_ms: %.1f",
+                      r.win ? "win" : "lose", r.stars, r.hearts, r.killed, r.missed, r.waves, r.coins, r.simSeconds,
+                      r.wallMs);
+    }
+    return buf;
+}

@@ -1,0 +1,35 @@
+// Plays one level headless at the fixed step, as fast as the machine allows.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "game/foundation/TheEnumManager.h"
+
+struct SimOptions {
+    int32_t world = 1;  // 1-based
+    int32_t level = 1;  // 1-based
+    TheEnumManager::DIFFICUFT difficulty = TheEnumManager::DIFFICUFT::Easy;
+    std::string bot = "basic";
+    uint32_t seed = 1;
+    std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed afterwards
+    std::filesystem::path contentDir;
+    double maxSimSeconds = 4 * 3600.0;  // a battle that never ends counts as lost
+};
+
+struct SimResult {
+    bool win = false;
+    int32_t stars = 0;
+    int32_t hearts = 0;
+    int32_t killed = 0;
+    int32_t missed = 0;
+    int32_t waves = 0;
+    int32_t coins = 0;
+    double simSeconds = 0.0;
+    double wallMs = 0.0;
+};
+
+// Throws std::exception with a message for bad options or content.
+SimResult RunSimulation(const SimOptions& opts);
+std::string FormatSimResult(const SimResult& r, bool json);
