@@ -16,7 +16,7 @@ class IdleBot : public Bot {
 public:
     void Act(const LevelDefinition&) override {
         if (player::PopupShowing()) player::ClosePopup();
-        else if (player::CanStart() && player::BattleTime() >= 1.f) player::PressStart();
+        else if (player::CanStart()) player::PressStart();
     }
 };
 
@@ -57,7 +57,7 @@ public:
         while (Spend(level)) {
         }
         // Start once the starting coins are spent on what they can buy.
-        if (player::CanStart() && player::BattleTime() >= 1.f) player::PressStart();
+        if (player::CanStart()) player::PressStart();
     }
 
 private:

@@ -6,7 +6,6 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
-#include "engine/Time.h"
 #include "engine/Widget.h"
 #include "engine/World.h"
 #include "game/battle/Main_Gameplay.h"
@@ -104,16 +103,6 @@ bool ClosePopup() {
 bool CanStart() {
     engine::Button* b = FindButton("m_buStartGame");
     return b && b->interactable;
-}
-
-float BattleTime() {
-    static const Main_Gameplay* seen = nullptr;
-    static double since = 0.0;
-    if (Main_Gameplay::Instance != seen) {
-        seen = Main_Gameplay::Instance;
-        since = engine::Time::timeAsDouble();
-    }
-    return static_cast<float>(engine::Time::timeAsDouble() - since);
 }
 
 bool PressStart() { return Click("m_buStartGame"); }

@@ -43,8 +43,6 @@ bool PopupShowing();
 // Closes the top popup with its close button if it has one.
 bool ClosePopup();
 bool CanStart();
-// Seconds of game time since the battle scene opened (a player's sense of time, paused with the game).
-float BattleTime();
 bool PressStart();
 bool Build(const Spot& spot, TheEnumManager::DEFENDER kind);
 bool Upgrade(const Defender& d);

@@ -1,5 +1,7 @@
 #include "game/battle/ThePlayer.h"
 
+#include "game/battle/SpotNames.h"
+
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -164,7 +166,9 @@ void ThePlayer::Sell() {
     if (ThePrefabLevel::Instance && DATA)
         ThePrefabLevel::Instance->COIN(ThePrefabLevel::Instance->COIN() + DATA->GetSellPrice(eLevel));
     if (ObjectPolling::Instance && ObjectPolling::Instance->m_objPlayerPos)
-        engine::Instantiate(*ObjectPolling::Instance->m_objPlayerPos, POS(), engine::Quaternion::identity());
+        if (engine::GameObject* spot =
+                engine::Instantiate(*ObjectPolling::Instance->m_objPlayerPos, POS(), engine::Quaternion::identity()))
+            spot->name(SpotNames::SpotOfDefender(gameObject().name(), spot->name()));
     ShowEffect(POOL::eff_smock_of_build_soldier, POS());
     PlaySound(TheSoundManager::SOUND::properties_sell);
     engine::Destroy(&gameObject());

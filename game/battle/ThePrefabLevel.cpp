@@ -127,6 +127,10 @@ void ThePrefabLevel::ConfigWave() {
         wave.Init();
         LIST_WAVE.push_back(std::move(wave));
     }
+    if (m_bWaveRequested) {
+        m_bWaveRequested = false;
+        LoadWave();
+    }
 }
 
 int32_t ThePrefabLevel::GetTotalRoadSameTime(int32_t _currentWave) const {
@@ -159,6 +163,10 @@ void ThePrefabLevel::SkipDebugWaves() {
 }
 
 void ThePrefabLevel::LoadWave() {
+    if (LIST_WAVE.empty() && MAX_WAVE > 0) {
+        m_bWaveRequested = true;  // the first wave starts as soon as it exists
+        return;
+    }
     SkipDebugWaves();
     for (Wave& wave : LIST_WAVE) {
         if (wave.isCompleted()) continue;

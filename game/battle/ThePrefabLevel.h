@@ -77,6 +77,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // Start pressed before the waves were built (they are built 0.3 s after the level starts).
+    bool m_bWaveRequested = false;
     void BuildEnemyConfig();
     void SkipDebugWaves();
     void ReleaseSoldiers(TheEnemy& carrier);

@@ -1,5 +1,7 @@
 #include "game/battle/TrackOfBuildingPlayer.h"
 
+#include "game/battle/SpotNames.h"
+
 #include <string>
 
 #include "engine/Button.h"
@@ -34,9 +36,9 @@ ThePlayerPos* SelectedSpot() {
     return spot;
 }
 
-// The record has no spawn of its own: the kind's template is spawned here, with no rotation.
-void SpawnDefender(const DefenderData& data, engine::Vector3 position) {
-    engine::Instantiate(*data.objPrefab, position);
+// The defender takes the spot's number as its name.
+void SpawnDefender(const DefenderData& data, engine::Vector3 position, const std::string& spotName) {
+    if (engine::GameObject* defender = data.Build(position)) defender->name(SpotNames::DefenderOnSpot(spotName, defender->name()));
 }
 
 }  // namespace
@@ -91,7 +93,7 @@ bool TrackOfBuildingPlayer::BuildOnSelectedSpot(const DefenderData& data) {
     ThePlayerPos* spot = SelectedSpot();
     if (!spot || !data.objPrefab) return false;
     engine::Vector2 p = spot->POS();
-    SpawnDefender(data, {p.x, p.y, 0.f});
+    SpawnDefender(data, {p.x, p.y, 0.f}, spot->gameObject().name());
     engine::Destroy(&spot->gameObject());
     Main_Gameplay* gameplay = Main_Gameplay::Instance;
     if (gameplay->TRACK_BUTTON_BUILDING_PLAYER) gameplay->TRACK_BUTTON_BUILDING_PLAYER->Active(false);

@@ -1,5 +1,7 @@
 #include "game/foundation/DefenderData.h"
 
+#include "engine/World.h"
+
 #include "game/foundation/Formulas.h"
 #include "game/foundation/FoundationContext.h"
 #include "game/foundation/GameConfgData.h"
@@ -30,4 +32,9 @@ float DefenderData::fRange() const { return Formulas::RangeUnits(eRange); }
 
 void DefenderData::Calculator_PowerToDamage() {
     Formulas::PowerToDamage(BASE_POWER, iBienThienSpeed, eReload, eRange, POWER, LIST_DAMAGE);
+}
+
+engine::GameObject* DefenderData::Build(engine::Vector3 _pos) const {
+    if (!objPrefab) return nullptr;
+    return engine::Instantiate(*objPrefab, _pos, engine::Quaternion::identity());
 }

@@ -10,7 +10,9 @@
 
 namespace engine {
 class Template;
-}
+class GameObject;
+struct Vector3;
+}  // namespace engine
 
 class DefenderData {
 public:
@@ -35,6 +37,9 @@ public:
     int32_t GetDamage(TheEnumManager::LEVEL _level) const;
     float fReload() const;  // seconds between shots
     float fRange() const;   // world units
+
+    // Spawns a copy of objPrefab at `_pos` with no rotation; null when the template is missing.
+    engine::GameObject* Build(engine::Vector3 _pos) const;
 
     // "Cal POWER ► DAMAGE": refills POWER and LIST_DAMAGE from BASE_POWER and iBienThienSpeed.
     void Calculator_PowerToDamage();

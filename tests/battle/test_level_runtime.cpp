@@ -222,6 +222,27 @@ TEST_F(LevelRuntimeTest, FieldEmptiedBeforeTheWaveEndsLoadsTheSameWaveAgain) {
     EXPECT_EQ(registry->iTotalEnemy, 5);
 }
 
+TEST_F(LevelRuntimeTest, StartPressedBeforeTheWavesExistStartsTheFirstWaveWhenTheyDo) {
+    const engine::Template* t = engine::Templates::Register("T_early_start", [](GameObject& root) {
+        auto* lvl = root.AddComponent<ThePrefabLevel>();
+        lvl->MAX_WAVE = 3;
+        lvl->m_bSoldier = true;
+        GameObject* road = engine::CreateObject("Road_1", &root);
+        road->AddComponent<isRoad>();
+        for (Vector2 p : {Vector2{0.f, 0.f}, Vector2{5.f, 0.f}}) engine::CreateObject("P", road)->transform().position({p, 0.f});
+    });
+    engine::Instantiate(*t);
+    level = ThePrefabLevel::Instance;
+    Advance(0.1f);
+    ASSERT_TRUE(level->LIST_WAVE.empty());
+    level->LoadWave();  // the start button, 0.1 s into the battle
+    EXPECT_EQ(registry->iTotalEnemy, 0);
+    Advance(0.3f);
+    ASSERT_EQ(level->LIST_WAVE.size(), 3u);
+    EXPECT_EQ(level->CURRENT_WAVE(), 1);
+    EXPECT_EQ(registry->iTotalEnemy, 1);
+}
+
 TEST_F(LevelRuntimeTest, DebugModeSkipsTheFirstWaves) {
     {
         engine::BuildScope scope;
