@@ -64,6 +64,7 @@ private:
     // Large enough for a member-function pointer of a class with single or multiple inheritance
     // on the Itanium ABI (function address + this adjustment).
     static constexpr size_t kOpSize = 2 * sizeof(void*);
+    static constexpr size_t kInitialCapacity = 128;
     using Invoker = void (*)(void* target, const unsigned char* op, Args... args);
 
     struct Handler {
@@ -98,12 +99,27 @@ private:
 
     // The list to edit: in place when no post holds it, otherwise a fresh copy.
     std::vector<Handler>& Writable() {
-        if (!m_list)
+        if (!m_list) {
             m_list = std::make_shared<std::vector<Handler>>();
-        else if (m_list.use_count() > 1)
-            m_list = std::make_shared<std::vector<Handler>>(*m_list);
+            m_list->reserve(kInitialCapacity);  // a battle's enemies subscribe without regrowing it
+        } else if (m_list.use_count() > 1) {
+            // A post is running over the current list: edit a copy. The list it runs over is kept
+            // and becomes the next copy's buffer once that post is over, so this costs no
+            // allocation in a steady battle either.
+            std::shared_ptr<std::vector<Handler>> fresh;
+            if (m_spare && m_spare.use_count() == 1) {
+                fresh = std::move(m_spare);
+            } else {
+                fresh = std::make_shared<std::vector<Handler>>();
+                fresh->reserve(m_list->capacity());
+            }
+            *fresh = *m_list;
+            m_spare = std::move(m_list);
+            m_list = std::move(fresh);
+        }
         return *m_list;
     }
 
     std::shared_ptr<std::vector<Handler>> m_list;
+    std::shared_ptr<std::vector<Handler>> m_spare;
 };

@@ -1,0 +1,74 @@
+// A full level in its steady state allocates nothing per frame: enemies come from pools,
+// effects from effect pools, routines from recycled frames, and every list is reserved.
+// Its own executable, because it replaces the global allocator to count.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "game/battle/LevelLibrary.h"
+#include "game/battle/TheEnemyManager.h"
+#include "game/battle/TheGameStatus.h"
+#include "game/battle/ThePrefabLevel.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/scenes/GameBoot.h"
+#include "headless/HeadlessBackend.h"
+#include "tools/Bots.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+TEST(SteadyState, AFullBattleAllocatesNothingPerFrame) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "bulwark-alloc-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    headless::Install();
+    BootGame({tmpl, BULWARK_CONTENT_DIR});
+    engine::Random::InitState(3);
+    engine::SceneManager::LoadSceneNow("Slash");
+    engine::Runtime& rt = engine::Runtime::Current();
+    rt.Step(1.f / 60.f);
+    engine::SceneManager::LoadSceneNow("Gameplay");
+    const LevelDefinition& level = LevelLibrary::Definition("Data/Levels/World_1/Level_1");
+    auto bot = MakeBot("basic");
+
+    // Warm up: the bot builds, the first waves fill the pools to their working size.
+    while (ThePrefabLevel::Instance == nullptr || ThePrefabLevel::Instance->CURRENT_WAVE() < 3) {
+        bot->Act(level);
+        rt.Step(1.f / 60.f);
+        ASSERT_LT(rt.time, 600.0) << "the battle never reached wave 3";
+    }
+    long frames = 0, busyFrames = 0;
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 60 * 20; ++i) {  // twenty seconds of play, the bot idle
+        rt.Step(1.f / 60.f);
+        ++frames;
+        busyFrames += TheEnemyManager::Instance && TheEnemyManager::Instance->iTotalEnemy > 0;
+    }
+    g_counting = false;
+    EXPECT_GT(busyFrames, 600) << "too few frames had enemies on the field to prove anything";
+    EXPECT_EQ(g_allocations.load(), 0) << "over " << frames << " frames";
+    ShutdownGame();
+    std::error_code ec;
+    fs::remove_all(tmpl, ec);
+}
+
+}  // namespace
