@@ -40,6 +40,30 @@ void BuildDataRoot() {
     chars->LIST_ENEMY = c.LIST_ENEMY;
 }
 
+// A panel whose content has no builder of its own: a board, a title and a close button.
+GameObject* PlainPanel(TheUIManager::SCREEN screen, GameObject* canvas) {
+    GameObject* panel = ui::Node(canvas, TheEnumManager::Name(screen));
+    ui::MakeImage(panel, "Dim", {}, {1920.f, 1080.f}, "UI/Dim", {0.f, 0.f, 0.f, 0.6f});
+    ui::MakeImage(panel, "Board", {}, {900.f, 640.f}, "UI/Board");
+    ui::MakeText(panel, "Title", {0.f, 250.f}, {800.f, 80.f}, TheEnumManager::Name(screen), 48);
+    engine::Button* close = ui::MakeButton(panel, "buClose", {400.f, 280.f}, {90.f, 90.f}, "UI/ButtonClose", "X");
+    close->onClick.AddListener([screen] {
+        if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickBack);
+        if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(screen);
+    });
+    panel->SetActive(false);
+    return panel;
+}
+
+// Each popup's panel, named after its identifier and created hidden.
+GameObject* BuildPanel(TheUIManager::SCREEN screen, GameObject* canvas) {
+    using S = TheUIManager::SCREEN;
+    switch (screen) {
+        case S::shop_in_gameplay: return &BuildShopInGameplay(canvas)->gameObject();
+        default: return PlainPanel(screen, canvas);
+    }
+}
+
 // One panel per popup identifier, in identifier order, under the manager's canvas.
 void BuildPopupManager() {
     GameObject* go = engine::CreateObject("TheUIManager");
@@ -47,22 +71,7 @@ void BuildPopupManager() {
     auto* uim = go->AddComponent<TheUIManager>();
     for (int32_t i = 0; i < TheEnumManager::Count<TheUIManager::SCREEN>; ++i) {
         auto screen = static_cast<TheUIManager::SCREEN>(i);
-        GameObject* panel = nullptr;
-        if (screen == TheUIManager::SCREEN::shop_in_gameplay) {
-            panel = &BuildShopInGameplay(go)->gameObject();
-        } else {
-            panel = ui::Node(go, TheEnumManager::Name(screen));
-            ui::MakeImage(panel, "Dim", {}, {1920.f, 1080.f}, "UI/Dim", {0.f, 0.f, 0.f, 0.6f});
-            ui::MakeImage(panel, "Board", {}, {900.f, 640.f}, "UI/Board");
-            ui::MakeText(panel, "Title", {0.f, 250.f}, {800.f, 80.f}, TheEnumManager::Name(screen), 48);
-            engine::Button* close = ui::MakeButton(panel, "buClose", {400.f, 280.f}, {90.f, 90.f}, "UI/ButtonClose", "X");
-            close->onClick.AddListener([screen] {
-                if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickBack);
-                if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(screen);
-            });
-            panel->SetActive(false);
-        }
-        uim->LIST_POP_UP.push_back({screen, panel});
+        uim->LIST_POP_UP.push_back({screen, BuildPanel(screen, go)});
     }
 }
 
