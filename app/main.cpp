@@ -15,6 +15,7 @@
 #include "engine/SceneManager.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
+#include "tools/ScriptCommand.h"
 #include "tools/SimCommand.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +32,7 @@ const char* kUsage =
     "  bulwark prefs                                      print every stored key and value\n"
     "  bulwark sim --world W --level L --difficulty easy|normal|hard --bot idle|basic\n"
     "              --seed N [--json]                      play one level headless and print the outcome\n"
+    "  bulwark script FILE [--seed N]                     run a script of player actions and checks\n"
     "  bulwark --version | --help\n"
     "\n"
     "Every command accepts --data-dir DIR (default: $XDG_DATA_HOME/bulwark or\n"
@@ -115,6 +117,7 @@ int main(int argc, char** argv) {
     try {
         if (cl.command == "prefs") return PrintPrefs(opts.dataDir);
         if (cl.command == "sim") return RunSimCommand(cl.options, opts);
+        if (cl.command == "script") return RunScriptCommand(cl.options, cl.positional, opts);
         if (!cl.command.empty()) {
             std::fprintf(stderr, "bulwark: unknown command \"%s\"\n%s", cl.command.c_str(), kUsage);
             return 2;

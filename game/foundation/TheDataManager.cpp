@@ -28,6 +28,7 @@ void TheDataManager::Awake() {
     Instance = this;
     engine::DontDestroyOnLoad(&gameObject());
     INFO_GAME = GetInfoGame(TheEnumManager::PLATFORM::android);
+    if (MAP_MANAGER.LIST_MAP_CONFIG.empty()) MAP_MANAGER.LIST_MAP_CONFIG = LIST_MAP_DATA;
     auto& ctx = FoundationContext::Current();
     ctx.gameConfig = &GAME_CONFIG;
     ctx.difficulty = &THE_PLAYER.eDifficuft;

@@ -13,6 +13,7 @@
 #include "game/foundation/MapData.h"
 #include "game/foundation/TheEnumManager.h"
 #include "game/foundation/ThePlayerData.h"
+#include "game/progression/MapManager.h"
 
 class TheDataManager : public engine::Component {
 public:
@@ -28,6 +29,9 @@ public:
     ThePlayerData THE_PLAYER;
     ItemSupportManager ITEM_SUPPORT_MANAGER;
     std::vector<MapData> LIST_MAP_DATA;  // the worlds, in world order
+    // Filled by the first-run copy once the star files are in place; its world list comes from
+    // LIST_MAP_DATA when the scene leaves LIST_MAP_CONFIG empty.
+    MapManager MAP_MANAGER;
 
     const InfoGame* GetInfoGame(TheEnumManager::PLATFORM platform) const;
 

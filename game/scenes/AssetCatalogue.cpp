@@ -3,6 +3,8 @@
 #include "engine/Audio.h"
 #include "engine/Resources.h"
 #include "game/foundation/TheEnumManager.h"
+#include "game/scenes/ArtGenerator.h"
+#include "game/scenes/SoundGenerator.h"
 
 namespace scenes {
 
@@ -65,6 +67,11 @@ void RegisterAssetCatalogue() {
         clip.length = e.length;
         engine::Resources::RegisterAudioClip(e.path, std::move(clip));
     }
+}
+
+void GenerateAssets() {
+    GenerateArt();
+    GenerateSounds();
 }
 
 }  // namespace scenes

@@ -21,5 +21,8 @@ std::vector<SpriteEntry> SpriteCatalogue();
 std::vector<ClipEntry> ClipCatalogue();
 // Registers every entry that is not registered yet.
 void RegisterAssetCatalogue();
+// Draws and synthesises the pixels and samples of every entry (the window needs them; headless
+// runs do not).
+void GenerateAssets();
 
 }  // namespace scenes

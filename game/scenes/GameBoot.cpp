@@ -6,6 +6,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Runtime.h"
 #include "game/battle/LevelLibrary.h"
+#include "game/progression/InitDataToSDAndroid.h"
 #include "game/scenes/GameContentStore.h"
 #include "game/scenes/Scenes.h"
 
@@ -26,6 +27,8 @@ void BootGame(const BootOptions& opts) {
     GameContent& content = scenes::Content();
     content = LoadConfig(opts.contentDir);
     LevelLibrary::SetContentDir(opts.contentDir);
+    // Star files are in place before the first scene; the progression loads 0.2 s into the run.
+    InitDataToSDAndroid::Create(InitDataToSDAndroid::LoadInitialStarFiles(opts.contentDir));
     scenes::RegisterAll();
     ResolvePrefabs(content);
 }

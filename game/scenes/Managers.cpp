@@ -15,6 +15,7 @@
 #include "game/foundation/TheCharacterManager.h"
 #include "game/foundation/TheDataManager.h"
 #include "game/scenes/BattlePanels.h"
+#include "game/scenes/FrontEndScenes.h"
 #include "game/screens/Screen_Shop.h"
 #include "game/scenes/GameContentStore.h"
 #include "game/scenes/UiKit.h"
@@ -60,6 +61,11 @@ GameObject* BuildPanel(TheUIManager::SCREEN screen, GameObject* canvas) {
     using S = TheUIManager::SCREEN;
     switch (screen) {
         case S::shop_in_gameplay: return &BuildShopInGameplay(canvas)->gameObject();
+        case S::setting: return &BuildSettingPopup(canvas)->gameObject();
+        case S::tutorial: return &BuildTutorialPopup(canvas)->gameObject();
+        case S::rate_us: return &BuildRateUsPopup(canvas)->gameObject();
+        case S::about_us: return &BuildAboutUsPopup(canvas)->gameObject();
+        case S::reset_game: return &BuildResetPopup(canvas)->gameObject();
         default: return PlainPanel(screen, canvas);
     }
 }

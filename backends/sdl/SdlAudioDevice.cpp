@@ -1,0 +1,226 @@
+#include "sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Log.h"
+
+namespace sdl {
+
+using engine::AudioClip;
+using engine::AudioSourceId;
+
+namespace {
+
+constexpr int32_t kChannels = 32;
+// Headroom for many overlapping one-shots, which otherwise clip.
+constexpr float kMasterGain = 0.7f;
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+bool TryOpenMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(engine::AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+int32_t MixVolume(float v) { return static_cast<int32_t>(std::clamp(v, 0.f, 1.f) * kMasterGain * MIX_MAX_VOLUME + 0.5f); }
+
+}  // namespace
+
+std::vector<uint8_t> SdlAudioDevice::WavImage(const std::vector<int16_t>& samples, int32_t sampleRate) {
+    const auto bytes = static_cast<uint32_t>(samples.size() * 2);
+    std::vector<uint8_t> out;
+    out.reserve(44 + bytes);
+    for (char c : {'R', 'I', 'F', 'F'}) out.push_back(static_cast<uint8_t>(c));
+    Put32(out, 36 + bytes);
+    for (char c : {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '}) out.push_back(static_cast<uint8_t>(c));
+    Put32(out, 16);
+    Put16(out, 1);  // PCM
+    Put16(out, 1);  // mono
+    Put32(out, static_cast<uint32_t>(sampleRate));
+    Put32(out, static_cast<uint32_t>(sampleRate) * 2);
+    Put16(out, 2);
+    Put16(out, 16);
+    for (char c : {'d', 'a', 't', 'a'}) out.push_back(static_cast<uint8_t>(c));
+    Put32(out, bytes);
+    for (int16_t s : samples) Put16(out, static_cast<uint16_t>(s));
+    return out;
+}
+
+SdlAudioDevice::SdlAudioDevice() : m_channels(kChannels) {}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (&engine::Audio::device() == this) engine::Audio::SetDevice(nullptr);
+    FreeAll();
+    if (m_open) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool SdlAudioDevice::Open() {
+    if (m_open) return true;
+    std::string firstError;
+    if (!TryOpenMixer()) {
+        firstError = SDL_GetError();
+        // No sound card: the dummy driver keeps the mixer (and its timing) working. The hint
+        // needs override priority to win over an SDL_AUDIODRIVER in the environment.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!TryOpenMixer()) {
+            engine::Log::Info("sound: no audio device (" + firstError + "); playing silent");
+            return false;
+        }
+    }
+    m_open = true;
+    const char* name = SDL_GetCurrentAudioDriver();
+    m_driver = name ? name : "";
+    Mix_AllocateChannels(kChannels);
+    return true;
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkOf(const AudioClip& clip) {
+    if (clip.samples.empty()) return nullptr;
+    Cached& c = m_chunks[&clip];
+    if (c.chunk && c.data == clip.samples.data() && c.count == clip.samples.size()) return c.chunk;
+    if (c.chunk) Mix_FreeChunk(c.chunk);  // the clip was registered again with new samples
+    const std::vector<uint8_t> wav = WavImage(clip.samples, AudioClip::kSampleRate);
+    c.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    c.data = clip.samples.data();
+    c.count = clip.samples.size();
+    if (!c.chunk) engine::Log::Error("sound: cannot load \"" + clip.name + "\": " + SDL_GetError());
+    return c.chunk;
+}
+
+void SdlAudioDevice::ApplyVolume(int32_t channel) {
+    const ChannelUse& use = m_channels[static_cast<size_t>(channel)];
+    auto it = m_sources.find(use.source);
+    const SourceState s = it == m_sources.end() ? SourceState{} : it->second;
+    Mix_Volume(channel, s.mute ? 0 : MixVolume(s.volume * use.scale));
+}
+
+void SdlAudioDevice::PlayOn(AudioSourceId source, const AudioClip& clip, int32_t loops, float scale, bool own) {
+    Mix_Chunk* chunk = ChunkOf(clip);
+    if (!chunk) return;
+    const int32_t ch = Mix_PlayChannel(-1, chunk, loops);
+    if (ch < 0 || ch >= kChannels) return;  // every channel busy: the sound is dropped
+    m_channels[static_cast<size_t>(ch)] = {source, scale, own};
+    ApplyVolume(ch);
+}
+
+void SdlAudioDevice::StartMusic(AudioSourceId source, const AudioClip& clip) {
+    StopMusic();
+    if (clip.samples.empty()) return;
+    m_musicImage = WavImage(clip.samples, AudioClip::kSampleRate);
+    m_music = Mix_LoadMUS_RW(SDL_RWFromConstMem(m_musicImage.data(), static_cast<int>(m_musicImage.size())), 1);
+    if (!m_music) {
+        engine::Log::Error("sound: cannot stream \"" + clip.name + "\": " + SDL_GetError());
+        return;
+    }
+    m_musicSource = source;
+    const SourceState& s = m_sources[source];
+    Mix_VolumeMusic(s.mute ? 0 : MixVolume(s.volume));
+    Mix_PlayMusic(m_music, -1);
+}
+
+void SdlAudioDevice::StopMusic() {
+    if (m_music) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(m_music);
+        m_music = nullptr;
+    }
+    m_musicImage.clear();
+    m_musicSource = 0;
+}
+
+void SdlAudioDevice::Play(AudioSourceId source, const AudioClip& clip, bool loop, float volume, bool mute) {
+    m_sources[source] = {volume, mute};
+    if (!m_open) return;
+    for (int32_t ch = 0; ch < kChannels; ++ch) {
+        const ChannelUse& use = m_channels[static_cast<size_t>(ch)];
+        if (use.own && use.source == source && Mix_Playing(ch)) Mix_HaltChannel(ch);
+    }
+    if (loop && clip.name.rfind("Music/", 0) == 0) {
+        StartMusic(source, clip);
+        return;
+    }
+    if (m_musicSource == source) StopMusic();
+    PlayOn(source, clip, loop ? -1 : 0, 1.f, true);
+}
+
+void SdlAudioDevice::Stop(AudioSourceId source) {
+    if (!m_open) return;
+    for (int32_t ch = 0; ch < kChannels; ++ch)
+        if (m_channels[static_cast<size_t>(ch)].source == source && Mix_Playing(ch)) Mix_HaltChannel(ch);
+    if (m_musicSource == source) StopMusic();
+}
+
+void SdlAudioDevice::PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume, bool mute) {
+    SourceState& s = m_sources[source];
+    s.mute = mute;
+    if (!m_open) return;
+    // The engine passes the source's volume times the one-shot's scale; keep the scale so a
+    // later volume change of the source applies to this sound too.
+    const float scale = s.volume > 0.f ? volume / s.volume : (volume > 0.f ? 1.f : 0.f);
+    PlayOn(source, clip, 0, scale, false);
+}
+
+void SdlAudioDevice::SetMute(AudioSourceId source, bool mute) {
+    m_sources[source].mute = mute;
+    SetVolume(source, m_sources[source].volume);
+}
+
+void SdlAudioDevice::SetVolume(AudioSourceId source, float volume) {
+    SourceState& s = m_sources[source];
+    s.volume = volume;
+    if (!m_open) return;
+    for (int32_t ch = 0; ch < kChannels; ++ch)
+        if (m_channels[static_cast<size_t>(ch)].source == source && Mix_Playing(ch)) ApplyVolume(ch);
+    if (m_musicSource == source) Mix_VolumeMusic(s.mute ? 0 : MixVolume(s.volume));
+}
+
+void SdlAudioDevice::Release(AudioSourceId source) {
+    Stop(source);
+    m_sources.erase(source);
+}
+
+// The mixer plays on its own thread; nothing to advance here.
+void SdlAudioDevice::Update(float /*unscaledDelta*/) {}
+
+void SdlAudioDevice::Reset() {
+    if (m_open) {
+        Mix_HaltChannel(-1);
+        StopMusic();
+    }
+    m_sources.clear();
+    std::fill(m_channels.begin(), m_channels.end(), ChannelUse{});
+}
+
+int32_t SdlAudioDevice::SoundingChannels(AudioSourceId source) const {
+    if (!m_open) return 0;
+    int32_t n = 0;
+    for (int32_t ch = 0; ch < kChannels; ++ch)
+        if (m_channels[static_cast<size_t>(ch)].source == source && Mix_Playing(ch)) ++n;
+    return n;
+}
+
+void SdlAudioDevice::FreeAll() {
+    if (!m_open) return;
+    Mix_HaltChannel(-1);
+    StopMusic();
+    for (auto& [clip, c] : m_chunks)
+        if (c.chunk) Mix_FreeChunk(c.chunk);
+    m_chunks.clear();
+}
+
+}  // namespace sdl

@@ -1,0 +1,428 @@
+#include "sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/ParticleEffect.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "engine/TextMesh.h"
+
+namespace sdl {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr int32_t kTextKeepFrames = 300;  // texts unseen this long lose their texture
+constexpr float kPi = 3.14159265f;
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void SetMods(SDL_Texture* tex, Color c) {
+    SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(tex, Byte(c.a));
+}
+
+SDL_Vertex Vertex(float x, float y, Color c, float u = 0.f, float v = 0.f) {
+    SDL_Vertex out;
+    out.position = {x, y};
+    out.color = ToSdl(c);
+    out.tex_coord = {u, v};
+    return out;
+}
+
+// Where a text of `w` x `h` pixels sits in `box` for a TextAnchor value.
+void Place(int32_t anchor, float bx, float by, float bw, float bh, float w, float h, float& x, float& y) {
+    const int32_t col = anchor % 3, row = anchor / 3;
+    x = col == 0 ? bx : (col == 1 ? bx + (bw - w) * 0.5f : bx + bw - w);
+    y = row == 0 ? by : (row == 1 ? by + (bh - h) * 0.5f : by + bh - h);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+    m_items.reserve(1024);
+    m_canvases.reserve(32);
+    m_cameras.reserve(8);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [s, t] : m_sprites) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : m_texts) SDL_DestroyTexture(t.tex);
+    for (auto& [px, f] : m_fonts) TTF_CloseFont(f);
+}
+
+bool SdlRenderer::LoadFont(const std::string& path) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        engine::Log::Error(std::string("text: cannot start the font engine: ") + TTF_GetError());
+        return false;
+    }
+    TTF_Font* probe = TTF_OpenFont(path.c_str(), 24);
+    if (!probe) {
+        engine::Log::Error("text: cannot open the font \"" + path + "\"; texts are not drawn");
+        return false;
+    }
+    m_fontPath = path;
+    m_fonts[24] = probe;
+    return true;
+}
+
+void SdlRenderer::SetPointerState(const engine::Button* hovered, const engine::Button* pressed) {
+    m_hovered = hovered;
+    m_pressed = pressed;
+}
+
+float SdlRenderer::SdlY(float screenY) const { return static_cast<float>(engine::Screen::height()) - screenY; }
+
+TTF_Font* SdlRenderer::FontOf(int32_t px) {
+    if (m_fontPath.empty()) return nullptr;
+    auto it = m_fonts.find(px);
+    if (it != m_fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(m_fontPath.c_str(), px);
+    m_fonts[px] = f;
+    return f;
+}
+
+SDL_Texture* SdlRenderer::TextureOf(const engine::Sprite* sprite) {
+    if (!sprite || sprite->rgba.empty() || sprite->width <= 0 || sprite->height <= 0) return nullptr;
+    if (sprite->rgba.size() < static_cast<size_t>(sprite->width) * sprite->height * 4) return nullptr;
+    SpriteTex& t = m_sprites[sprite];
+    if (t.tex && t.data == sprite->rgba.data() && t.w == sprite->width && t.h == sprite->height) return t.tex;
+    if (t.tex) SDL_DestroyTexture(t.tex);  // registered again with new pixels
+    t.tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
+    if (t.tex) {
+        SDL_UpdateTexture(t.tex, nullptr, sprite->rgba.data(), sprite->width * 4);
+        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    }
+    t.data = sprite->rgba.data();
+    t.w = sprite->width;
+    t.h = sprite->height;
+    return t.tex;
+}
+
+void SdlRenderer::Draw() {
+    ++m_frame;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+
+    m_items.clear();
+    m_canvases.clear();
+    m_seq = 0;
+    for (engine::GameObject* root : engine::Runtime::Current().roots()) Collect(*root);
+    std::stable_sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.seq < b.seq;
+    });
+
+    m_cameras.assign(engine::Camera::allCameras().begin(), engine::Camera::allCameras().end());
+    std::stable_sort(m_cameras.begin(), m_cameras.end(),
+                     [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+    for (engine::Camera* cam : m_cameras) DrawCamera(*cam);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+
+    std::stable_sort(m_canvases.begin(), m_canvases.end(),
+                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (engine::Canvas* c : m_canvases) DrawCanvas(*c);
+    EvictTexts();
+}
+
+void SdlRenderer::Collect(engine::GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    const float z = go.transform().position().z;
+    for (const auto& c : go.components()) {
+        if (!c->enabled()) continue;
+        if (auto* r = dynamic_cast<engine::SpriteRenderer*>(c.get())) {
+            m_items.push_back({Item::Kind::Sprite, r->sortingOrder, z, m_seq++, r, go.layer()});
+        } else if (auto* t = dynamic_cast<engine::TextMesh*>(c.get())) {
+            m_items.push_back({Item::Kind::TextMesh, t->sortingOrder, z, m_seq++, t, go.layer()});
+        } else if (auto* p = dynamic_cast<engine::ParticleEffect*>(c.get())) {
+            // Bursts have no order of their own: they sit over the sprites of the field.
+            if (p->isPlaying()) m_items.push_back({Item::Kind::Particle, 1000, z, m_seq++, p, go.layer()});
+        } else if (auto* cv = dynamic_cast<engine::Canvas*>(c.get())) {
+            m_canvases.push_back(cv);
+        }
+    }
+    for (engine::GameObject* child : go.children()) Collect(*child);
+}
+
+void SdlRenderer::DrawCamera(const engine::Camera& cam) {
+    const engine::Rect pr = cam.pixelRect();
+    SDL_Rect clip{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(SdlY(pr.y + pr.height))),
+                  static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
+    SDL_RenderSetClipRect(m_renderer, &clip);
+    if (cam.clearFlags == engine::Camera::ClearFlags::SolidColor) {
+        SDL_Color c = ToSdl(cam.backgroundColor);
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, 255);
+        SDL_RenderFillRect(m_renderer, &clip);
+    }
+    if (cam.cullingMask == 0) return;
+    for (const Item& it : m_items) {
+        if (!(cam.cullingMask & (1 << (it.layer & 31)))) continue;
+        switch (it.kind) {
+            case Item::Kind::Sprite: DrawSprite(cam, *static_cast<const engine::SpriteRenderer*>(it.component)); break;
+            case Item::Kind::TextMesh: DrawTextMesh(cam, *static_cast<const engine::TextMesh*>(it.component)); break;
+            case Item::Kind::Particle: DrawParticles(cam, *static_cast<const engine::ParticleEffect*>(it.component)); break;
+        }
+    }
+}
+
+void SdlRenderer::Quad(SDL_Texture* tex, float cx, float cy, float w, float h, float pivotX, float pivotY, float angle,
+                       bool flipX, bool flipY, Color c) {
+    if (w <= 0.f || h <= 0.f || c.a <= 0.f) return;
+    const float ox = pivotX * w, oy = (1.f - pivotY) * h;  // pivot from the top-left corner
+    if (tex) {
+        SetMods(tex, c);
+        SDL_FRect dst{cx - ox, cy - oy, w, h};
+        SDL_FPoint centre{ox, oy};
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(m_renderer, tex, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    const float rad = angle * kPi / 180.f, cs = std::cos(rad), sn = std::sin(rad);
+    const float xs[4] = {-ox, w - ox, w - ox, -ox}, ys[4] = {-oy, -oy, h - oy, h - oy};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = Vertex(cx + xs[i] * cs - ys[i] * sn, cy + xs[i] * sn + ys[i] * cs, c);
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_renderer, nullptr, v, 4, idx, 6);
+}
+
+void SdlRenderer::DrawSprite(const engine::Camera& cam, const engine::SpriteRenderer& r) {
+    if (!r.sprite) return;
+    const engine::Transform& tr = r.transform();
+    const Vector3 scale = tr.lossyScale();
+    const Vector2 ws = r.worldSize();
+    const engine::Rect pr = cam.pixelRect();
+    const float k = cam.orthographicSize > 0.f ? pr.height / (2.f * cam.orthographicSize) : 0.f;
+    const Vector3 s = cam.WorldToScreenPoint(tr.position());
+    // World angles turn anticlockwise with y up; SDL turns clockwise with y down.
+    Quad(TextureOf(r.sprite), s.x, SdlY(s.y), ws.x * std::fabs(scale.x) * k, ws.y * std::fabs(scale.y) * k, r.sprite->pivot.x,
+         r.sprite->pivot.y, -tr.rotation().eulerZ(), r.flipX != (scale.x < 0.f), r.flipY != (scale.y < 0.f), r.color);
+}
+
+void SdlRenderer::DrawTextMesh(const engine::Camera& cam, const engine::TextMesh& t) {
+    if (t.text().empty()) return;
+    const engine::Rect pr = cam.pixelRect();
+    const float k = cam.orthographicSize > 0.f ? pr.height / (2.f * cam.orthographicSize) : 0.f;
+    // A line is characterSize world units tall at fontSize 0, scaled by fontSize / 10 otherwise.
+    const float line = t.characterSize * (t.fontSize > 0 ? static_cast<float>(t.fontSize) / 10.f : 1.f) *
+                       std::fabs(t.transform().lossyScale().y);
+    const auto px = static_cast<int32_t>(std::lround(line * k));
+    if (px < 4) return;
+    const Vector3 s = cam.WorldToScreenPoint(t.transform().position());
+    const Box anchorPoint{s.x, SdlY(s.y), 0.f, 0.f};
+    BlitText(&t, t.text(), t.revision(), px, 0, static_cast<int32_t>(t.anchor) % 3, anchorPoint, static_cast<int32_t>(t.anchor), t.color);
+}
+
+// A burst of sparks flying outward and fading over the effect's duration.
+void SdlRenderer::DrawParticles(const engine::Camera& cam, const engine::ParticleEffect& p) {
+    const float d = p.duration > 0.f ? p.duration : 1.f;
+    float t = p.elapsed() / d;
+    if (p.loop) t -= std::floor(t);
+    t = std::clamp(t, 0.f, 1.f);
+    const engine::Rect pr = cam.pixelRect();
+    const float k = cam.orthographicSize > 0.f ? pr.height / (2.f * cam.orthographicSize) : 0.f;
+    const Vector3 s = cam.WorldToScreenPoint(p.transform().position());
+    const float scale = std::fabs(p.transform().lossyScale().x);
+    const float reach = 1.6f * scale * k * std::sqrt(t);
+    const Color tones[3] = {p.color, {1.f, 0.85f, 0.3f, 1.f}, {1.f, 0.45f, 0.3f, 1.f}};
+    for (int i = 0; i < 28; ++i) {
+        const float a = 2.f * kPi * static_cast<float>(i) / 28.f + 0.37f * static_cast<float>(i % 3);
+        const float r = reach * (0.6f + 0.4f * static_cast<float>((i * 7) % 5) / 4.f);
+        const float x = s.x + std::cos(a) * r, y = SdlY(s.y) - std::sin(a) * r + 0.4f * k * t * t;  // sparks sag
+        const float size = std::max(2.f, (1.f - t) * 0.12f * scale * k);
+        Color c = tones[i % 3];
+        c.a *= 1.f - t;
+        Quad(nullptr, x, y, size, size, 0.5f, 0.5f, 0.f, false, false, c);
+    }
+}
+
+void SdlRenderer::DrawCanvas(engine::Canvas& canvas) {
+    if (!canvas.isActiveAndEnabled()) return;
+    DrawWidgets(canvas.gameObject(), canvas, true);
+}
+
+void SdlRenderer::DrawWidgets(engine::GameObject& go, engine::Canvas& canvas, bool isRoot) {
+    if (!go.activeInHierarchy()) return;
+    if (!isRoot && go.GetComponent<engine::Canvas>()) return;  // a nested canvas draws by itself
+    for (const auto& c : go.components()) {
+        if (!c->enabled()) continue;
+        if (auto* img = dynamic_cast<engine::Image*>(c.get())) DrawImage(*img, canvas);
+        else if (auto* txt = dynamic_cast<engine::Text*>(c.get())) DrawText(*txt, canvas);
+    }
+    for (engine::GameObject* child : go.children()) DrawWidgets(*child, canvas, false);
+}
+
+bool SdlRenderer::LayoutBox(const engine::Rect& r, engine::Canvas& canvas, Box& out, float& pxPerUnit) const {
+    Vector2 bl, tr;
+    if (canvas.renderMode == engine::Canvas::RenderMode::ScreenSpace) {
+        bl = engine::Canvas::CanvasToScreen({r.x, r.y});
+        tr = engine::Canvas::CanvasToScreen({r.x + r.width, r.y + r.height});
+        pxPerUnit = engine::Canvas::ScaleFactor();
+    } else {
+        const engine::Camera* cam = canvas.worldCamera.Get();
+        if (!cam) cam = engine::Camera::main();
+        if (!cam) return false;
+        bl = cam->WorldToScreenPoint({r.x, r.y, 0.f}).xy();
+        tr = cam->WorldToScreenPoint({r.x + r.width, r.y + r.height, 0.f}).xy();
+        pxPerUnit = cam->orthographicSize > 0.f ? cam->pixelRect().height / (2.f * cam->orthographicSize) : 0.f;
+    }
+    out = {bl.x, SdlY(tr.y), tr.x - bl.x, tr.y - bl.y};
+    return out.w > 0.f && out.h > 0.f;
+}
+
+// Hover and press darken a button's picture a little; a button that takes no clicks is dimmed.
+Color SdlRenderer::Tint(const engine::Image& img) const {
+    const engine::Button* b = img.gameObject().GetComponent<engine::Button>();
+    if (!b) return img.color;
+    const engine::Image* target = b->targetGraphic.Get();
+    if (target && target != &img) return img.color;
+    float k = 1.f;
+    if (!b->interactable) k = 0.78f;
+    else if (b == m_pressed && b == m_hovered) k = 0.72f;
+    else if (b == m_hovered && !m_pressed) k = 0.9f;
+    return {img.color.r * k, img.color.g * k, img.color.b * k, img.color.a};
+}
+
+void SdlRenderer::DrawImage(const engine::Image& img, engine::Canvas& canvas) {
+    Box b;
+    float k = 0.f;
+    if (!LayoutBox(img.layoutRect(), canvas, b, k)) return;
+    const Color c = Tint(img);
+    if (c.a <= 0.f) return;
+    SDL_Texture* tex = TextureOf(img.sprite);
+    if (img.type == engine::Image::Type::Filled) {
+        DrawFilled(tex, img, b, c);
+        return;
+    }
+    Quad(tex, b.x, b.y, b.w, b.h, 0.f, 1.f, 0.f, false, false, c);
+}
+
+void SdlRenderer::DrawFilled(SDL_Texture* tex, const engine::Image& img, const Box& b, Color c) {
+    const float f = img.fillAmount();
+    if (f <= 0.f) return;
+    if (img.fillMethod == engine::Image::FillMethod::Radial360) {
+        DrawRadial(tex, b, f, c);
+        return;
+    }
+    const bool horizontal = img.fillMethod == engine::Image::FillMethod::Horizontal;
+    // Texture coordinates run top to bottom; a vertical fill grows from the bottom.
+    const float u1 = horizontal ? f : 1.f, v0 = horizontal ? 0.f : 1.f - f;
+    const float x0 = b.x, x1 = b.x + b.w * u1, y0 = b.y + b.h * v0, y1 = b.y + b.h;
+    SDL_Vertex v[4] = {Vertex(x0, y0, c, 0.f, v0), Vertex(x1, y0, c, u1, v0), Vertex(x1, y1, c, u1, 1.f),
+                       Vertex(x0, y1, c, 0.f, 1.f)};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    if (tex) SetMods(tex, Color::white());
+    SDL_RenderGeometry(m_renderer, tex, v, 4, idx, 6);
+}
+
+// A clockwise sweep from 12 o'clock covering `amount` of the full turn, as a triangle fan.
+void SdlRenderer::DrawRadial(SDL_Texture* tex, const Box& b, float amount, Color c) {
+    constexpr int kSteps = 48;
+    SDL_Vertex v[kSteps + 2];
+    int idx[kSteps * 3];
+    v[0] = Vertex(b.x + b.w * 0.5f, b.y + b.h * 0.5f, c, 0.5f, 0.5f);
+    const int n = std::max(1, static_cast<int>(std::ceil(amount * kSteps)));
+    for (int i = 0; i <= n; ++i) {
+        const float a = 2.f * kPi * amount * static_cast<float>(i) / static_cast<float>(n);
+        // Project the ray onto the square's edge so corners are covered.
+        float dx = std::sin(a), dy = -std::cos(a);
+        const float m = std::max(std::fabs(dx), std::fabs(dy));
+        dx /= m;
+        dy /= m;
+        const float u = 0.5f + dx * 0.5f, w = 0.5f + dy * 0.5f;
+        v[i + 1] = Vertex(b.x + b.w * u, b.y + b.h * w, c, u, w);
+    }
+    for (int i = 0; i < n; ++i) {
+        idx[i * 3] = 0;
+        idx[i * 3 + 1] = i + 1;
+        idx[i * 3 + 2] = i + 2;
+    }
+    if (tex) SetMods(tex, Color::white());
+    SDL_RenderGeometry(m_renderer, tex, v, n + 2, idx, n * 3);
+}
+
+void SdlRenderer::DrawText(const engine::Text& t, engine::Canvas& canvas) {
+    if (t.text().empty()) return;
+    Box b;
+    float k = 0.f;
+    if (!LayoutBox(t.layoutRect(), canvas, b, k)) return;
+    const auto px = static_cast<int32_t>(std::lround(static_cast<float>(t.fontSize) * k * std::fabs(t.transform().lossyScale().y)));
+    if (px < 4) return;
+    const auto anchor = static_cast<int32_t>(t.alignment);
+    BlitText(&t, t.text(), t.revision(), px, static_cast<int32_t>(b.w), anchor % 3, b, anchor, t.color);
+}
+
+void SdlRenderer::BlitText(const void* key, const std::string& text, uint32_t revision, int32_t px, int32_t wrap,
+                           int32_t align, const Box& box, int32_t anchor, Color c) {
+    TextTex& e = m_texts[key];
+    e.lastFrame = m_frame;
+    if (!e.tex || e.revision != revision || e.px != px || e.wrap != wrap || e.align != align || e.text != text) {
+        if (e.tex) SDL_DestroyTexture(e.tex);
+        e.tex = nullptr;
+        e.revision = revision;
+        e.text = text;
+        e.px = px;
+        e.wrap = wrap;
+        e.align = align;
+        TTF_Font* font = FontOf(px);
+        if (!font) return;
+        TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+        int tw = 0, th = 0;
+        TTF_SizeUTF8(font, text.c_str(), &tw, &th);
+        // Only text wider than its box wraps; a single line keeps its natural width.
+        const bool wraps = wrap > 0 && tw > wrap;
+        SDL_Surface* surf = wraps ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap))
+                                  : TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
+        if (!surf) return;
+        e.tex = SDL_CreateTextureFromSurface(m_renderer, surf);
+        e.w = surf->w;
+        e.h = surf->h;
+        SDL_FreeSurface(surf);
+        if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+    }
+    if (!e.tex || c.a <= 0.f) return;
+    float x = 0.f, y = 0.f;
+    Place(anchor, box.x, box.y, box.w, box.h, static_cast<float>(e.w), static_cast<float>(e.h), x, y);
+    // A soft drop shadow keeps light text readable on light ground.
+    const float off = std::max(1.f, static_cast<float>(px) / 18.f);
+    SetMods(e.tex, {0.f, 0.f, 0.f, c.a * 0.45f});
+    SDL_FRect shadow{x + off, y + off, static_cast<float>(e.w), static_cast<float>(e.h)};
+    SDL_RenderCopyF(m_renderer, e.tex, nullptr, &shadow);
+    SetMods(e.tex, c);
+    SDL_FRect dst{x, y, static_cast<float>(e.w), static_cast<float>(e.h)};
+    SDL_RenderCopyF(m_renderer, e.tex, nullptr, &dst);
+}
+
+void SdlRenderer::EvictTexts() {
+    if (m_frame % 60 != 0) return;
+    for (auto it = m_texts.begin(); it != m_texts.end();) {
+        if (m_frame - it->second.lastFrame > kTextKeepFrames) {
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = m_texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace sdl

@@ -1,0 +1,100 @@
+// The game's window: SDL video, the frame loop, and the mouse and keyboard fed back to the
+// engine.
+//
+// Pointer: a press over a user-interface widget that blocks raycasts (engine::UiRaycast rules)
+// belongs to the interface and never reaches Input, so a click on a button does not also
+// count as a touch on the field; the button it hit (if any) is clicked when the release comes
+// over that same button. Every other press and its release go to engine::Input (y flipped to
+// the engine's bottom-left origin). Moves always go to Input.
+// Keys: Space clicks m_buStartGame while it is shown, else m_buPause; F clicks m_buFastSpeed;
+// Esc clicks the close button (buClose) of the top-most open popup, else m_buPause; F11
+// toggles full screen. Clicks go through Button::Click, exactly like a mouse click.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Weak.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine {
+class Button;
+}
+
+namespace sdl {
+
+class SdlRenderer;
+
+struct WindowOptions {
+    std::string title = "Bulwark";
+    int32_t width = 1280, height = 720;  // window size in screen points
+    bool hidden = false;                 // for screenshots and tests
+    bool vsync = true;
+    bool softwareRenderer = false;       // identical pixels under every video driver
+};
+
+class SdlWindow {
+public:
+    SdlWindow();
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Creates the window and renderer and sets engine::Screen to the drawable size; false (with
+    // the reason in error()) when no display can be opened.
+    bool Open(const WindowOptions& opts);
+    const std::string& error() const { return m_error; }
+
+    // Called after the drawable size changed (pixels), once engine::Screen has the new size.
+    std::function<void(int32_t width, int32_t height)> onResize;
+
+    // Handles every waiting SDL event; false once the window was asked to close.
+    bool PumpEvents();
+    void HandleEvent(const SDL_Event& e);
+    // Draws the scene and shows it.
+    void Present();
+    // Draws the scene and reads it back (RGBA, rows top to bottom) without showing it.
+    bool Capture(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height);
+    bool SavePng(const std::string& path);
+    // Frames at measured time (each step at most 0.1 s) until the window closes, the game
+    // quits or `keepGoing` says no.
+    void Run(const std::function<bool()>& keepGoing);
+
+    // Window points to engine screen pixels (bottom-left origin).
+    engine::Vector2 ToScreen(int32_t x, int32_t y) const;
+    SDL_Window* window() const { return m_window; }
+    SDL_Renderer* sdlRenderer() const { return m_renderer; }
+    SdlRenderer& renderer() const { return *m_draw; }
+
+private:
+    void SyncScreenSize();
+    void PointerDown(engine::Vector2 p);
+    void PointerUp(engine::Vector2 p);
+    void Key(int32_t keycode);
+    void UpdatePointerState();
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SdlRenderer> m_draw;
+    std::string m_error;
+    bool m_quit = false;
+    int32_t m_pixelW = 0, m_pixelH = 0;
+    engine::Vector2 m_pointer;
+    bool m_uiPress = false;     // the held press belongs to the interface
+    bool m_worldPress = false;  // the held press went to Input
+    engine::Weak<engine::Button> m_pressed;
+};
+
+// True when a widget that blocks raycasts lies under the screen point (pixels, bottom-left).
+bool PointerOverInterface(engine::Vector2 screenPoint);
+// The close button of the top-most open popup, or null.
+engine::Button* TopCloseButton();
+
+}  // namespace sdl

@@ -1,0 +1,66 @@
+#include "game/progression/InitDataToSDAndroid.h"
+
+#include <stdexcept>
+
+#include "engine/DataFolder.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/Log.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/foundation/TheEnumManager.h"
+#include "game/progression/ThePathDataManager.h"
+
+InitDataToSDAndroid* InitDataToSDAndroid::Instance = nullptr;
+
+std::vector<InitDataToSDAndroid::TextAsset> InitDataToSDAndroid::LoadInitialStarFiles(
+    const std::filesystem::path& contentDir) {
+    std::vector<TextAsset> assets;
+    for (int32_t i = 0; i < TheEnumManager::Count<TheEnumManager::MAP>; ++i) {
+        const std::string name = ThePathDataManager::UserDataName(static_cast<TheEnumManager::MAP>(i));
+        const auto path = contentDir / "Data" / "InitialStars" / (name + ".xml");
+        std::optional<std::string> text = engine::DataFolder::ReadAllText(path);
+        if (!text) throw std::runtime_error(path.string() + ": initial star file missing or unreadable");
+        assets.push_back({name, std::move(*text)});
+    }
+    return assets;
+}
+
+InitDataToSDAndroid* InitDataToSDAndroid::Create(std::vector<TextAsset> data) {
+    InitDataToSDAndroid* copy = nullptr;
+    {
+        engine::BuildScope scope;
+        engine::GameObject* go = engine::CreateObject("InitDataToSDAndroid");
+        engine::DontDestroyOnLoad(go);
+        copy = go->AddComponent<InitDataToSDAndroid>();
+        copy->m_data = std::move(data);
+    }
+    return copy;
+}
+
+void InitDataToSDAndroid::CopyMissingFiles(const std::vector<TextAsset>& assets) {
+    for (const TextAsset& asset : assets) {
+        const std::string path = engine::DataFolder::PersistentDataPath() + "/" + asset.name + ".xml";
+        // Saved stars survive every later start: an existing file is never replaced.
+        if (engine::DataFolder::Exists(path)) continue;
+        if (!engine::DataFolder::WriteAllText(path, asset.text))
+            engine::Log::Error("cannot write the initial star file " + path);
+    }
+}
+
+void InitDataToSDAndroid::Awake() {
+    Instance = this;
+    CopyMissingFiles(m_data);
+    m_bLoadDataDone = true;
+    StartCoroutine(IeLoadProgression());
+}
+
+void InitDataToSDAndroid::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+engine::Routine InitDataToSDAndroid::IeLoadProgression() {
+    // The data root may arrive with the first scene, after this component.
+    co_await engine::WaitUntil([this] { return m_bLoadDataDone && TheDataManager::Instance != nullptr; });
+    co_await engine::WaitForSecondsRealtime(0.2f);
+    if (TheDataManager::Instance) TheDataManager::Instance->MAP_MANAGER.Init();
+}

@@ -1,0 +1,58 @@
+#include "game/screens/Board.h"
+
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/foundation/TheEventManager.h"
+#include "game/screens/TheUIManager.h"
+#if __has_include("game/monetisation/TheAdsManager.h")
+#include "game/monetisation/TheAdsManager.h"
+#define BULWARK_SCREEN_HAS_ADS 1
+#endif
+
+namespace {
+
+// The only place a board reaches the ads manager.
+void WatchFreeGemVideo() {
+#ifdef BULWARK_SCREEN_HAS_ADS
+    if (TheAdsManager::Instance) TheAdsManager::Instance->WatchRewardedVideo(TheAdsManagerTypes::REWARED_VIDEO::free_coin);
+#endif
+}
+
+}  // namespace
+
+void Board::Awake() {
+    buThisButton = GetComponent<engine::Button>();
+    engine::GameObject* value = gameObject().FindChild("TextValue");
+    txtValue = value ? value->GetComponent<engine::Text>() : nullptr;
+    if (buThisButton) buThisButton->onClick.AddListener([this] { OnClickBoard(); });
+}
+
+void Board::OnEnable() {
+    TheEventManager::OnUpdateBoard.Subscribe(this, &Board::UpdateBoard);
+    UpdateBoard();
+}
+
+void Board::OnDisable() { TheEventManager::OnUpdateBoard.Unsubscribe(this, &Board::UpdateBoard); }
+
+void Board::UpdateBoard() {
+    if (!txtValue || !TheDataManager::Instance) return;
+    const TheDataManager& data = *TheDataManager::Instance;
+    if (eKindOfBoard == KIND_OF_BOARD::gem)
+        txtValue->text(std::to_string(data.THE_PLAYER.iGem()));
+    else
+        txtValue->text("+" + std::to_string(data.GAME_CONFIG.FREE_COIN_WHEN_COMPLETE_VIDEO_ADS));
+}
+
+void Board::OnClickBoard() {
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    if (eKindOfBoard == KIND_OF_BOARD::gem) {
+        if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::shop_iap);
+    } else {
+        WatchFreeGemVideo();
+    }
+}

@@ -1,0 +1,22 @@
+#include "game/screens/MainCode_Slash.h"
+
+#include "engine/Image.h"
+#include "engine/Resources.h"
+#include "game/foundation/InfoGame.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/screens/TheUIManager.h"
+
+void MainCode_Slash::Start() {
+    const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
+    if (info && m_imLogoSlash) m_imLogoSlash->sprite = engine::Resources::LoadSprite(info->sprLogoPNG);
+    StartCoroutine(IeSplash());
+}
+
+engine::Routine MainCode_Slash::IeSplash() {
+    co_await engine::WaitForSecondsRealtime(m_fTimeSplash);
+    ChangeOtherScene();
+}
+
+void MainCode_Slash::ChangeOtherScene() {
+    if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(TheUIManager::SCENE::Menu);
+}

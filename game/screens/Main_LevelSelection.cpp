@@ -1,0 +1,128 @@
+#include "game/screens/Main_LevelSelection.h"
+
+#include <string>
+
+#include "engine/AppServices.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/foundation/InfoGame.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/foundation/TheEventManager.h"
+#include "game/screens/Sreen_RewarededVideo.h"
+#include "game/screens/TheButtonLevel.h"
+#include "game/screens/TheCamera.h"
+#include "game/screens/TheUIManager.h"
+#if __has_include("game/monetisation/TheAdsManager.h")
+#include "game/monetisation/TheAdsManager.h"
+#define BULWARK_FRONT_HAS_ADS 1
+#endif
+
+Main_LevelSelection* Main_LevelSelection::Instance = nullptr;
+
+namespace {
+
+using SCREEN = TheUIManager::SCREEN;
+
+engine::Vector2 PointerInWorld() {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return {};
+    engine::Vector3 w = cam->ScreenToWorldPoint(engine::Input::mousePosition());
+    return {w.x, w.y};
+}
+
+float DistanceXY(engine::Vector3 a, engine::Vector3 b) {
+    return engine::Vector2::Distance({a.x, a.y}, {b.x, b.y});
+}
+
+void OpenInfoLink(const std::string InfoGame::*link) {
+    const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
+    if (info && TheUIManager::Instance) TheUIManager::Instance->OpenLink(info->*link);
+}
+
+// Without an ads manager no rewarded video can be ready, so the gift button stays hidden.
+bool RewardGiftOnOffer() {
+#ifdef BULWARK_FRONT_HAS_ADS
+    return !Sreen_RewarededVideo::isCompleted() && TheAdsManager::Instance &&
+           TheAdsManager::Instance->isReadyRewardedVideoAd();
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+void Main_LevelSelection::Awake() {
+    TheEventManager::PostEvent_StartScene();
+    engine::Time::timeScale(1.f);
+    engine::AppServices::KeepScreenAwake(true);
+    Instance = this;
+    if (m_objCamera) m_objCamera->transform().position(m_vCam1);
+    thisMapData = TheDataManager::Instance
+                      ? TheDataManager::Instance->MAP_MANAGER.GetMap(TheDataManager::Instance->THE_PLAYER.eCurrentMap)
+                      : nullptr;
+    if (!thisMapData) return;
+    if (m_txtNameWorldBattle) m_txtNameWorldBattle->text(thisMapData->DATA.strName);
+    if (m_txtTotalStar) m_txtTotalStar->text(std::to_string(thisMapData->iTotalStar()) + " / 90");
+}
+
+void Main_LevelSelection::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Main_LevelSelection::Start() {
+    for (engine::Button* b : {buBack, buFacebook, buLike, buMoregame, buSpin, buSetting, buRewardVideo, buBugReport})
+        if (b) b->onClick.AddListener([this, b] { Handler(b); });
+    for (size_t i = 0; i < LIST_BUTTON_LEVEL.size(); ++i) {
+        // A star file shorter than the board leaves the extra buttons without a level.
+        MapManager::InfoLevel* level =
+            thisMapData && i < thisMapData->LIST_LEVEL.size() ? &thisMapData->LIST_LEVEL[i] : nullptr;
+        if (LIST_BUTTON_LEVEL[i]) LIST_BUTTON_LEVEL[i]->Init(level);
+    }
+}
+
+void Main_LevelSelection::Update() {
+    if (engine::Input::GetMouseButtonDown(0)) m_vMouseDown = PointerInWorld();
+    if (engine::Input::GetMouseButtonUp(0)) Swipe();
+    if (objButtonReward) {
+        const bool offer = RewardGiftOnOffer();
+        if (objButtonReward->activeSelf() != offer) objButtonReward->SetActive(offer);
+    }
+}
+
+const engine::Vector3* Main_LevelSelection::SwipeTarget(float dx, engine::Vector3 camera, const engine::Vector3& cam1,
+                                                        const engine::Vector3& cam2) {
+    if (dx > 1.f && DistanceXY(camera, cam2) <= 1.f) return &cam1;
+    if (dx < -1.f && DistanceXY(camera, cam1) <= 1.f) return &cam2;
+    return nullptr;
+}
+
+void Main_LevelSelection::Swipe() {
+    m_vMouseUp = PointerInWorld();
+    if (!m_objCamera) return;
+    const float dx = m_vMouseUp.x - m_vMouseDown.x;
+    const engine::Vector3* target = SwipeTarget(dx, m_objCamera->transform().position(), m_vCam1, m_vCam2);
+    auto* glide = m_objCamera->GetComponent<TheCamera>();
+    if (!target || !glide) return;
+    glide->m_vNewPosion = *target;
+    glide->m_bMove = true;
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::mobing_board_single);
+}
+
+void Main_LevelSelection::Handler(engine::Button* button) {
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    TheUIManager* ui = TheUIManager::Instance;
+    if (!ui) return;
+    if (button == buBack) ui->OpenScene(TheUIManager::SCENE::WorldSelection);
+    else if (button == buFacebook) OpenInfoLink(&InfoGame::strFacebook);
+    else if (button == buLike) OpenInfoLink(&InfoGame::strLinkLike);
+    else if (button == buMoregame) OpenInfoLink(&InfoGame::strLinkMoreGame);
+    else if (button == buSpin) ui->ShowPopup(SCREEN::spin);
+    else if (button == buSetting) ui->ShowPopup(SCREEN::setting);
+    else if (button == buRewardVideo) ui->ShowPopup(SCREEN::rewarded_video);
+    else if (button == buBugReport) ui->Button_Email();
+}

@@ -1,0 +1,126 @@
+#include "game/screens/Main_WorldSelection.h"
+
+#include <string>
+
+#include "engine/AppServices.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "game/audio_effects/MusicManager.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/foundation/InfoGame.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/foundation/TheEventManager.h"
+#include "game/screens/TheUIManager.h"
+#if __has_include("game/monetisation/TheAdsManager.h")
+#include "game/monetisation/TheAdsManager.h"
+#define BULWARK_FRONT_HAS_ADS 1
+#endif
+
+Main_WorldSelection* Main_WorldSelection::Instance = nullptr;
+
+namespace {
+
+constexpr const char* kDifficultyKey = "GameDiffcult";
+
+bool ValidDifficulty(int32_t value) {
+    return value >= 0 && value < TheEnumManager::Count<TheEnumManager::DIFFICUFT>;
+}
+
+void OpenInfoLink(const std::string InfoGame::*link) {
+    const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
+    if (info && TheUIManager::Instance) TheUIManager::Instance->OpenLink(info->*link);
+}
+
+// The only place the world selection reaches the ads manager.
+void AskOneTimeInterstitial() {
+#ifdef BULWARK_FRONT_HAS_ADS
+    if (TheAdsManager::Instance) TheAdsManager::Instance->ShowInterstitialOneTime();
+#endif
+}
+
+}  // namespace
+
+void Main_WorldSelection::Awake() {
+    TheEventManager::PostEvent_StartScene();
+    engine::Time::timeScale(1.f);
+    engine::AppServices::KeepScreenAwake(true);
+    Instance = this;
+    CheckDailyGift();
+    if (TheDataManager::Instance) {
+        const int32_t stored = engine::KeyValueStore::Instance().GetInt(kDifficultyKey);
+        if (ValidDifficulty(stored))
+            TheDataManager::Instance->THE_PLAYER.eDifficuft = static_cast<TheEnumManager::DIFFICUFT>(stored);
+    }
+    RefreshDifficulty();
+    StartCoroutine(IePlayMusic());
+}
+
+void Main_WorldSelection::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+engine::Routine Main_WorldSelection::IePlayMusic() {
+    co_await engine::WaitForSeconds(0.5f);
+    if (MusicManager::Instance) MusicManager::Instance->Play();
+}
+
+void Main_WorldSelection::Start() {
+    for (size_t i = 0; i < m_arrButtonDiffcult.size(); ++i)
+        if (engine::Button* b = m_arrButtonDiffcult[i])
+            b->onClick.AddListener([this, i] { WorldSelection(static_cast<int32_t>(i)); });
+    for (engine::Button* b : {buFacebook, buLike, buMoregame, buSpin, buSetting})
+        if (b) b->onClick.AddListener([this, b] { Handler(b); });
+    if (txtVersion) txtVersion->text("VERSION - " + engine::AppServices::Version());
+    AskOneTimeInterstitial();
+}
+
+bool Main_WorldSelection::DailyGiftDue(int32_t year, int32_t month, int32_t day, int32_t storedYear,
+                                       int32_t storedMonth, int32_t storedDay) {
+    return !(year <= storedYear && month <= storedMonth && day <= storedDay);
+}
+
+void Main_WorldSelection::CheckDailyGift() {
+    TheDataManager* data = TheDataManager::Instance;
+    if (!data) return;
+    const engine::AppServices::Date today = engine::AppServices::UtcToday();
+    if (!DailyGiftDue(today.year, today.month, today.day, data->Time_GetYear(), data->Time_GetMonth(),
+                      data->Time_GetDay()))
+        return;
+    if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::daily_gift);
+    data->Time_SaveYear(today.year);
+    data->Time_SaveMonth(today.month);
+    data->Time_SaveDay(today.day);
+}
+
+void Main_WorldSelection::WorldSelection(int32_t pDIFFICULT) {
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    // Only the three difficulties exist; anything else would index past the difficulty marks.
+    if (!ValidDifficulty(pDIFFICULT) || !TheDataManager::Instance) return;
+    TheDataManager::Instance->THE_PLAYER.eDifficuft = static_cast<TheEnumManager::DIFFICUFT>(pDIFFICULT);
+    auto& store = engine::KeyValueStore::Instance();
+    store.SetInt(kDifficultyKey, pDIFFICULT);
+    store.Save();
+    RefreshDifficulty();
+}
+
+void Main_WorldSelection::RefreshDifficulty() {
+    const int32_t stored = engine::KeyValueStore::Instance().GetInt(kDifficultyKey);
+    if (!ValidDifficulty(stored)) return;
+    for (size_t i = 0; i < m_arrButtonDiffcult.size(); ++i) {
+        engine::Button* b = m_arrButtonDiffcult[i];
+        engine::Image* image = b ? b->GetComponent<engine::Image>() : nullptr;
+        if (image) image->sprite = static_cast<int32_t>(i) == stored ? m_sTick : m_sNoTick;
+    }
+}
+
+void Main_WorldSelection::Handler(engine::Button* button) {
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    if (button == buFacebook) OpenInfoLink(&InfoGame::strFacebook);
+    else if (button == buLike) OpenInfoLink(&InfoGame::strLinkLike);
+    else if (button == buMoregame) OpenInfoLink(&InfoGame::strLinkMoreGame);
+    else if (button == buSpin && TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::spin);
+    else if (button == buSetting && TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::setting);
+}

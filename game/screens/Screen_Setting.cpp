@@ -1,0 +1,70 @@
+#include "game/screens/Screen_Setting.h"
+
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "game/audio_effects/MusicManager.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/foundation/InfoGame.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/screens/TheUIManager.h"
+
+namespace {
+
+const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
+
+const InfoGame* Info() { return TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr; }
+
+void Open(const std::string InfoGame::*link) {
+    const InfoGame* info = Info();
+    if (info && TheUIManager::Instance) TheUIManager::Instance->OpenLink(info->*link);
+}
+
+void Show(TheUIManager::SCREEN popup) {
+    if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(popup);
+}
+
+void Paint(engine::Button* button, engine::Text* label, bool muted, const char* on, const char* off) {
+    if (button) {
+        if (auto* image = button->GetComponent<engine::Image>()) image->color = muted ? kGrey : engine::Color::white();
+    }
+    if (label) label->text(muted ? off : on);
+}
+
+}  // namespace
+
+void Screen_Setting::Start() {
+    RefreshToggles();
+    for (engine::Button* b : {m_buMusic, m_buSound, m_buFacebook, m_buLikeUs, m_buResetGame, buAboutUs, buBack})
+        if (b) b->onClick.AddListener([this, b] { Handler(b); });
+}
+
+void Screen_Setting::Handler(engine::Button* button) {
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    if (button == buBack) {
+        if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(TheUIManager::SCREEN::setting);
+    } else if (button == m_buMusic) {
+        if (MusicManager::Instance) MusicManager::Instance->Mute(!MusicManager::Instance->Mute());
+        RefreshToggles();
+    } else if (button == m_buSound) {
+        if (TheSoundManager::Instance) TheSoundManager::Instance->Mute(!TheSoundManager::Instance->Mute());
+        RefreshToggles();
+    } else if (button == m_buFacebook) {
+        Open(&InfoGame::strFacebook);
+    } else if (button == m_buLikeUs) {
+        Open(&InfoGame::strLinkLike);
+    } else if (button == m_buResetGame) {
+        Show(TheUIManager::SCREEN::reset_game);
+    } else if (button == buAboutUs) {
+        Show(TheUIManager::SCREEN::about_us);
+    }
+}
+
+void Screen_Setting::RefreshToggles() {
+    bool musicMuted = MusicManager::Instance && MusicManager::Instance->Mute();
+    bool soundMuted = TheSoundManager::Instance && TheSoundManager::Instance->Mute();
+    Paint(m_buMusic, m_txtMusic, musicMuted, "MUSIC ON", "MUSIC OFF");
+    Paint(m_buSound, m_txtSound, soundMuted, "SOUND ON", "SOUND OFF");
+}

@@ -1,0 +1,161 @@
+#include "game/screens/Screen_Win.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "game/audio_effects/MusicManager.h"
+#include "game/audio_effects/TheEffectManager.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/battle/ThePrefabLevel.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/foundation/TheEventManager.h"
+#include "game/screens/TheUIManager.h"
+
+void RequestInterstitialWithGlobalCountTime() {}
+
+namespace {
+
+using SOUND = TheSoundManager::SOUND;
+
+const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
+const engine::Color kLit{1.f, 1.f, 1.f, 1.f};
+
+void PlaySound(SOUND sound) {
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
+}
+
+void SetText(engine::Text* text, const std::string& value) {
+    if (text) text->text(value);
+}
+
+void SetColor(engine::Image* image, const engine::Color& color) {
+    if (image) image->color = color;
+}
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string NamePlace(const ThePlayerData& player, const MapManager& progression) {
+    const MapData* world = progression.GetMapData(player.eCurrentMap);
+    std::string text = world ? Upper(world->strName) : std::string();
+    text += " - ";
+    text += Upper(TheEnumManager::Name(player.eDifficuft));
+    return text;
+}
+
+}  // namespace
+
+void Screen_Win::Start() {
+    for (engine::Button* button : {m_buRestart, m_buLevelSelection})
+        if (button) button->onClick.AddListener([this, button] { SetButton(button); });
+}
+
+void Screen_Win::SetButton(engine::Button* pButton) {
+    TheUIManager::SCENE scene;
+    if (pButton && pButton == m_buRestart) {
+        scene = TheUIManager::SCENE::Gameplay;
+    } else if (pButton && pButton == m_buLevelSelection) {
+        scene = TheUIManager::SCENE::LevelSelection;
+    } else {
+        return;
+    }
+    PlaySound(SOUND::ClickNext);
+    RequestInterstitialWithGlobalCountTime();
+    if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(scene);
+}
+
+void Screen_Win::OnEnable() {
+    StartCoroutine(IeShowResult());
+    CommitResult();
+}
+
+void Screen_Win::CommitResult() {
+    TheDataManager* data = TheDataManager::Instance;
+    if (!data) return;
+    ThePlayerData& player = data->THE_PLAYER;
+    const int32_t hearts = ThePrefabLevel::Instance ? ThePrefabLevel::Instance->CURRENT_HEART() : 0;
+    iSTAR = data->GAME_CONFIG.GetVictoryStar(hearts, data->GAME_CONFIG.ORIGINAL_HEART);
+    iGEM_OF_REWARED = data->GAME_CONFIG.GetVictoryGem(iSTAR, player.eDifficuft);
+    player.iGem(player.iGem() + iGEM_OF_REWARED);
+
+    MapManager::Map* world = data->MAP_MANAGER.GetMap(player.eCurrentMap);
+    MapManager::InfoLevel* level = world ? world->GetLevel(player.iCurrentLevel) : nullptr;
+    if (level) {
+        // The latest victory replaces the stored one, even a better one.
+        level->iStar = iSTAR;
+        level->eDifficuft = player.eDifficuft;
+        data->MAP_MANAGER.Save(player.eCurrentMap);
+    } else {
+        engine::Log::Error("victory not recorded: level " + std::to_string(player.iCurrentLevel + 1) + " of " +
+                           TheEnumManager::Name(player.eCurrentMap) + " is not loaded");
+    }
+
+    if (player.iCurrentLevel > 0 && player.iCurrentLevel % 4 == 0 && TheUIManager::Instance)
+        TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::rate_us);
+    TheEventManager::PostEvent_OnVictoty();
+}
+
+engine::Routine Screen_Win::IeShowResult() {
+    TheDataManager* data = TheDataManager::Instance;
+    if (data) SetText(txtNamePlace, NamePlace(data->THE_PLAYER, data->MAP_MANAGER));
+    for (engine::Image* star : {imaStar1, imaStar2, imaStar3}) SetColor(star, kGrey);
+    for (engine::Text* text : {txtLevel, txtKill, txtMiss, txtGemGift}) SetText(text, "");
+    co_await engine::WaitForSecondsRealtime(1.f);
+
+    data = TheDataManager::Instance;
+    const int32_t level = data ? data->THE_PLAYER.iCurrentLevel : 0;
+    SetText(txtLevel, "LEVEL " + std::to_string(level + 1));
+    PlaySound(SOUND::soldier_nomarl_shot);
+    co_await engine::WaitForSecondsRealtime(0.4f);
+    const ThePrefabLevel* battle = ThePrefabLevel::Instance;
+    SetText(txtKill, "KILL: " + std::to_string(battle ? battle->m_iKilled : 0));
+    PlaySound(SOUND::soldier_nomarl_shot);
+    co_await engine::WaitForSecondsRealtime(0.4f);
+    battle = ThePrefabLevel::Instance;
+    SetText(txtMiss, "MISS: " + std::to_string(battle ? battle->m_iMiss : 0));
+    PlaySound(SOUND::soldier_nomarl_shot);
+    co_await engine::WaitForSecondsRealtime(0.4f);
+    SetText(txtGemGift, std::to_string(iGEM_OF_REWARED));
+    PlaySound(SOUND::coin);
+    co_await engine::WaitForSecondsRealtime(0.8f);
+
+    engine::Image* stars[] = {imaStar1, imaStar2, imaStar3};
+    for (int32_t i = 0; i < 3; ++i) {
+        if (i > 0) co_await engine::WaitForSecondsRealtime(0.2f);
+        SetColor(stars[i], kLit);
+        PlaySound(SOUND::star);
+        if (i + 1 >= iSTAR) break;
+    }
+    PlaySound(SOUND::win);
+
+    // The battle's time keeps running under the result popups.
+    co_await engine::WaitForSeconds(1.f);
+    StartCoroutine(IeFireworks(20));
+}
+
+engine::Routine Screen_Win::IeFireworks(int32_t n) {
+    if (TheEffectManager::instance) TheEffectManager::instance->PlayFirework();
+    for (int32_t i = 0; i < n; ++i) {
+        const engine::Vector2 p = engine::Random::insideUnitCircle();
+        if (objFireworkPrefab)
+            objFirework = engine::Instantiate(*objFireworkPrefab, {5.f * p.x, 5.f * p.y, 0.f}, engine::Quaternion::identity());
+        co_await engine::WaitForSeconds(engine::Random::Range(0.5f, 3.f));
+    }
+}
+
+void Screen_Win::OnDisable() {
+    if (MusicManager::Instance) MusicManager::Instance->Play();
+    engine::GameObject* last = objFirework.Get();
+    if (last && last->activeSelf()) engine::Destroy(last);
+}

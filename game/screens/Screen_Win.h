@@ -1,0 +1,55 @@
+// The victory popup (win): commits the level's result when it opens (stars from the hearts
+// left, victory gems, the star file), then presents it line by line with stars and fireworks.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/Weak.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Template;
+class Text;
+}  // namespace engine
+
+// The result popups' request for an interstitial under the ads manager's global timer. Does
+// nothing until the ads manager exists; it will forward to
+// TheAdsManager::ShowInterstitialAdsWithGlobalCountTime.
+void RequestInterstitialWithGlobalCountTime();
+
+class Screen_Win : public engine::Component {
+public:
+    Screen_Win() { m_usesUpdate = false; }
+
+    engine::Button* m_buRestart = nullptr;
+    engine::Button* m_buLevelSelection = nullptr;
+    engine::Image* imaStar1 = nullptr;
+    engine::Image* imaStar2 = nullptr;
+    engine::Image* imaStar3 = nullptr;
+    engine::Text* txtNamePlace = nullptr;
+    engine::Text* txtLevel = nullptr;
+    engine::Text* txtKill = nullptr;
+    engine::Text* txtMiss = nullptr;
+    engine::Text* txtGemGift = nullptr;
+    const engine::Template* objFireworkPrefab = nullptr;
+    int32_t iSTAR = 0;
+    int32_t iGEM_OF_REWARED = 0;
+    engine::Weak<engine::GameObject> objFirework;  // the firework spawned last
+
+    // Click handler of the buttons: restart replays the level, level selection leaves it.
+    void SetButton(engine::Button* pButton);
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void CommitResult();
+    engine::Routine IeShowResult();
+    engine::Routine IeFireworks(int32_t n);
+};

@@ -1,0 +1,40 @@
+#include "game/screens/TheWorldSelec.h"
+
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/screens/TheUIManager.h"
+
+namespace {
+MapManager::Map* LookUp(TheEnumManager::MAP map) {
+    return TheDataManager::Instance ? TheDataManager::Instance->MAP_MANAGER.GetMap(map) : nullptr;
+}
+}  // namespace
+
+void TheWorldSelec::Awake() { thisMap = LookUp(eMap); }
+
+void TheWorldSelec::Start() {
+    if (thisButton) thisButton->onClick.AddListener([this] { Clicked(); });
+    Refresh();
+}
+
+// A world whose progression is not loaded stays shut: there is nothing to play in it yet.
+bool TheWorldSelec::Unlocked() const { return thisMap && thisMap->IsUnlocked(); }
+
+void TheWorldSelec::Refresh() {
+    thisMap = LookUp(eMap);
+    if (m_txtTotalStart) m_txtTotalStart->text(std::to_string(thisMap ? thisMap->iTotalStar() : 0) + " / 90");
+    if (m_txtNameWorld && thisMap) m_txtNameWorld->text(thisMap->DATA.strName);
+    if (m_objLock) m_objLock->SetActive(!Unlocked());
+}
+
+void TheWorldSelec::Clicked() {
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    if (!Unlocked() || !TheDataManager::Instance) return;
+    TheDataManager::Instance->THE_PLAYER.eCurrentMap = eMap;
+    if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(TheUIManager::SCENE::LevelSelection);
+}

@@ -1,0 +1,99 @@
+#include "game/screens/TrackIAP.h"
+
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/foundation/ItemSupportData.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/foundation/TheEventManager.h"
+#include "game/screens/Screen_IAP.h"
+#include "game/screens/TheUIManager.h"
+
+namespace {
+
+using SCREEN = TheUIManager::SCREEN;
+using SUPPORT = TheEnumManager::SUPPORT;
+
+constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
+
+void PlaySound(TheSoundManager::SOUND sound) {
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
+}
+
+// A value outside the four supports has no stock to add to.
+void AddToStock(ThePlayerData& player, SUPPORT support, int32_t amount) {
+    switch (support) {
+        case SUPPORT::level_up: player.iSupport_LevelUp(player.iSupport_LevelUp() + amount); break;
+        case SUPPORT::freeze: player.iSupport_Freeze(player.iSupport_Freeze() + amount); break;
+        case SUPPORT::coinX5: player.iSupport_CoinX5(player.iSupport_CoinX5() + amount); break;
+        case SUPPORT::home_defense: player.iSupport_HomeDefense(player.iSupport_HomeDefense() + amount); break;
+    }
+}
+
+void ShowGemPanel() {
+    if (!TheUIManager::Instance) return;
+    engine::GameObject* popup = TheUIManager::Instance->GetPoup(SCREEN::shop_iap);
+    Screen_IAP* shop = popup ? popup->GetComponent<Screen_IAP>() : nullptr;
+    if (shop) shop->CallPanel(shop->m_objCOINS);
+}
+
+void Paint(engine::Text* text, engine::Color color) {
+    if (text) text->color = color;
+}
+
+}  // namespace
+
+void TrackIAP::Start() {
+    if (buBuy) buBuy->onClick.AddListener([this] { Buy(); });
+}
+
+void TrackIAP::OnEnable() {
+    TheEventManager::OnBuyItemInShop.Subscribe(this, &TrackIAP::SetColor);
+    SetText();
+    TheEventManager::PostEvent_BuyItemInShop();
+}
+
+void TrackIAP::OnDisable() { TheEventManager::OnBuyItemInShop.Unsubscribe(this, &TrackIAP::SetColor); }
+
+void TrackIAP::SetText() {
+    if (!m_ItemSupportData || !TheDataManager::Instance) return;
+    const int32_t stock = TheDataManager::Instance->THE_PLAYER.GetCurrentSupportValue(m_ItemSupportData->eSupport);
+    if (m_txtPrice && stock >= 0)
+        m_txtPrice->text(std::to_string(stock) + " + " + std::to_string(m_ItemSupportData->iValueToAdd));
+    if (m_txtGem) m_txtGem->text(std::to_string(m_ItemSupportData->iPriceInShop));
+}
+
+void TrackIAP::SetColor() {
+    if (!m_ItemSupportData || !TheDataManager::Instance) return;
+    const bool affordable = TheDataManager::Instance->THE_PLAYER.iGem() >= m_ItemSupportData->iPriceInShop;
+    const engine::Color color = affordable ? engine::Color::white() : kGrey;
+    Paint(m_txtGem, color);
+    Paint(m_txtPrice, color);
+    Paint(m_txtContent, color);
+    if (auto* background = GetComponent<engine::Image>()) background->color = color;
+}
+
+void TrackIAP::Buy() {
+    if (!m_ItemSupportData || !TheDataManager::Instance) return;
+    ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
+    const ItemSupportData& item = *m_ItemSupportData;
+    if (player.iGem() < item.iPriceInShop) {
+        PlaySound(TheSoundManager::SOUND::ClickNext);
+        ShowGemPanel();
+    } else {
+        player.iGem(player.iGem() - item.iPriceInShop);
+        PlaySound(TheSoundManager::SOUND::coin);
+        AddToStock(player, item.eSupport, item.iValueToAdd);
+        SetText();
+        if (TheUIManager* ui = TheUIManager::Instance) {
+            ui->HidePopup(SCREEN::success);
+            ui->ShowPopup(SCREEN::success);
+        }
+        TheEventManager::PostEvent_BuyItemInShop();
+    }
+    TheEventManager::PostEvent_UpdateBoard();
+}

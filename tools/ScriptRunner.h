@@ -1,0 +1,103 @@
+// Plain-text scripts of player actions and expectations, played against the running game.
+//
+// One command per line; `#` starts a comment (outside double quotes); blank lines are ignored.
+//   start SCENE [world=W] [level=L] [difficulty=easy|normal|hard]   (first command, at most once)
+//   wait SECONDS | frames N
+//   tap X Y | tap-at NAME | tap-screen X Y | click NAME
+//   expect-scene NAME | expect-active NAME | expect-inactive NAME | expect-text NAME "text"
+//   expect-status STATUS | expect-timescale X | expect-coins N | expect-hearts N
+//   expect-pref KEY VALUE | expect-star WORLD LEVEL STARS
+//   print NAME
+// A number in an expectation may be a range MIN..MAX (both ends included). Worlds and levels
+// count from 1, as the player sees them.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "game/foundation/TheEnumManager.h"
+
+namespace engine {
+class Button;
+}
+
+namespace script {
+
+enum class Op {
+    Start, Wait, Frames, Tap, TapAt, TapScreen, Click,
+    ExpectScene, ExpectActive, ExpectInactive, ExpectText, ExpectStatus, ExpectTimescale,
+    ExpectCoins, ExpectHearts, ExpectPref, ExpectStar, Print
+};
+
+// An expected number: a single value is a range with min == max.
+struct Range {
+    double min = 0.0;
+    double max = 0.0;
+    bool Contains(double v) const;
+    std::string ToString() const;
+};
+
+struct ScriptLine {
+    int32_t line = 0;  // 1-based line of the file
+    Op op = Op::Wait;
+    std::string name;   // scene, object, status, pref key
+    std::string text;   // expected text, or the pref value when it is not a number
+    engine::Vector2 point;  // tap, tap-screen
+    double seconds = 0.0;
+    int32_t count = 0;      // frames
+    Range range;            // numeric expectations (and a numeric pref value)
+    bool numeric = false;   // expect-pref: the value is a number or range
+    int32_t world = 1;      // start, expect-star (1-based)
+    int32_t level = 1;
+    TheEnumManager::DIFFICUFT difficulty = TheEnumManager::DIFFICUFT::Easy;
+};
+
+struct ParseResult {
+    std::vector<ScriptLine> lines;
+    int32_t errorLine = 0;  // 0 when the script parsed
+    std::string error;
+    bool ok() const { return errorLine == 0; }
+};
+
+// Pure: reads the whole script text, stopping at the first malformed line.
+ParseResult ParseScript(const std::string& text);
+
+// How actions reach the game and how time moves on. The headless driver pushes pointer events
+// into the engine and steps the runtime; a window driver would go through its event queue.
+class ScriptDriver {
+public:
+    virtual ~ScriptDriver() = default;
+    // A press and a release at a screen pixel (bottom-left origin), seen on two consecutive
+    // frames; returns once both frames have run.
+    virtual void Tap(engine::Vector2 screen) = 0;
+    // A press and release on the button; false when the button did not take it. The frame
+    // after the click has run when this returns.
+    virtual bool Click(engine::Button& button) = 0;
+    // One frame at the fixed step.
+    virtual void Frame() = 0;
+    virtual float FrameStep() const { return 1.f / 60.f; }
+};
+
+class HeadlessDriver final : public ScriptDriver {
+public:
+    void Tap(engine::Vector2 screen) override;
+    bool Click(engine::Button& button) override;
+    void Frame() override;
+};
+
+struct RunResult {
+    int32_t failedLine = 0;  // 0 when every line passed
+    std::string message;
+    bool ok() const { return failedLine == 0; }
+};
+
+// Plays the script on a booted game (BootGame already done): brings up the first scene, then
+// each line in turn, stopping at the first failed expectation. `print` writes to `out`.
+RunResult RunScript(const std::vector<ScriptLine>& lines, ScriptDriver& driver, std::ostream& out,
+                    uint32_t seed);
+
+}  // namespace script
