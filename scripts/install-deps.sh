@@ -4,6 +4,8 @@ set -e
 PKGS="build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core \
 libpugixml-dev libsqlite3-dev nlohmann-json3-dev xvfb xauth xdotool"
+# --fuzz: the clang toolchain and runtime that libFuzzer needs instead.
+[ "$1" = "--fuzz" ] && PKGS="clang-14 libclang-rt-14-dev"
 MISSING=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"
