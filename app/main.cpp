@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "CommandLine.h"
+#include "WindowGame.h"
 #include "engine/AppServices.h"
 #include "engine/DataFolder.h"
 #include "engine/KeyValueStore.h"
@@ -29,6 +30,8 @@ const char* kUsage =
     "  bulwark [--data-dir DIR] [--content-dir DIR]      play the game\n"
     "  bulwark --headless [--seconds S]                   run the game without a window at the\n"
     "                                                     fixed step for S seconds of game time\n"
+    "  bulwark shot SCENE [--popup SCREEN] [--out FILE.png] [--size WxH]\n"
+    "                                                     draw a scene offscreen into a PNG picture\n"
     "  bulwark prefs                                      print every stored key and value\n"
     "  bulwark sim --world W --level L --difficulty easy|normal|hard --bot idle|basic\n"
     "              --seed N [--json]                      play one level headless and print the outcome\n"
@@ -117,13 +120,14 @@ int main(int argc, char** argv) {
     try {
         if (cl.command == "prefs") return PrintPrefs(opts.dataDir);
         if (cl.command == "sim") return RunSimCommand(cl.options, opts);
+        if (cl.command == "shot") return RunShotCommand(cl, opts);
         if (cl.command == "script") return RunScriptCommand(cl.options, cl.positional, opts);
         if (!cl.command.empty()) {
             std::fprintf(stderr, "bulwark: unknown command \"%s\"\n%s", cl.command.c_str(), kUsage);
             return 2;
         }
+        if (!cl.Has("--headless")) return RunWindowedGame(opts, g_interrupted);
         headless::Install();
-        if (!cl.Has("--headless")) std::fputs("bulwark: no window yet in this build; running headless\n", stderr);
         return RunHeadless(cl, opts);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bulwark: %s\n", e.what());

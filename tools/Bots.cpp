@@ -6,6 +6,7 @@
 
 #include "game/battle/LevelDefinition.h"
 #include "tools/PlayerActions.h"
+#include "tools/StrongBot.h"
 
 using TheEnumManager::DEFENDER;
 
@@ -111,7 +112,8 @@ private:
 std::unique_ptr<Bot> MakeBot(const std::string& name) {
     if (name == "idle") return std::make_unique<IdleBot>();
     if (name == "basic") return std::make_unique<BasicBot>();
+    if (name == "strong") return std::make_unique<StrongBot>();
     return nullptr;
 }
 
-std::vector<std::string> BotNames() { return {"idle", "basic"}; }
+std::vector<std::string> BotNames() { return {"idle", "basic", "strong"}; }

@@ -11,9 +11,9 @@ class LevelGenerator {
 public:
     static constexpr int32_t kWorlds = 4;
     static constexpr int32_t kLevelsPerWorld = 30;
-    // World 1 opens with levels laid out by hand (the tutorial and the scripted battles
+    // The first level of world 1 is laid out by hand (the tutorial and the scripted battles
     // rely on them); the generator leaves these alone.
-    static constexpr int32_t kHandMadeLevels = 5;
+    static constexpr int32_t kHandMadeLevels = 1;
 
     static bool IsHandMade(int32_t world, int32_t level) { return world == 1 && level <= kHandMadeLevels; }
 

@@ -9,8 +9,12 @@
 #include "engine/Widget.h"
 #include "engine/World.h"
 #include "game/battle/Main_Gameplay.h"
+#include "game/battle/TheEnemy.h"
+#include "engine/Image.h"
+#include "game/battle/BattleRules.h"
 #include "game/battle/ThePlayer.h"
 #include "game/foundation/DefenderData.h"
+#include "game/foundation/EnemyConfigData.h"
 #include "game/battle/ThePlayerPos.h"
 #include "game/screens/TheUIManager.h"
 
@@ -93,9 +97,11 @@ bool ClosePopup() {
     if (!TheUIManager::Instance) return false;
     for (auto it = TheUIManager::Instance->LIST_POP_UP.rbegin(); it != TheUIManager::Instance->LIST_POP_UP.rend(); ++it) {
         if (!it->objPopup || !it->objPopup->activeInHierarchy()) continue;
-        for (engine::Button* b : All<engine::Button>())
-            if (b->gameObject().name() == "buClose" && b->gameObject().Path().rfind(it->objPopup->Path(), 0) == 0)
-                return b->Click();
+        // Most popups close with a close button; the tutorial is skipped instead.
+        for (const char* name : {"buClose", "buSkip", "m_buResume", "m_buBack", "buBack"})
+            for (engine::Button* b : All<engine::Button>())
+                if (b->gameObject().name() == name && b->gameObject().Path().rfind(it->objPopup->Path(), 0) == 0)
+                    return b->Click();
     }
     return false;
 }
@@ -123,6 +129,29 @@ bool Upgrade(const Defender& d) {
     Tap(d.pos);
     bool clicked = Click("buLevelUp");
     return clicked && Coins() < before;
+}
+
+std::vector<Enemy> Enemies() {
+    std::vector<Enemy> out;
+    for (TheEnemy* e : All<TheEnemy>())
+        if (e->ALIVE && e->DATA) out.push_back({e->POS(), BattleRules::IsAirforce(e->DATA->eEnemy)});
+    return out;
+}
+
+int32_t Hearts() { return ReadNumber("m_txtCurrentHeart").value_or(0); }
+
+int32_t SupportStock(TheEnumManager::SUPPORT support) {
+    return ReadNumber(std::string("buSupport_") + TheEnumManager::Name(support) + "/txtStock").value_or(0);
+}
+
+bool UseSupport(TheEnumManager::SUPPORT support) {
+    if (SupportStock(support) <= 0) return false;
+    // The cool-down shows as the dark overlay; a tap on a darkened button does nothing.
+    const std::string overlay = std::string("buSupport_") + TheEnumManager::Name(support) + "/imaBlack";
+    for (engine::Image* im : All<engine::Image>())
+        if (EndsWithPath(im->gameObject(), overlay) && im->fillAmount() > 0.f) return false;
+    int32_t before = SupportStock(support);
+    return Click(std::string("buSupport_") + TheEnumManager::Name(support)) && SupportStock(support) < before;
 }
 
 }  // namespace player

@@ -48,4 +48,18 @@ bool Build(const Spot& spot, TheEnumManager::DEFENDER kind);
 bool Upgrade(const Defender& d);
 std::optional<int32_t> BuildPrice(TheEnumManager::DEFENDER kind);
 
+// The enemies on the field as the screen shows them.
+struct Enemy {
+    engine::Vector2 pos;
+    bool air;
+};
+std::vector<Enemy> Enemies();
+// Hearts left, from the top bar.
+int32_t Hearts();
+// Items of a support in stock, as its button shows ("+" reads as 0).
+int32_t SupportStock(TheEnumManager::SUPPORT support);
+// Clicks the support's button; false when none is in stock (the button would open the shop)
+// or it is cooling down.
+bool UseSupport(TheEnumManager::SUPPORT support);
+
 }  // namespace player

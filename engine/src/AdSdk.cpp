@@ -108,10 +108,9 @@ void Initialise(Network& net, std::function<void()> onDone, const void* owner = 
         net.readyAt = Now() + std::max(net.settings.loadLatency, 0.f);
     }
     const double delay = std::max(net.readyAt - Now(), 0.0);
-    Post(delay, [&net, onDone = std::move(onDone)] {
-        net.init = InitState::Done;
-        if (onDone) onDone();
-    }, owner);
+    // The network comes up even if the caller is forgotten before hearing of it.
+    Post(delay, [&net] { net.init = InitState::Done; });
+    if (onDone) Post(delay, std::move(onDone), owner);
 }
 
 // The overlay opens at once, so a second show in the same frame finds it busy.
@@ -243,7 +242,14 @@ namespace unit_ads {
 // Reaches the private parts of the ad objects from this file's helpers.
 struct AdAccess {
     static void SetResponse(FullScreenAd& ad, ResponseInfo r) { ad.m_response = std::move(r); }
-    static void MarkShown(FullScreenAd& ad) { ad.m_shown = true; }
+    static void MarkShown(FullScreenAd& ad) {
+        ad.m_shown = true;
+        ad.m_onDisplay = true;
+    }
+    static void MarkClosed(FullScreenAd& ad) {
+        ad.m_onDisplay = false;
+        if (ad.m_releaseAfterClose) ad.m_destroyed = true;
+    }
     static void InitBanner(BannerView& b, std::string id, AdPosition pos) {
         b.m_adUnitId = std::move(id);
         b.m_position = pos;
@@ -316,6 +322,7 @@ void ShowFullScreen(const std::shared_ptr<Ad>& ad, AdKind kind, std::function<vo
     show.onReward = std::move(onReward);
     show.onClosed = [ad](bool) {
         if (!ad->destroyed()) Call(ad->onFullScreenClosed);
+        AdAccess::MarkClosed(*ad);
     };
     show.onClicked = [ad] {
         if (!ad->destroyed()) Call(ad->onClicked);

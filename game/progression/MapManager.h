@@ -47,6 +47,6 @@ public:
     Map* GetMap(TheEnumManager::MAP map);
     const MapData* GetMapData(TheEnumManager::MAP map) const;
     // Writes the current world's star file (nothing in debug mode); `map` names it in the log.
-    // False when nothing could be written.
+    // False when nothing was written: always in debug mode, else with the reason logged.
     bool Save(TheEnumManager::MAP map);
 };

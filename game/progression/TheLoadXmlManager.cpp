@@ -22,9 +22,14 @@ bool LoadStarFile(const std::string& path, MAP map, engine::XmlDocument& doc, st
         *fault = "is missing";
         return false;
     }
+    const std::optional<std::string> text = engine::DataFolder::ReadAllText(path);
+    if (!text) {
+        *fault = "cannot be read";
+        return false;
+    }
     std::string error;
-    if (!doc.LoadFile(path, &error)) {
-        *fault = "cannot be read: " + error;
+    if (!doc.LoadFromString(*text, &error)) {
+        *fault = "is not valid XML (" + error + ")";
         return false;
     }
     return TheLoadXmlManager::ParseStarDocument(doc, map, fault).has_value();

@@ -267,7 +267,7 @@ void DrawSky(Canvas2D& cv) {
 
 void DrawSoldier(Canvas2D& cv, float s, int32_t step, Rgba uniform) {
     float c = 50.f * s;
-    float legs[4] = {8.f, 0.f, -8.f, 0.f};
+    float legs[4] = {8.f, 3.f, -8.f, -3.f};
     float l = legs[step % 4] * s;
     cv.Ellipse(c - 9.f * s, c + 4.f * s + l, 5.f * s, 9.f * s, Shade(uniform, 0.6f));
     cv.Ellipse(c + 9.f * s, c + 4.f * s - l, 5.f * s, 9.f * s, Shade(uniform, 0.6f));
@@ -622,6 +622,22 @@ void DrawUi(Canvas2D& cv, float s, const std::string& name) {
 }
 
 // Picture for one catalogue path; `cv` arrives transparent.
+// A strip of packed earth that tiles along x: darker edges, a lighter wheel track in the middle.
+void DrawRoadStrip(Canvas2D& cv) {
+    for (int32_t y = 0; y < cv.height; ++y) {
+        float v = std::fabs((y + 0.5f) / static_cast<float>(cv.height) - 0.5f) * 2.f;  // 0 centre, 1 edge
+        Rgba col = Mix({0.78f, 0.66f, 0.46f, 1.f}, {0.55f, 0.43f, 0.28f, 1.f}, Clamp01((v - 0.55f) * 2.2f));
+        if (v > 0.92f) col.a = Clamp01((1.f - v) * 12.f);
+        for (int32_t x = 0; x < cv.width; ++x) cv.Blend(x, y, col, 1.f);
+    }
+}
+
+void DrawRoadJoint(Canvas2D& cv) {
+    float c = cv.width * 0.5f;
+    cv.Circle(c, c, c * 0.98f, {0.55f, 0.43f, 0.28f, 1.f});
+    cv.Circle(c, c, c * 0.8f, {0.78f, 0.66f, 0.46f, 1.f});
+}
+
 void Draw(Canvas2D& cv, const std::string& path) {
     const float s = static_cast<float>(std::min(cv.width, cv.height)) / 100.f;
     const size_t slash = path.find('/');
@@ -685,6 +701,8 @@ void Draw(Canvas2D& cv, const std::string& path) {
         }
     } else if (folder == "Level") {
         if (name == "Home") DrawHome(cv, s);
+        else if (name == "Road") DrawRoadStrip(cv);
+        else if (name == "RoadJoint") DrawRoadJoint(cv);
         else if (name == "HomeLight") DrawGlow(cv);
         else if (name == "PlayerPos_Grass") DrawSpot(cv, s, {0.55f, 0.45f, 0.3f});
         else if (name == "PlayerPos_Sand") DrawSpot(cv, s, {0.8f, 0.65f, 0.4f});

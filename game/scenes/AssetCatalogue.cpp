@@ -24,6 +24,8 @@ std::vector<SpriteEntry> SpriteCatalogue() {
     for (int32_t i = 0; i < TheEnumManager::Count<TheEnumManager::POOL>; ++i)
         s.push_back({std::string("Effects/") + TheEnumManager::Name(static_cast<TheEnumManager::POOL>(i)), 128, 128});
     for (const char* p : {"Effects/RangeCircle", "Effects/Scorch", "Effects/SelectionRing"}) s.push_back({p, 256, 256});
+    s.push_back({"Level/Road", 64, 64});
+    s.push_back({"Level/RoadJoint", 64, 64});
     for (const char* p : {"Level/Home", "Level/HomeLight", "Level/PlayerPos_Grass", "Level/PlayerPos_Sand",
                           "Level/PlayerPos_Snow", "Level/PlayerPos_Stone", "Level/PlayerPos_Default", "Level/PlayerPos"})
         s.push_back({p, 128, 128});

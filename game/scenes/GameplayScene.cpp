@@ -1,5 +1,6 @@
 #include "game/scenes/GameplayScene.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/AudioSource.h"
@@ -156,6 +157,33 @@ GameObject* SelectionRing() {
     return ring;
 }
 
+constexpr float kRoadWidth = 0.9f;
+
+// The picture of a ground road: a strip per segment and a disc at every bend. The point objects
+// of a road carry nothing else, so the pictures live beside them under "Paving".
+void DrawRoad(GameObject& root, const LevelRoad& r) {
+    GameObject* paving = engine::CreateObject("Paving_" + r.name, &root);
+    for (size_t i = 0; i + 1 < r.points.size(); ++i) {
+        Vector2 a = r.points[i], b = r.points[i + 1];
+        Vector2 d = b - a;
+        GameObject* seg = engine::CreateObject("Segment_" + std::to_string(i), paving);
+        seg->transform().localPosition({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, 5.f});
+        seg->transform().localRotation(engine::Quaternion::AngleZ(std::atan2(d.y, d.x) * engine::kRad2Deg));
+        auto* strip = seg->AddComponent<engine::SpriteRenderer>();
+        strip->sprite = engine::Resources::LoadSprite("Level/Road");
+        strip->size = {d.magnitude(), kRoadWidth};
+        strip->sortingOrder = -60;
+    }
+    for (size_t i = 1; i + 1 < r.points.size(); ++i) {
+        GameObject* joint = engine::CreateObject("Joint_" + std::to_string(i), paving);
+        joint->transform().localPosition({r.points[i].x, r.points[i].y, 5.f});
+        auto* disc = joint->AddComponent<engine::SpriteRenderer>();
+        disc->sprite = engine::Resources::LoadSprite("Level/RoadJoint");
+        disc->size = {kRoadWidth, kRoadWidth};
+        disc->sortingOrder = -61;
+    }
+}
+
 }  // namespace
 
 void BuildGameplayScene() {
@@ -220,6 +248,7 @@ void BuildLevel(GameObject& root, const LevelDefinition& def) {
             p->transform().localPosition({r.points[i].x, r.points[i].y, 0.f});
         }
         road->AddComponent<isRoad>();
+        if (!r.isAir()) DrawRoad(root, r);
     }
 
     GameObject* home = engine::CreateObject("Home", &root);

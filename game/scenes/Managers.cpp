@@ -14,9 +14,20 @@
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/TheCharacterManager.h"
 #include "game/foundation/TheDataManager.h"
+#include "game/monetisation/TheAdsManager.h"
+#include "game/monetisation/TheFirebaseManager.h"
 #include "game/scenes/BattlePanels.h"
+#include "game/scenes/ResultPopups.h"
+#include "game/scenes/RewardScreens.h"
+#include "game/screens/Screen_DailyGift.h"
+#include "game/screens/Screen_IAP.h"
+#include "game/screens/Screen_Spin.h"
+#include "game/screens/Sreen_RewarededVideo.h"
 #include "game/scenes/FrontEndScenes.h"
+#include "game/screens/Screen_Lose.h"
+#include "game/screens/Screen_Pause.h"
 #include "game/screens/Screen_Shop.h"
+#include "game/screens/Screen_Win.h"
 #include "game/scenes/GameContentStore.h"
 #include "game/scenes/UiKit.h"
 #include "game/screens/TheUIManager.h"
@@ -61,6 +72,14 @@ GameObject* BuildPanel(TheUIManager::SCREEN screen, GameObject* canvas) {
     using S = TheUIManager::SCREEN;
     switch (screen) {
         case S::shop_in_gameplay: return &BuildShopInGameplay(canvas)->gameObject();
+        case S::spin: return &BuildSpinPopup(canvas)->gameObject();
+        case S::daily_gift: return &BuildDailyGiftPopup(canvas)->gameObject();
+        case S::rewarded_video: return &BuildRewardedVideoPopup(canvas)->gameObject();
+        case S::shop_iap: return &BuildShopIapPopup(canvas)->gameObject();
+        case S::success: return BuildSuccessPopup(canvas);
+        case S::win: return &BuildWinPopup(canvas)->gameObject();
+        case S::gameover: return &BuildGameoverPopup(canvas)->gameObject();
+        case S::pause: return &BuildPausePopup(canvas)->gameObject();
         case S::setting: return &BuildSettingPopup(canvas)->gameObject();
         case S::tutorial: return &BuildTutorialPopup(canvas)->gameObject();
         case S::rate_us: return &BuildRateUsPopup(canvas)->gameObject();
@@ -116,6 +135,8 @@ void EnsureLongLivedManagers() {
     BuildDataRoot();
     BuildPopupManager();
     BuildAudio();
+    engine::CreateObject("TheAdsManager")->AddComponent<TheAdsManager>();
+    engine::CreateObject("TheFirebaseManager")->AddComponent<TheFirebaseManager>();
 }
 
 }  // namespace scenes

@@ -8,19 +8,13 @@
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
-#include "game/screens/TheUIManager.h"
-#if __has_include("game/monetisation/TheAdsManager.h")
 #include "game/monetisation/TheAdsManager.h"
-#define BULWARK_SCREEN_HAS_ADS 1
-#endif
+#include "game/screens/TheUIManager.h"
 
 namespace {
 
-// The only place a board reaches the ads manager.
 void WatchFreeGemVideo() {
-#ifdef BULWARK_SCREEN_HAS_ADS
     if (TheAdsManager::Instance) TheAdsManager::Instance->WatchRewardedVideo(TheAdsManagerTypes::REWARED_VIDEO::free_coin);
-#endif
 }
 
 }  // namespace

@@ -6,11 +6,8 @@
 #include "engine/Text.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/battle/TheGameStatus.h"
-#include "game/screens/TheUIManager.h"
-#if __has_include("game/monetisation/TheAdsManager.h")
 #include "game/monetisation/TheAdsManager.h"
-#define BULWARK_SCREEN_HAS_ADS 1
-#endif
+#include "game/screens/TheUIManager.h"
 
 namespace {
 
@@ -20,13 +17,8 @@ void PlaySound(TheSoundManager::SOUND sound) {
     if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
 }
 
-// The only place the shop reaches the ads manager.
 bool RewardedVideoReady() {
-#ifdef BULWARK_SCREEN_HAS_ADS
     return TheAdsManager::Instance && TheAdsManager::Instance->isReadyRewardedVideoAd();
-#else
-    return false;
-#endif
 }
 
 void PaintTab(engine::Button* tab, engine::Color color) {

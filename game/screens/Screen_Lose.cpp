@@ -4,7 +4,7 @@
 #include "game/audio_effects/MusicManager.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/TheEventManager.h"
-#include "game/screens/Screen_Win.h"
+#include "game/monetisation/TheAdsManager.h"
 #include "game/screens/TheUIManager.h"
 
 void Screen_Lose::Start() {
@@ -26,7 +26,7 @@ void Screen_Lose::SetButton(engine::Button* pButton) {
         return;
     }
     if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
-    RequestInterstitialWithGlobalCountTime();
+    if (TheAdsManager::Instance) TheAdsManager::Instance->ShowInterstitialAdsWithGlobalCountTime();
     if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(scene);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Text.h"
 #include "game/audio_effects/MusicManager.h"
 #include "game/audio_effects/TheSoundManager.h"
+#include "game/monetisation/TheAdsManager.h"
 #include "game/screens/TheUIManager.h"
 
 namespace {
@@ -12,10 +13,15 @@ namespace {
 using SCENE = TheUIManager::SCENE;
 using SCREEN = TheUIManager::SCREEN;
 
-// Seams for the banner of the ads manager's first network; they do nothing until the ads
-// manager exists.
-void RequestBannerShow() {}
-void RequestBannerHide() {}
+void ShowBanner(bool show) {
+    if (!TheAdsManager::Instance) return;
+    auto& banner = TheAdsManager::Instance->thisAdmobAds.thisBannerAd;
+    if (show) {
+        banner.Show();
+    } else {
+        banner.Hide();
+    }
+}
 
 void OpenScene(SCENE scene) {
     if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(scene);
@@ -39,10 +45,10 @@ void Screen_Pause::Start() {
 
 void Screen_Pause::OnEnable() {
     RefreshAudioButtons();
-    RequestBannerShow();
+    ShowBanner(true);
 }
 
-void Screen_Pause::OnDisable() { RequestBannerHide(); }
+void Screen_Pause::OnDisable() { ShowBanner(false); }
 
 void Screen_Pause::SetButton(engine::Button* pButton) {
     if (!pButton) return;

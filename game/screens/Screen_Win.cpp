@@ -17,9 +17,8 @@
 #include "game/battle/ThePrefabLevel.h"
 #include "game/foundation/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
+#include "game/monetisation/TheAdsManager.h"
 #include "game/screens/TheUIManager.h"
-
-void RequestInterstitialWithGlobalCountTime() {}
 
 namespace {
 
@@ -71,7 +70,7 @@ void Screen_Win::SetButton(engine::Button* pButton) {
         return;
     }
     PlaySound(SOUND::ClickNext);
-    RequestInterstitialWithGlobalCountTime();
+    if (TheAdsManager::Instance) TheAdsManager::Instance->ShowInterstitialAdsWithGlobalCountTime();
     if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(scene);
 }
 

@@ -16,11 +16,6 @@ class Template;
 class Text;
 }  // namespace engine
 
-// The result popups' request for an interstitial under the ads manager's global timer. Does
-// nothing until the ads manager exists; it will forward to
-// TheAdsManager::ShowInterstitialAdsWithGlobalCountTime.
-void RequestInterstitialWithGlobalCountTime();
-
 class Screen_Win : public engine::Component {
 public:
     Screen_Win() { m_usesUpdate = false; }

@@ -8,11 +8,8 @@
 #include "engine/Text.h"
 #include "game/foundation/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
-#include "game/screens/TheUIManager.h"
-#if __has_include("game/monetisation/TheAdsManager.h")
 #include "game/monetisation/TheAdsManager.h"
-#define BULWARK_SCREEN_HAS_ADS 1
-#endif
+#include "game/screens/TheUIManager.h"
 
 int32_t Sreen_RewarededVideo::iIndex = 1;
 
@@ -24,19 +21,12 @@ constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 constexpr REWARED_VIDEO kGiftReward[] = {REWARED_VIDEO::watch_ad_to_get_gift_1, REWARED_VIDEO::watch_ad_to_get_gift_2,
                                          REWARED_VIDEO::watch_ad_to_get_gift_3, REWARED_VIDEO::watch_ad_to_get_gift_4};
 
-// The only places this popup reaches the ads manager.
 bool RewardedVideoReady() {
-#ifdef BULWARK_SCREEN_HAS_ADS
     return TheAdsManager::Instance && TheAdsManager::Instance->isReadyRewardedVideoAd();
-#else
-    return false;
-#endif
 }
 
-void WatchRewardedVideo([[maybe_unused]] REWARED_VIDEO reward) {
-#ifdef BULWARK_SCREEN_HAS_ADS
+void WatchRewardedVideo(REWARED_VIDEO reward) {
     if (TheAdsManager::Instance) TheAdsManager::Instance->WatchRewardedVideo(reward);
-#endif
 }
 
 void Show(engine::Text* text, int32_t value) {

@@ -10,6 +10,7 @@
 #include "game/foundation/ItemSupportData.h"
 #include "game/foundation/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
+#include "game/monetisation/TheFirebaseManager.h"
 #include "game/screens/Screen_IAP.h"
 #include "game/screens/TheUIManager.h"
 
@@ -94,6 +95,8 @@ void TrackIAP::Buy() {
             ui->ShowPopup(SCREEN::success);
         }
         TheEventManager::PostEvent_BuyItemInShop();
+        if (TheFirebaseManager::Instance)
+            TheFirebaseManager::Instance->PostEvent_BuyItemInShop(TheEnumManager::Name(item.eSupport));
     }
     TheEventManager::PostEvent_UpdateBoard();
 }

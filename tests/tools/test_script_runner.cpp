@@ -56,7 +56,7 @@ TEST(ScriptParse, GoodLines) {
         {"wait 1.5", Op::Wait, "", "", 1.5, 0},
         {"tap -6.01 1.2", Op::Tap, "", "", -6.01, 1.2},
         {"tap-screen 10 20   # a comment", Op::TapScreen, "", "", 10, 20},
-        {"click tutorial/buClose", Op::Click, "tutorial/buClose", "", 0, 0},
+        {"click tutorial/buSkip", Op::Click, "tutorial/buSkip", "", 0, 0},
         {"expect-text m_txtWave \"WAVE # \\\"1\\\"\"", Op::ExpectText, "m_txtWave", "WAVE # \"1\"", 0, 0},
         {"expect-coins 90..110", Op::ExpectCoins, "", "", 90, 110},
         {"expect-hearts 15", Op::ExpectHearts, "", "", 15, 15},
@@ -152,7 +152,7 @@ TEST_F(ScriptGame, ExpectationsThatHoldPass) {
     script::RunResult r = Run(
         "start Gameplay world=1 level=1\n"
         "expect-scene Gameplay\nexpect-active tutorial\nexpect-status WaittingUser\nexpect-timescale 0\n"
-        "click tutorial/buClose\nexpect-inactive tutorial\nexpect-timescale 0.9..1.1\n"
+        "click tutorial/buSkip\nexpect-inactive tutorial\nexpect-timescale 0.9..1.1\n"
         "expect-coins 200\nexpect-hearts 10..15\nexpect-text buSupport_freeze \"2\"\n"
         "expect-pref GemUser 180\ntap-at PlayerPos_1\nprint TRACK_BUTTON_BUILDING_PLAYER\nprint txtStock\n");
     EXPECT_TRUE(r.ok()) << r.failedLine << ": " << r.message;
@@ -174,8 +174,8 @@ TEST_F(ScriptGame, FirstFailedExpectationStopsWithWhatItSaw) {
         {"wait 0.5\nexpect-active pause", 3, "expected pause active, saw it inactive"},
         {"expect-active NoSuchThing", 2, "saw no such object"},
         {"expect-scene Slash", 2, "expected scene Slash, saw Gameplay"},
-        {"click buClose\nclick m_buStartGame\nexpect-status WaittingUser", 4, "expected status WaittingUser, saw Playing"},
-        {"click buClose\nexpect-timescale 2", 3, "expected time scale 2, saw 1"},
+        {"click buSkip\nclick m_buStartGame\nexpect-status WaittingUser", 4, "expected status WaittingUser, saw Playing"},
+        {"click buSkip\nexpect-timescale 2", 3, "expected time scale 2, saw 1"},
         {"click m_buStartGame", 2, "is covered: a press at its centre reaches no button"},
         {"click buNothing", 2, "no active button named buNothing (buttons of that name: none at all)"},
         {"click buBuy_rocket", 2, "no active button named buBuy_rocket (buttons of that name: "

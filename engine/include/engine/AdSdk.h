@@ -110,8 +110,14 @@ public:
 
     // True until the ad has been shown once or destroyed.
     bool CanShowAd() const { return !m_shown && !m_destroyed; }
-    // Releases the ad: no handler of it runs after this.
-    void Destroy() { m_destroyed = true; }
+    // Releases the ad: no handler of it runs after this. An ad on display is released once it
+    // has closed, so its closed handler still runs (the screen it covers must learn of it).
+    void Destroy() {
+        if (m_onDisplay)
+            m_releaseAfterClose = true;
+        else
+            m_destroyed = true;
+    }
     bool destroyed() const { return m_destroyed; }
     const ResponseInfo& GetResponseInfo() const { return m_response; }
     const std::string& adUnitId() const { return m_response.adUnitId; }
@@ -121,6 +127,8 @@ private:
     ResponseInfo m_response;
     bool m_shown = false;
     bool m_destroyed = false;
+    bool m_onDisplay = false;
+    bool m_releaseAfterClose = false;
 };
 
 class InterstitialAd : public FullScreenAd {

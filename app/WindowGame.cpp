@@ -1,0 +1,139 @@
+#include "WindowGame.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "game/battle/SetViewOfCamera.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/scenes/ArtGenerator.h"
+#include "game/scenes/AssetCatalogue.h"
+#include "game/screens/TheUIManager.h"
+#include "headless/HeadlessBackend.h"
+#include "sdl/SdlAudioDevice.h"
+#include "sdl/SdlWindow.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Until the front-end scenes exist, the window goes from the splash straight into the first
+// level of the first world.
+void EnterBattle(int32_t world, int32_t level) {
+    engine::SceneManager::LoadSceneNow("Slash");
+    engine::Runtime::Current().Step(1.f / 60.f);  // the data root applies the first-run defaults
+    if (TheDataManager::Instance) {
+        TheDataManager::Instance->THE_PLAYER.eCurrentMap = static_cast<TheEnumManager::MAP>(world - 1);
+        TheDataManager::Instance->THE_PLAYER.iCurrentLevel = level - 1;
+    }
+    engine::SceneManager::LoadSceneNow("Gameplay");
+}
+
+// The battle camera fits its view when it starts; a window resized later is fitted again.
+void RefitMainCamera(int32_t w, int32_t h) {
+    engine::Camera* cam = engine::Camera::main();
+    if (cam && cam->GetComponent<SetViewOfCamera>())
+        cam->rect = SetViewOfCamera::ViewportFor(static_cast<float>(w), static_cast<float>(h));
+}
+
+bool ParseSize(const std::string& s, int32_t& w, int32_t& h) {
+    char tail = 0;
+    return std::sscanf(s.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
+}
+
+struct ScratchDir {
+    fs::path path;
+    ScratchDir() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("bulwark-shot-" + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& interrupted) {
+    sdl::SdlAudioDevice audio;
+    audio.Open();
+    engine::Audio::SetDevice(&audio);
+    sdl::SdlWindow window;
+    if (!window.Open({})) {
+        std::fprintf(stderr, "bulwark: %s (use --headless to play without a window)\n", window.error().c_str());
+        return 1;
+    }
+    window.onResize = &RefitMainCamera;
+    BootGame(opts);
+    scenes::GenerateAssets();
+    EnterBattle(1, 1);
+    window.Run([&] { return interrupted == 0; });
+    ShutdownGame();
+    engine::Audio::SetDevice(nullptr);
+    return 0;
+}
+
+int RunShotCommand(const CommandLine& cl, const BootOptions& opts) {
+    if (cl.positional.size() != 1) {
+        std::fprintf(stderr, "bulwark: shot needs one scene name, e.g. \"bulwark shot Gameplay\"\n");
+        return 2;
+    }
+    const std::string scene = cl.positional[0];
+    int32_t w = 1280, h = 720;
+    if (auto size = cl.Get("--size"); size && !ParseSize(*size, w, h)) {
+        std::fprintf(stderr, "bulwark: --size needs WIDTHxHEIGHT, got \"%s\"\n", size->c_str());
+        return 2;
+    }
+    std::optional<TheUIManager::SCREEN> popup;
+    if (auto p = cl.Get("--popup")) {
+        popup = TheEnumManager::Parse<TheUIManager::SCREEN>(*p);
+        if (!popup) {
+            std::fprintf(stderr, "bulwark: unknown popup \"%s\"\n", p->c_str());
+            return 2;
+        }
+    }
+    const std::string out = cl.Get("--out").value_or(scene + ".png");
+
+    // Offscreen and software-rendered, so a shot looks the same on every machine.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    headless::Install();
+    sdl::SdlWindow window;
+    if (!window.Open({"Bulwark", w, h, true, false, true})) {
+        std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
+        return 1;
+    }
+    // A shot must not touch the player's own data unless a folder is named.
+    std::unique_ptr<ScratchDir> scratch;
+    BootOptions boot = opts;
+    if (!cl.Has("--data-dir")) {
+        scratch = std::make_unique<ScratchDir>();
+        boot.dataDir = scratch->path;
+    }
+    BootGame(boot);
+    if (!engine::SceneManager::IsRegistered(scene)) {
+        std::fprintf(stderr, "bulwark: unknown scene \"%s\"\n", scene.c_str());
+        ShutdownGame();
+        return 2;
+    }
+    scenes::GenerateArt();
+    if (scene == "Gameplay") EnterBattle(1, 1);
+    else engine::SceneManager::LoadSceneNow(scene);
+    engine::Runtime& rt = engine::Runtime::Current();
+    rt.Advance(0.5f);
+    if (popup && TheUIManager::Instance) {
+        TheUIManager::Instance->ShowPopup(*popup);
+        rt.Advance(0.1f);
+    }
+    const bool ok = window.SavePng(out);
+    if (!ok) std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
+    ShutdownGame();
+    return ok ? 0 : 1;
+}

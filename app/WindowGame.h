@@ -1,0 +1,12 @@
+// The windowed game and the offscreen screenshot command.
+#pragma once
+
+#include <csignal>
+
+#include "CommandLine.h"
+#include "game/scenes/GameBoot.h"
+
+// Plays in a window until it closes, the game quits or `interrupted` is set.
+int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& interrupted);
+// `bulwark shot SCENE [--popup SCREEN] [--out FILE.png] [--size WxH]`.
+int RunShotCommand(const CommandLine& cl, const BootOptions& opts);

@@ -1,0 +1,274 @@
+#include "sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/AppServices.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Widget.h"
+#include "engine/World.h"
+#include "sdl/SdlRenderer.h"
+
+namespace sdl {
+
+using engine::Vector2;
+
+namespace {
+
+bool Contains(const engine::Rect& r, Vector2 p) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+// Sibling indices from the root down: comparing two gives the drawing order.
+std::vector<size_t> HierarchyPath(const engine::GameObject& go) {
+    std::vector<size_t> out;
+    for (const engine::GameObject* cur = &go; cur; cur = cur->parent()) {
+        const auto& siblings = cur->parent() ? cur->parent()->children() : engine::Runtime::Current().roots();
+        out.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), cur) - siblings.begin()));
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+bool ClickNamed(const char* name) {
+    engine::GameObject* go = engine::FindObject(name);
+    engine::Button* b = go ? go->GetComponent<engine::Button>() : nullptr;
+    return b && b->Click();
+}
+
+}  // namespace
+
+bool PointerOverInterface(Vector2 screenPoint) {
+    for (engine::Widget* w : engine::Widget::all()) {
+        if (!w->blocksRaycasts()) continue;
+        engine::Canvas* canvas = w->canvas();
+        Vector2 p;
+        if (!canvas || !canvas->isActiveAndEnabled() || !canvas->ScreenToLayout(screenPoint, p)) continue;
+        if (Contains(w->layoutRect(), p)) return true;
+    }
+    return false;
+}
+
+engine::Button* TopCloseButton() {
+    engine::Button* best = nullptr;
+    int32_t bestOrder = 0;
+    std::vector<size_t> bestPath;
+    for (engine::Widget* w : engine::Widget::all()) {
+        auto* b = dynamic_cast<engine::Button*>(w);
+        if (!b || b->gameObject().name() != "buClose" || !b->interactable) continue;
+        engine::Canvas* canvas = b->canvas();
+        const int32_t order = canvas ? canvas->sortingOrder : 0;
+        std::vector<size_t> path = HierarchyPath(b->gameObject());
+        if (!best || order > bestOrder || (order == bestOrder && bestPath < path)) {
+            best = b;
+            bestOrder = order;
+            bestPath = std::move(path);
+        }
+    }
+    return best;
+}
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow() {
+    m_draw.reset();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_window || m_renderer) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::Open(const WindowOptions& opts) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        m_error = std::string("cannot start the video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (opts.softwareRenderer) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    m_window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height, flags);
+    if (!m_window) {
+        m_error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    Uint32 rflags = opts.softwareRenderer ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (opts.vsync && !opts.softwareRenderer) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    m_renderer = SDL_CreateRenderer(m_window, -1, rflags);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        m_error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    m_draw = std::make_unique<SdlRenderer>(m_renderer);
+    m_draw->LoadFont(BULWARK_FONT_BOLD);
+    SyncScreenSize();
+    return true;
+}
+
+void SdlWindow::SyncScreenSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (w <= 0 || h <= 0 || (w == m_pixelW && h == m_pixelH)) return;
+    m_pixelW = w;
+    m_pixelH = h;
+    engine::Screen::SetSize(w, h);
+    if (onResize) onResize(w, h);
+}
+
+Vector2 SdlWindow::ToScreen(int32_t x, int32_t y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(m_pixelW) / static_cast<float>(ww) : 1.f;
+    const float sy = wh > 0 ? static_cast<float>(m_pixelH) / static_cast<float>(wh) : 1.f;
+    return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(m_pixelH) - (static_cast<float>(y) + 0.5f) * sy};
+}
+
+bool SdlWindow::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    SyncScreenSize();
+    return !m_quit;
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: m_quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreenSize();
+            break;
+        case SDL_MOUSEMOTION:
+            m_pointer = ToScreen(e.motion.x, e.motion.y);
+            engine::Input::MovePointer(m_pointer);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) PointerDown(ToScreen(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) PointerUp(ToScreen(e.button.x, e.button.y));
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) Key(e.key.keysym.sym);
+            break;
+        default: break;
+    }
+}
+
+void SdlWindow::PointerDown(Vector2 p) {
+    m_pointer = p;
+    if (m_uiPress || m_worldPress) return;  // already held
+    if (PointerOverInterface(p)) {
+        m_uiPress = true;
+        m_pressed.reset(engine::UiRaycast(p));
+        engine::Input::MovePointer(p);
+        return;
+    }
+    m_worldPress = true;
+    engine::Input::PushPointer(true, p);
+}
+
+void SdlWindow::PointerUp(Vector2 p) {
+    m_pointer = p;
+    if (m_uiPress) {
+        engine::Button* b = m_pressed.Get();
+        m_uiPress = false;
+        m_pressed.reset();
+        if (b && engine::UiRaycast(p) == b) b->Click();
+        engine::Input::MovePointer(p);
+        return;
+    }
+    if (m_worldPress) {
+        m_worldPress = false;
+        engine::Input::PushPointer(false, p);
+    }
+}
+
+void SdlWindow::Key(int32_t keycode) {
+    switch (keycode) {
+        case SDLK_SPACE: {
+            engine::GameObject* start = engine::FindObject("m_buStartGame");
+            if (!(start && ClickNamed("m_buStartGame"))) ClickNamed("m_buPause");
+            break;
+        }
+        case SDLK_f: ClickNamed("m_buFastSpeed"); break;
+        case SDLK_ESCAPE: {
+            engine::Button* close = TopCloseButton();
+            if (!(close && close->Click())) ClickNamed("m_buPause");
+            break;
+        }
+        case SDLK_F11: {
+            const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlWindow::UpdatePointerState() {
+    const engine::Button* hovered = PointerOverInterface(m_pointer) ? engine::UiRaycast(m_pointer) : nullptr;
+    m_draw->SetPointerState(hovered, m_uiPress ? m_pressed.Get() : nullptr);
+}
+
+void SdlWindow::Present() {
+    UpdatePointerState();
+    m_draw->Draw();
+    SDL_RenderPresent(m_renderer);
+}
+
+bool SdlWindow::Capture(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height) {
+    SyncScreenSize();
+    UpdatePointerState();
+    m_draw->Draw();
+    width = m_pixelW;
+    height = m_pixelH;
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    return SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+}
+
+bool SdlWindow::SavePng(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int32_t w = 0, h = 0;
+    if (!Capture(rgba, w, h)) {
+        m_error = std::string("cannot read the frame back: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        m_error = SDL_GetError();
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) m_error = std::string("cannot write \"") + path + "\": " + IMG_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void SdlWindow::Run(const std::function<bool()>& keepGoing) {
+    engine::Runtime& rt = engine::Runtime::Current();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    float dt = 1.f / 60.f;
+    while (PumpEvents() && !engine::AppServices::QuitRequested() && (!keepGoing || keepGoing())) {
+        rt.Step(dt);
+        Present();
+        Uint64 now = SDL_GetPerformanceCounter();
+        double spent = static_cast<double>(now - last) / freq;
+        // Without vsync (or when it is not honoured) hold the pace near 60 frames a second.
+        if (spent < 1.0 / 62.0) {
+            SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+            now = SDL_GetPerformanceCounter();
+            spent = static_cast<double>(now - last) / freq;
+        }
+        last = now;
+        dt = static_cast<float>(std::min(spent, 0.1));
+    }
+}
+
+}  // namespace sdl

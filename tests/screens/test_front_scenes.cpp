@@ -1,0 +1,249 @@
+// The front end played from a fresh install: splash, loading, world and level selection,
+// difficulty, daily gift and the reset back to the fresh-install state.
+#include "screens/test_front_fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/DataFolder.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Xml.h"
+#include "game/audio_effects/MusicManager.h"
+#include "game/audio_effects/TheSoundManager.h"
+#include "game/battle/TheGameStatus.h"
+#include "game/battle/ThePrefabLevel.h"
+#include "game/progression/ThePathDataManager.h"
+#include "game/screens/Main_LevelSelection.h"
+
+namespace front_test {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+const char* kDifficultyButtons[] = {"m_arrButtonDiffcult_Easy", "m_arrButtonDiffcult_Normal",
+                                    "m_arrButtonDiffcult_Hard"};
+
+// The difficulty whose button carries the tick, or -1 unless exactly one does.
+int MarkedDifficulty() {
+    int marked = -1, ticks = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::string sprite = FrontEndTest::SpriteAt(kDifficultyButtons[i]);
+        if (sprite == "UI/Tick") marked = i, ++ticks;
+        else EXPECT_EQ(sprite, "UI/NoTick");
+    }
+    return ticks == 1 ? marked : -1;
+}
+
+std::string World(int n, const char* child) { return "World_" + std::to_string(n) + "/" + child; }
+
+class FrontScenesTest : public FrontEndTest {};
+
+TEST_F(FrontScenesTest, FreshInstallReachesTheWorldSelectionALittleOverFiveSecondsAfterLoading) {
+    ASSERT_TRUE(RunUntilScene("Menu", 3.f));
+    const double loadingStarted = engine::Runtime::Current().unscaledTime;
+    auto* bar = At<engine::Image>("imaTimeBar");
+    Run(0.9f);
+    EXPECT_NEAR(bar->fillAmount(), 0.f, 1e-4f);  // empty for the first second
+    Run(2.1f);
+    EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.02f);
+    EXPECT_TRUE(engine::AppServices::ScreenKeptAwake());
+
+    ASSERT_TRUE(RunUntilScene("WorldSelection", 4.f));
+    const double waited = engine::Runtime::Current().unscaledTime - loadingStarted;
+    EXPECT_GE(waited, 5.0);
+    EXPECT_LT(waited, 5.6);
+    Frame();
+
+    EXPECT_EQ(MarkedDifficulty(), 0);
+    EXPECT_FALSE(Find(World(1, "m_objLock"))->activeSelf());
+    for (int w = 1; w <= 4; ++w) {
+        EXPECT_EQ(TextAt(World(w, "m_txtTotalStart")), "0 / 90") << w;
+        EXPECT_EQ(Find(World(w, "m_objLock"))->activeSelf(), w != 1) << w;
+        EXPECT_EQ(TextAt(World(w, "m_txtNameWorld")), Data().MAP_MANAGER.GetMap(static_cast<MAP>(w - 1))->DATA.strName);
+    }
+    EXPECT_TRUE(Visible(SCREEN::daily_gift));
+    EXPECT_EQ(TextAt("txtVersion"), "VERSION - " + engine::AppServices::Version());
+    EXPECT_EQ(Store().GetInt("year"), kToday.year);
+    EXPECT_EQ(Store().GetInt("month"), kToday.month);
+    EXPECT_EQ(Store().GetInt("day"), kToday.day);
+}
+
+TEST_F(FrontScenesTest, AnOpenWorldLeadsToItsLevelsAndAnOpenLevelToTheBattle) {
+    Enter("WorldSelection");
+    int32_t clicks = Clicks();
+    Click("World_2");  // locked: only the click
+    Run(0.5f);
+    EXPECT_EQ(Scene(), "WorldSelection");
+    EXPECT_EQ(Clicks(), clicks + 1);
+
+    Click("World_1");
+    ASSERT_TRUE(RunUntilScene("LevelSelection", 0.5f));
+    Frame();
+    EXPECT_EQ(Data().THE_PLAYER.eCurrentMap, MAP::map1);
+    EXPECT_EQ(TextAt("m_txtTotalStar"), "0 / 90");
+    for (int n = 1; n <= 30; ++n) {
+        const std::string level = "Level_" + std::to_string(n);
+        EXPECT_EQ(Find(level + "/objRay")->activeSelf(), n == 1) << level;
+        auto* mark = At<engine::SpriteRenderer>(level + "/thisDifficuftSpriteRenderer");
+        EXPECT_EQ(mark->color.a, n == 1 ? 1.f : 0.f) << level;
+    }
+    EXPECT_EQ(At<engine::SpriteRenderer>("Level_1/thisDifficuftSpriteRenderer")->sprite->name, "UI/Difficulty_Easy");
+
+    Tap("Level_2");  // locked
+    Run(0.5f);
+    EXPECT_EQ(Scene(), "LevelSelection");
+    Drag(WorldOf("Level_1"), WorldOf("Level_1") + engine::Vector2{0.5f, 0.f});  // a drag, not a tap
+    Run(0.5f);
+    EXPECT_EQ(Scene(), "LevelSelection");
+
+    Data().THE_PLAYER.iCurrentLevel = 7;
+    Tap("Level_1");
+    ASSERT_TRUE(RunUntilScene("Gameplay", 0.5f));
+    EXPECT_EQ(Data().THE_PLAYER.iCurrentLevel, 0);
+}
+
+TEST_F(FrontScenesTest, ASwipeMovesTheBoardOnlyTowardTheHiddenHalf) {
+    Enter("LevelSelection");
+    engine::GameObject* cam = Find("Main Camera");
+    const engine::Vector3 cam1 = Main_LevelSelection::Instance->m_vCam1;
+    const engine::Vector3 cam2 = Main_LevelSelection::Instance->m_vCam2;
+    ASSERT_EQ(cam->transform().position(), cam1);
+    struct Step {
+        float dx;
+        engine::Vector3 after;
+    };
+    // A swipe to the left shows the second half; to the right, the first.
+    const Step steps[] = {{2.f, cam1}, {-0.8f, cam1}, {-2.f, cam2}, {-2.f, cam2}, {2.f, cam1}};
+    for (const Step& s : steps) {
+        const engine::Vector3 at = cam->transform().position();
+        Drag({at.x, -4.5f}, {at.x + s.dx, -4.5f});
+        Run(1.5f);
+        EXPECT_EQ(cam->transform().position(), s.after) << "dx " << s.dx;
+    }
+    EXPECT_EQ(Scene(), "LevelSelection");
+}
+
+TEST_F(FrontScenesTest, DifficultyMarksFollowTheChoiceAndTheLevelsTheirLastVictory) {
+    Enter("WorldSelection");
+    Click(kDifficultyButtons[2]);
+    EXPECT_EQ(MarkedDifficulty(), 2);
+    EXPECT_EQ(Store().GetInt("GameDiffcult"), 2);
+    Data().THE_PLAYER.eDifficuft = DIFFICUFT::Easy;
+    engine::SceneManager::LoadSceneNow("WorldSelection");  // the choice survives a visit
+    Frame();
+    EXPECT_EQ(MarkedDifficulty(), 2);
+    EXPECT_EQ(Data().THE_PLAYER.eDifficuft, DIFFICUFT::Hard);
+
+    Click(kDifficultyButtons[0]);
+    MapManager::InfoLevel& first = *Data().MAP_MANAGER.GetMap(MAP::map1)->GetLevel(0);
+    first.iStar = 2;
+    first.eDifficuft = DIFFICUFT::Hard;
+    Click("World_1");
+    ASSERT_TRUE(RunUntilScene("LevelSelection", 0.5f));
+    Frame();
+    EXPECT_EQ(TextAt("m_txtTotalStar"), "2 / 90");
+    EXPECT_EQ(At<engine::SpriteRenderer>("Level_1")->sprite->name, "UI/LevelButton_2");
+    EXPECT_EQ(At<engine::SpriteRenderer>("Level_1/thisDifficuftSpriteRenderer")->sprite->name, "UI/Difficulty_Hard");
+    EXPECT_FALSE(Find("Level_1/objRay")->activeSelf());
+    EXPECT_EQ(At<engine::SpriteRenderer>("Level_2/thisDifficuftSpriteRenderer")->sprite->name, "UI/Difficulty_Easy");
+    EXPECT_TRUE(Find("Level_2/objRay")->activeSelf());
+}
+
+TEST_F(FrontScenesTest, TheDailyGiftShowsOnTheFirstVisitOfEachDate) {
+    Enter("WorldSelection");
+    EXPECT_TRUE(Visible(SCREEN::daily_gift));
+    Ui().HidePopup(SCREEN::daily_gift);
+    engine::SceneManager::LoadSceneNow("WorldSelection");
+    Frame();
+    EXPECT_FALSE(Visible(SCREEN::daily_gift));
+    engine::AppServices::SetDateOverride(engine::AppServices::Date{2024, 5, 11});
+    engine::SceneManager::LoadSceneNow("WorldSelection");
+    Frame();
+    EXPECT_TRUE(Visible(SCREEN::daily_gift));
+    EXPECT_EQ(Store().GetInt("day"), 11);
+}
+
+TEST_F(FrontScenesTest, ResetReturnsTheFreshInstallStateAtOnceAndAVictoryAfterItSaves) {
+    Enter("WorldSelection");
+    Ui().HidePopup(SCREEN::daily_gift);
+    // A played game: world 1 completed, gems spent, audio muted, Hard chosen.
+    MapManager::Map& world1 = *Data().MAP_MANAGER.GetMap(MAP::map1);
+    for (MapManager::InfoLevel& level : world1.LIST_LEVEL) level.iStar = 3;
+    Data().THE_PLAYER.eCurrentMap = MAP::map1;
+    ASSERT_TRUE(Data().MAP_MANAGER.Save(MAP::map1));
+    Data().THE_PLAYER.iGem(3);
+    Data().THE_PLAYER.iSupport_Freeze(0);
+    MusicManager::Instance->Mute(true);
+    TheSoundManager::Instance->Mute(true);
+    Click(kDifficultyButtons[2]);
+    engine::SceneManager::LoadSceneNow("WorldSelection");
+    Frame();
+    ASSERT_FALSE(Find(World(2, "m_objLock"))->activeSelf());
+    const std::string initial1 = ReadFile(std::string(BULWARK_CONTENT_DIR) + "/Data/InitialStars/UserData_1.xml");
+    ASSERT_NE(ReadFile(ThePathDataManager::GetPath_UserData(MAP::map1)), initial1);
+
+    Click("buSetting");
+    Click("setting/m_buResetGame");
+    ASSERT_TRUE(Visible(SCREEN::reset_game));
+    const int32_t clicks = Clicks();
+    Click("reset_game/buReset");
+    EXPECT_EQ(Clicks(), clicks + 1);
+    EXPECT_TRUE(Visible(SCREEN::reset_game));  // until the world selection opens again
+
+    // At once, without a restart:
+    for (int w = 1; w <= 4; ++w) {
+        const std::string path = ThePathDataManager::GetPath_UserData(static_cast<MAP>(w - 1));
+        EXPECT_EQ(ReadFile(path), ReadFile(std::string(BULWARK_CONTENT_DIR) + "/Data/InitialStars/UserData_" +
+                                           std::to_string(w) + ".xml"))
+            << path;
+    }
+    ASSERT_EQ(Data().MAP_MANAGER.LIST_MAP.size(), 4u);
+    for (const MapManager::Map& map : Data().MAP_MANAGER.LIST_MAP) EXPECT_EQ(map.iTotalStar(), 0);
+    EXPECT_EQ(Data().THE_PLAYER.iGem(), 180);
+    EXPECT_EQ(Data().THE_PLAYER.iSupport_Freeze(), 2);
+    EXPECT_EQ(Store().GetInt("FirstTime"), 1);
+    EXPECT_EQ(Store().GetString("Music"), "on");
+    EXPECT_EQ(Store().GetString("Sound"), "on");
+    EXPECT_FALSE(MusicManager::Instance->Mute());
+    EXPECT_FALSE(TheSoundManager::Instance->Mute());
+    EXPECT_EQ(Data().THE_PLAYER.eDifficuft, DIFFICUFT::Easy);
+
+    const engine::ObjectId before = Find("Main_WorldSelection")->id();
+    Run(0.4f);
+    Frame();
+    EXPECT_NE(Find("Main_WorldSelection")->id(), before);  // the world selection was opened anew
+    EXPECT_FALSE(Visible(SCREEN::reset_game));
+    EXPECT_EQ(MarkedDifficulty(), 0);
+    EXPECT_TRUE(Visible(SCREEN::daily_gift));
+    for (int w = 1; w <= 4; ++w) {
+        EXPECT_EQ(TextAt(World(w, "m_txtTotalStart")), "0 / 90") << w;
+        EXPECT_EQ(Find(World(w, "m_objLock"))->activeSelf(), w != 1) << w;
+    }
+
+    // The first level won right after the reset is written to the new star file.
+    Ui().HidePopup(SCREEN::daily_gift);
+    Click("World_1");
+    ASSERT_TRUE(RunUntilScene("LevelSelection", 0.5f));
+    Frame();
+    Tap("Level_1");
+    ASSERT_TRUE(RunUntilScene("Gameplay", 0.5f));
+    Run(0.5f);
+    ASSERT_NE(ThePrefabLevel::Instance, nullptr);
+    ThePrefabLevel::Instance->CURRENT_HEART(Data().GAME_CONFIG.ORIGINAL_HEART);
+    TheGameStatus::Instance->SetGameStatus(TheGameStatus::GAME_STATUS::Winning);
+    Run(1.5f);
+    ASSERT_TRUE(Visible(SCREEN::win));
+    EXPECT_EQ(Data().MAP_MANAGER.GetMap(MAP::map1)->GetLevel(0)->iStar, 3);
+    engine::XmlDocument doc;
+    ASSERT_TRUE(doc.LoadFile(ThePathDataManager::GetPath_UserData(MAP::map1)));
+    EXPECT_EQ(doc.Root().Child(0).Child(1).InnerText(), "3");
+    EXPECT_EQ(doc.Root().Child(1).Child(1).InnerText(), "0");
+}
+
+}  // namespace
+}  // namespace front_test

@@ -1,0 +1,153 @@
+// The popup manager with the real reward and gem-shop popups (the other popups are empty
+// panels), a data root with four support records, the firework effect and an ads manager whose
+// second network's rewarded video readiness the test sets by hand. The first frame has run:
+// 180 gems and 2 of each support.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/AppServices.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/KeyValueStore.h"
+#include "engine/ParticleEffect.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "game/audio_effects/TheEffectManager.h"
+#include "game/foundation/FoundationContext.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/foundation/TheEventManager.h"
+#include "game/monetisation/TheAdsManager.h"
+#include "game/scenes/RewardScreens.h"
+#include "game/screens/Screen_DailyGift.h"
+#include "game/screens/Screen_IAP.h"
+#include "game/screens/Screen_Spin.h"
+#include "game/screens/Sreen_RewarededVideo.h"
+#include "game/screens/TheUIManager.h"
+#include "game/screens/TrackIAP.h"
+
+namespace rewards_test {
+
+using engine::Color;
+using engine::GameObject;
+using SCREEN = TheUIManager::SCREEN;
+using SUPPORT = TheEnumManager::SUPPORT;
+using REWARED_VIDEO = TheAdsManager::REWARED_VIDEO;
+
+inline constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
+inline constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
+inline constexpr int32_t kSpinPrice = 5;
+// Support records in SUPPORT order: price in gems and pack size.
+inline constexpr int32_t kRowPrice[] = {10, 20, 30, 40};
+inline constexpr int32_t kRowPack[] = {1, 2, 3, 5};
+
+// Counts the posts of the two shop events.
+struct ShopPosts {
+    int buy = 0, board = 0;
+    void OnBuy() { ++buy; }
+    void OnBoard() { ++board; }
+};
+
+class RewardsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Runtime::Reset();
+        TheEventManager::ClearAll();
+        FoundationContext::Reset();
+        engine::Random::InitState(11);
+        engine::Time::timeScale(1.f);
+        engine::AppServices::SetDateOverride(std::nullopt);
+        engine::KeyValueStore::Instance().Close();
+        engine::KeyValueStore::Instance().DeleteAll();
+        Sreen_RewarededVideo::iIndex = 1;
+        {
+            engine::BuildScope scope;
+            data = engine::CreateObject("Data")->AddComponent<TheDataManager>();
+            data->GAME_CONFIG.PRICE_GEM_TO_SPIN_THE_WHEEL = kSpinPrice;
+            data->GAME_CONFIG.FREE_COIN_WHEN_COMPLETE_VIDEO_ADS = 30;
+            for (int32_t s = 0; s < 4; ++s) {
+                ItemSupportData item;
+                item.eSupport = static_cast<SUPPORT>(s);
+                item.iPriceInShop = kRowPrice[s];
+                item.iValueToAdd = kRowPack[s];
+                data->ITEM_SUPPORT_MANAGER.LIST_ITEM_CONFIG.push_back(item);
+            }
+        }
+        MakeUi();
+        GameObject* fx = engine::CreateObject("Effects");
+        firework = engine::CreateObject("Firework", fx)->AddComponent<engine::ParticleEffect>();
+        fx->AddComponent<TheEffectManager>()->ListParticleSysytem.push_back(firework);
+        ads = engine::CreateObject("Ads")->AddComponent<TheAdsManager>();
+        ads->CancelInvoke();  // no network start-up: readiness is set by the test
+        ads->thisAdmobAds.isEnable = false;
+        ads->thisVistraAds.isEnable = true;
+        Step();
+    }
+
+    void TearDown() override {
+        engine::Runtime::Reset();
+        TheEventManager::ClearAll();
+        FoundationContext::Reset();
+        engine::KeyValueStore::Instance().DeleteAll();
+        engine::AppServices::SetDateOverride(std::nullopt);
+        engine::Time::timeScale(1.f);
+        Sreen_RewarededVideo::iIndex = 1;
+    }
+
+    void MakeUi() {
+        engine::BuildScope scope;  // the manager checks its registry when it wakes
+        GameObject* root = engine::CreateObject("UI");
+        ui = root->AddComponent<TheUIManager>();
+        for (int32_t i = 0; i < TheEnumManager::Count<SCREEN>; ++i) {
+            const auto screen = static_cast<SCREEN>(i);
+            GameObject* panel = nullptr;
+            switch (screen) {
+                case SCREEN::spin: spin = scenes::BuildSpinPopup(root); panel = &spin->gameObject(); break;
+                case SCREEN::daily_gift: gift = scenes::BuildDailyGiftPopup(root); panel = &gift->gameObject(); break;
+                case SCREEN::rewarded_video:
+                    video = scenes::BuildRewardedVideoPopup(root);
+                    panel = &video->gameObject();
+                    break;
+                case SCREEN::shop_iap: shop = scenes::BuildShopIapPopup(root); panel = &shop->gameObject(); break;
+                case SCREEN::success: panel = scenes::BuildSuccessPopup(root); break;
+                default:
+                    panel = engine::CreateObject(TheEnumManager::Name(screen), root);
+                    panel->SetActive(false);
+            }
+            ui->LIST_POP_UP.push_back({screen, panel});
+        }
+    }
+
+    void Step() { engine::Runtime::Current().Step(1.f / 60.f); }
+    void Run(float seconds) { engine::Runtime::Current().Advance(seconds); }
+    void SetVideoReady(bool ready) { ads->thisVistraAds.isAdReadyToShow_RewardedVideo = ready; }
+
+    bool Shown(SCREEN screen) const { return ui->GetPoup(screen)->activeSelf(); }
+    void Show(SCREEN screen) {
+        ui->ShowPopup(screen);
+        Step();  // Start wires the buttons
+    }
+    ThePlayerData& Player() { return data->THE_PLAYER; }
+    static engine::Image* ImageOf(const GameObject* obj) { return obj->GetComponent<engine::Image>(); }
+    static engine::Image* ImageOf(const engine::Button* b) { return b->GetComponent<engine::Image>(); }
+    static Color Colour(const engine::Button* b) { return ImageOf(b)->color; }
+    static float Scale(const engine::Button* b) { return b->transform().localScale().x; }
+
+    TheDataManager* data = nullptr;
+    TheUIManager* ui = nullptr;
+    TheAdsManager* ads = nullptr;
+    engine::ParticleEffect* firework = nullptr;
+    Screen_Spin* spin = nullptr;
+    Screen_DailyGift* gift = nullptr;
+    Sreen_RewarededVideo* video = nullptr;
+    Screen_IAP* shop = nullptr;
+};
+
+}  // namespace rewards_test

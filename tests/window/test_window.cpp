@@ -1,0 +1,317 @@
+// The window back end under a private Xvfb server, and the art and sound generators.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "engine/Audio.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Input.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/World.h"
+#include "game/battle/TheGameStatus.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/scenes/ArtGenerator.h"
+#include "game/scenes/AssetCatalogue.h"
+#include "game/scenes/GameBoot.h"
+#include "game/scenes/SoundGenerator.h"
+#include "headless/HeadlessBackend.h"
+#include "sdl/SdlAudioDevice.h"
+#include "sdl/SdlWindow.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- generators ---------------------------------------------------------------------------
+
+bool AllTransparent(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 0) return false;
+    return true;
+}
+
+TEST(AssetGenerators, EverySpriteAndClipGetsContentOfItsRegisteredSize) {
+    scenes::RegisterAssetCatalogue();
+    scenes::GenerateAssets();
+    for (const auto& e : scenes::SpriteCatalogue()) {
+        const engine::Sprite* s = engine::Resources::FindSprite(e.path);
+        ASSERT_NE(s, nullptr) << e.path;
+        EXPECT_EQ(s->width, e.width) << e.path;
+        EXPECT_EQ(s->height, e.height) << e.path;
+        ASSERT_EQ(s->rgba.size(), static_cast<size_t>(e.width) * e.height * 4) << e.path;
+        EXPECT_FALSE(AllTransparent(s->rgba)) << e.path << " has no visible pixel";
+    }
+    for (const auto& e : scenes::ClipCatalogue()) {
+        const engine::AudioClip* c = engine::Resources::FindAudioClip(e.path);
+        ASSERT_NE(c, nullptr) << e.path;
+        EXPECT_FLOAT_EQ(c->length, e.length) << e.path;
+        ASSERT_EQ(c->samples.size(), static_cast<size_t>(e.length * engine::AudioClip::kSampleRate)) << e.path;
+        int32_t peak = 0;
+        for (int16_t v : c->samples) peak = std::max<int32_t>(peak, std::abs(v));
+        EXPECT_GT(peak, 8000) << e.path << " is (nearly) silent";
+    }
+}
+
+// Pictures of one family must tell their members apart at a glance.
+TEST(AssetGenerators, FamiliesDifferFromOneAnother) {
+    scenes::RegisterAssetCatalogue();
+    const std::vector<std::vector<std::string>> families = {
+        {"BG/Land_1", "BG/Land_2", "BG/Land_3", "BG/Land_4", "BG/Land_5"},
+        {"Defenders/soldier_normal", "Defenders/soldier_lazer", "Defenders/soldier_gun_machine", "Defenders/cannon",
+         "Defenders/rocket", "Defenders/cannon_airplane"},
+        {"Enemies/Car_1", "Enemies/Tank_1", "Enemies/AirPlane_1", "Enemies/Soldier"},
+    };
+    for (const auto& family : families) {
+        const engine::Sprite* first = engine::Resources::LoadSprite(family[0]);
+        std::vector<std::vector<uint8_t>> pics;
+        for (const auto& path : family) pics.push_back(scenes::DrawSprite(path, first->width, first->height));
+        for (size_t a = 0; a < pics.size(); ++a)
+            for (size_t b = a + 1; b < pics.size(); ++b) {
+                double diff = 0.0;
+                for (size_t i = 0; i < pics[a].size(); ++i) diff += std::abs(pics[a][i] - pics[b][i]);
+                EXPECT_GT(diff / static_cast<double>(pics[a].size()), 3.0) << family[a] << " vs " << family[b];
+            }
+    }
+}
+
+// Walk frames are one figure whose legs move: different, though only a little.
+TEST(AssetGenerators, WalkFramesChange) {
+    for (int i = 1; i <= 4; ++i) {
+        const auto a = scenes::DrawSprite("Enemies/Soldier_Walk_" + std::to_string(i), 96, 96);
+        const auto b = scenes::DrawSprite("Enemies/Soldier_Walk_" + std::to_string(i % 4 + 1), 96, 96);
+        size_t changed = 0;
+        for (size_t k = 0; k < a.size(); k += 4) changed += a[k + 3] != b[k + 3];
+        EXPECT_GT(changed, 40u) << "frame " << i;
+    }
+}
+
+TEST(AssetGenerators, UnknownPathsGiveNothingAndLoopsCloseSmoothly) {
+    EXPECT_TRUE(AllTransparent(scenes::DrawSprite("Nowhere/Thing", 8, 8)));
+    EXPECT_TRUE(scenes::SynthesiseClip("Nowhere/Thing", 0.5f).empty());
+    // A looping engine hum must not jump where it wraps around.
+    for (const char* hum : {"Sounds/tank_moving", "Sounds/airplane_moving"}) {
+        std::vector<int16_t> s = scenes::SynthesiseClip(hum, 2.f);
+        ASSERT_GT(s.size(), 2u);
+        const int32_t jump = std::abs(s.front() - s.back());
+        int32_t typical = 0;
+        for (size_t i = 1; i < s.size(); ++i) typical = std::max<int32_t>(typical, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(jump, typical) << hum;
+    }
+}
+
+TEST(SdlAudio, WavImageHoldsTheSamples) {
+    const std::vector<int16_t> samples = {0, 1000, -1000, 32767, -32768};
+    const std::vector<uint8_t> wav = sdl::SdlAudioDevice::WavImage(samples, 44100);
+    ASSERT_EQ(wav.size(), 44u + samples.size() * 2);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 12), "WAVE");
+    EXPECT_EQ(wav[40] | (wav[41] << 8), static_cast<int>(samples.size() * 2));
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_EQ(static_cast<int16_t>(wav[44 + 2 * i] | (wav[45 + 2 * i] << 8)), samples[i]);
+}
+
+// ---- the window under Xvfb ----------------------------------------------------------------
+
+pid_t g_xvfb = -1;
+std::string g_skipReason;
+
+std::string StartXvfb() {
+    for (int n = 91; n < 140; ++n) {
+        const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n), lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (fs::exists(sock) || fs::exists(lock)) continue;
+        const std::string display = ":" + std::to_string(n);
+        const pid_t pid = fork();
+        if (pid < 0) return "cannot start a process for Xvfb";
+        if (pid == 0) {
+            // The server must not outlive the test run, nor hold its output open.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && !fs::exists(sock); ++i) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) return "Xvfb cannot be started (is the xvfb package installed?)";
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!fs::exists(sock)) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            continue;
+        }
+        g_xvfb = pid;
+        setenv("DISPLAY", display.c_str(), 1);
+        return "";
+    }
+    return "no free X display number for Xvfb";
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g_skipReason = StartXvfb();
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    static void TearDownTestSuite() {
+        if (g_xvfb > 0) {
+            kill(g_xvfb, SIGTERM);
+            waitpid(g_xvfb, nullptr, 0);
+            g_xvfb = -1;
+        }
+    }
+
+    void SetUp() override {
+        if (!g_skipReason.empty()) GTEST_SKIP() << "window tests skipped: " << g_skipReason;
+        if (!m_window.Open({"Bulwark test", 1280, 800, false, false, true}))
+            GTEST_SKIP() << "window tests skipped: " << m_window.error();
+        std::random_device rd;
+        m_data = fs::temp_directory_path() / ("bulwark-window-" + std::to_string(rd()));
+        headless::Install();
+        BootGame({m_data, BULWARK_CONTENT_DIR});
+        scenes::GenerateArt();
+        engine::SceneManager::LoadSceneNow("Slash");
+        engine::Runtime::Current().Step(1.f / 60.f);
+        TheDataManager::Instance->THE_PLAYER.eCurrentMap = TheEnumManager::MAP::map1;
+        TheDataManager::Instance->THE_PLAYER.iCurrentLevel = 0;
+        engine::SceneManager::LoadSceneNow("Gameplay");
+        engine::Runtime::Current().Advance(0.5f);
+        m_opened = true;
+    }
+    void TearDown() override {
+        if (m_opened) ShutdownGame();
+        std::error_code ec;
+        if (!m_data.empty()) fs::remove_all(m_data, ec);
+    }
+
+    // The centre of a widget's rectangle in window points (top-left origin).
+    static SDL_Point CentreOf(const char* path, float fx = 0.5f) {
+        engine::GameObject* go = engine::FindObject(path);
+        EXPECT_NE(go, nullptr) << path;
+        if (!go) return {0, 0};
+        const engine::Rect r = go->GetComponent<engine::Button>()->layoutRect();
+        const engine::Vector2 s = engine::Canvas::CanvasToScreen({r.x + r.width * fx, r.y + r.height * 0.5f});
+        return {static_cast<int>(s.x), engine::Screen::height() - static_cast<int>(s.y)};
+    }
+    void Mouse(Uint32 type, SDL_Point p) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = p.x;
+        e.button.y = p.y;
+        e.button.windowID = SDL_GetWindowID(m_window.window());
+        SDL_PushEvent(&e);
+        m_window.PumpEvents();
+    }
+    void Click(SDL_Point p) {
+        Mouse(SDL_MOUSEBUTTONDOWN, p);
+        Mouse(SDL_MOUSEBUTTONUP, p);
+        engine::Runtime::Current().Advance(0.1f);
+    }
+    const uint8_t* Pixel(const std::vector<uint8_t>& f, int32_t w, int x, int y) { return &f[(static_cast<size_t>(y) * w + x) * 4]; }
+
+    sdl::SdlWindow m_window;
+    fs::path m_data;
+    bool m_opened = false;
+};
+
+TEST_F(WindowTest, BattleIsDrawnWithBarsFieldAndStartButton) {
+    Click(CentreOf("tutorial/buSkip"));  // the first level opens the tutorial over the field
+    std::vector<uint8_t> f;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(m_window.Capture(f, w, h));
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 800);
+
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < f.size(); i += 4 * 97) colours.insert(f[i] | (f[i + 1] << 8) | (f[i + 2] << 16));
+    EXPECT_GT(colours.size(), 200u) << "the frame looks blank";
+
+    // 1280 x 800 is taller than 16:9: 40-pixel black bars above and below the field.
+    for (int y : {5, 795}) {
+        const uint8_t* p = Pixel(f, w, 640, y);
+        EXPECT_LT(p[0] + p[1] + p[2], 10) << "bar at y " << y;
+    }
+
+    // A free corner of the field shows the level's ground under the translucent sky (the level
+    // hides the sky in four battles out of ten; then its alpha counts as 0).
+    engine::GameObject* landObj = engine::FindObject("Land");
+    engine::GameObject* skyObj = engine::FindObject("Sky", true);
+    ASSERT_TRUE(landObj && skyObj && landObj->GetComponent<engine::SpriteRenderer>() && skyObj->GetComponent<engine::SpriteRenderer>());
+    const engine::Sprite* land = landObj->GetComponent<engine::SpriteRenderer>()->sprite;
+    const engine::Sprite* sky = skyObj->GetComponent<engine::SpriteRenderer>()->sprite;
+    ASSERT_TRUE(land && sky && !land->rgba.empty() && !sky->rgba.empty());
+    const float skyAlpha = skyObj->activeInHierarchy() ? skyObj->GetComponent<engine::SpriteRenderer>()->color.a : 0.f;
+    for (auto [sx, sy] : {std::pair{60, 700}, std::pair{300, 720}}) {
+        const int lx = sx * land->width / 1280, ly = (sy - 40) * land->height / 720;
+        const uint8_t* g = &land->rgba[(static_cast<size_t>(ly) * land->width + lx) * 4];
+        const uint8_t* c = &sky->rgba[(static_cast<size_t>(ly) * sky->width + lx) * 4];
+        const float a = c[3] / 255.f * skyAlpha;
+        const uint8_t* p = Pixel(f, w, sx, sy);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], g[k] * (1.f - a) + c[k] * a, 14.f) << "channel " << k << " at " << sx << "," << sy;
+    }
+
+    // The start button's green plate, left of its label, where its layout puts it.
+    const SDL_Point plate = CentreOf("m_buStartGame", 0.12f);
+    const uint8_t* p = Pixel(f, w, plate.x, plate.y);
+    EXPECT_GT(p[1], p[0] + 40) << "start button not green at " << plate.x << "," << plate.y;
+    EXPECT_GT(p[1], p[2] + 40);
+}
+
+TEST_F(WindowTest, ClickOnStartButtonStartsTheBattleAndStaysOffTheField) {
+    Click(CentreOf("tutorial/buSkip"));
+    engine::GameObject* start = engine::FindObject("m_buStartGame");
+    ASSERT_TRUE(start && start->activeInHierarchy());
+
+    // A press over a button is the interface's: Input never sees it.
+    Mouse(SDL_MOUSEBUTTONDOWN, CentreOf("m_buStartGame"));
+    engine::Runtime::Current().Step(1.f / 60.f);
+    EXPECT_FALSE(engine::Input::GetMouseButton(0));
+    Mouse(SDL_MOUSEBUTTONUP, CentreOf("m_buStartGame"));
+    engine::Runtime::Current().Advance(0.2f);
+    EXPECT_FALSE(start->activeInHierarchy()) << "the start button was not clicked";
+    EXPECT_EQ(TheGameStatus::Instance->CURRENT_STATUS, TheGameStatus::GAME_STATUS::Playing);
+
+    // A press on open ground is the field's.
+    Mouse(SDL_MOUSEBUTTONDOWN, {80, 680});
+    engine::Runtime::Current().Step(1.f / 60.f);
+    EXPECT_TRUE(engine::Input::GetMouseButton(0));
+    Mouse(SDL_MOUSEBUTTONUP, {80, 680});
+    engine::Runtime::Current().Step(1.f / 60.f);
+    EXPECT_FALSE(engine::Input::GetMouseButton(0));
+}
+
+TEST_F(WindowTest, ReleaseAwayFromThePressedButtonClicksNothing) {
+    Click(CentreOf("tutorial/buSkip"));
+    engine::GameObject* start = engine::FindObject("m_buStartGame");
+    Mouse(SDL_MOUSEBUTTONDOWN, CentreOf("m_buStartGame"));
+    Mouse(SDL_MOUSEBUTTONUP, {80, 680});
+    engine::Runtime::Current().Advance(0.2f);
+    ASSERT_TRUE(start && start->activeInHierarchy()) << "a release off the button clicked it";
+    // Space is the keyboard's start button.
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&e);
+    m_window.PumpEvents();
+    engine::Runtime::Current().Advance(0.2f);
+    EXPECT_FALSE(start->activeInHierarchy()) << "Space did not press start";
+}
+
+}  // namespace

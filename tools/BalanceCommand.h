@@ -1,0 +1,53 @@
+// `bulwark balance`: plays every level with several seeds in child processes of the same
+// executable (`sim ... --json`), then writes a Markdown table and a PNG chart of the
+// outcome per level and difficulty.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/scenes/GameBoot.h"
+
+struct BalanceOptions {
+    std::filesystem::path exe = "/proc/self/exe";  // a bulwark executable that has `sim`
+    std::filesystem::path contentDir;
+    std::string bot = "strong";
+    int32_t seeds = 3;
+    std::vector<std::string> difficulties{"easy", "normal", "hard"};
+    std::vector<int32_t> worlds{1, 2, 3, 4};
+    std::vector<int32_t> levels;  // empty: all 30
+    int32_t jobs = 0;             // parallel children; 0: one per core
+    double childTimeoutSeconds = 300.0;
+    bool progress = true;  // a progress bar on stderr
+};
+
+struct BalanceRun {
+    int32_t world = 0, level = 0, seed = 0;
+    std::string difficulty;
+    bool finished = false;  // the child printed a result
+    bool win = false;
+    int32_t hearts = 0;
+    std::string error;  // why a run has no result
+};
+
+struct BalanceCell {
+    int32_t runs = 0, wins = 0, hearts = 0;
+    double WinRate() const { return runs ? static_cast<double>(wins) / runs : 0.0; }
+    double MeanHearts() const { return runs ? static_cast<double>(hearts) / runs : 0.0; }
+};
+
+// Every run, in the order of the options (difficulty, world, level, seed).
+std::vector<BalanceRun> RunBalance(const BalanceOptions& opts);
+
+// The Markdown report of a set of runs.
+std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOptions& opts);
+// The chart: win rate (top) and mean hearts left (bottom) per level, one colour per difficulty.
+std::vector<uint8_t> BalanceChartPng(const std::vector<BalanceRun>& runs, const BalanceOptions& opts);
+
+// An RGB image as a PNG file (stored deflate blocks: no compression library needed).
+std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<uint8_t>& rgb);
+
+int RunBalanceCommand(const std::map<std::string, std::string>& options, const BootOptions& boot);

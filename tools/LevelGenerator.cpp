@@ -1,0 +1,343 @@
+#include "tools/LevelGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// splitmix64: tiny, and the same on every platform, unlike the standard distributions.
+struct Rng {
+    uint64_t s;
+    uint64_t Next() {
+        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+    double Range(double lo, double hi) { return lo + (hi - lo) * Unit(); }
+    int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
+};
+
+struct Pt {
+    double x, y;
+};
+
+// Every coordinate is written with one decimal; checks run on the written values.
+double R1(double v) {
+    double r = std::round(v * 10.0) / 10.0;
+    return r == 0.0 ? 0.0 : r;
+}
+
+struct WorldStyle {
+    const char* sprPlayerPos;
+    Pt home;
+    int maxTurns;      // bends per road
+    bool topEntry;     // the top road may come in from the top edge
+    bool bottomEntry;  // the bottom road may come in from the bottom edge
+    int roadsAt[3];    // first level with 2, 3 and 4 ground roads
+};
+
+constexpr WorldStyle kStyles[LevelGenerator::kWorlds] = {
+    {"Level/PlayerPos_Grass", {7.6, 0.0}, 3, false, false, {8, 18, 99}},
+    {"Level/PlayerPos_Sand", {7.8, -0.6}, 2, false, true, {1, 10, 26}},
+    {"Level/PlayerPos_Snow", {7.4, 0.6}, 4, true, false, {1, 7, 20}},
+    {"Level/PlayerPos_Stone", {8.0, 0.0}, 3, true, true, {1, 5, 15}},
+};
+
+struct EnemyIntro {
+    const char* name;
+    int at;  // first level, counted over all worlds from 0
+    bool air;
+};
+
+// Cars and soldiers first, tanks and aircraft next, carriers once every defender is known.
+constexpr EnemyIntro kIntro[] = {
+    {"Soldier", 0, false},    {"Car_1", 0, false},      {"Car_2", 1, false},      {"AirPlane_1", 3, true},
+    {"Tank_1", 6, false},     {"Car_3", 10, false},      {"Tank_2", 15, false},    {"AirPlane_2", 21, true},
+    {"Car_4", 30, false},     {"Tank_3", 36, false},    {"AirPlane_3", 48, true}, {"Tank_4", 62, false},
+    {"Tank_5", 78, false},    {"AirPlane_4", 92, true},
+};
+
+constexpr double kFieldTop = 4.1, kFieldBottom = -4.1, kLeftEdge = -10.0;
+constexpr double kSpotClearance = 0.72;  // from every road; the rule is 0.7, kept after float parsing
+constexpr double kSpotSpacing = 1.2;
+constexpr double kCoverRange = 2.2;
+
+double Cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+double SegmentDistance(Pt p, Pt a, Pt b) {
+    double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// Two segments on one line sharing more than a point.
+bool Overlap(Pt a, Pt b, Pt c, Pt d) {
+    if (std::fabs(Cross(a, b, c)) > 1e-9 || std::fabs(Cross(a, b, d)) > 1e-9) return false;
+    bool useX = std::fabs(b.x - a.x) >= std::fabs(b.y - a.y);
+    double a0 = useX ? a.x : a.y, a1 = useX ? b.x : b.y, c0 = useX ? c.x : c.y, c1 = useX ? d.x : d.y;
+    return std::min(std::max(a0, a1), std::max(c0, c1)) - std::max(std::min(a0, a1), std::min(c0, c1)) > 1e-9;
+}
+
+bool Crosses(Pt a, Pt b, Pt c, Pt d) {
+    double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+using Road = std::vector<Pt>;
+
+void Push(Road& r, Pt p) {
+    p = {R1(p.x), R1(p.y)};
+    if (!r.empty() && std::fabs(r.back().x - p.x) < 1e-9 && std::fabs(r.back().y - p.y) < 1e-9) return;
+    // A point on the line of the last segment only lengthens it.
+    if (r.size() >= 2 && std::fabs(Cross(r[r.size() - 2], r.back(), p)) < 1e-9) r.back() = p;
+    else r.push_back(p);
+}
+
+// Ground road `i` of `k`: it bends inside its own horizontal band, then turns onto its own
+// lane into the home, so roads keep apart and reach the home side by side.
+Road GroundRoad(Rng& rng, const WorldStyle& st, Pt home, int i, int k, int level) {
+    const double span = 7.5 / k;
+    const double hi = 3.8 - i * span, lo = hi - span + (k > 1 ? 0.35 : 0.0);
+    const double lane = home.y + ((k - 1) / 2.0 - i) * 0.4;
+    const double mid = (k - 1) / 2.0;
+    const double outer = std::fabs(i - mid);
+    const double xc = home.x - 1.3 - (mid - outer) * 1.2 - (i > mid ? 0.4 : 0.0);
+    Road r;
+    double x, y = rng.Range(lo, hi);
+    if (i == 0 && st.topEntry && (level % 2 == 1 || k == 1)) {
+        x = rng.Range(-8.0, -4.0);
+        Push(r, {x, kFieldTop});
+    } else if (i == k - 1 && st.bottomEntry && (level % 2 == 0 || k == 1)) {
+        x = rng.Range(-8.0, -4.0);
+        Push(r, {x, kFieldBottom});
+    } else {
+        x = kLeftEdge;
+    }
+    Push(r, {x, y});
+    y = r.back().y;
+    x = r.back().x;
+    int turns = rng.Int(1, st.maxTurns + (k == 1 ? 1 : 0));
+    const double first = std::max(x + 1.5, -8.0), last = xc - 1.2;
+    turns = std::min(turns, std::max(0, static_cast<int>((last - first) / 1.5)));
+    const double step = turns > 0 ? (last - first) / turns : 0.0;
+    const double swing = std::min(1.4, (hi - lo) * 0.6);
+    for (int t = 0; t < turns; ++t) {
+        double cx = first + step * t + rng.Range(0.0, step * 0.5);
+        Push(r, {cx, y});
+        double ny = y;
+        for (int tries = 0; tries < 8 && std::fabs(ny - y) < swing; ++tries) ny = rng.Range(lo, hi);
+        if (std::fabs(ny - y) < swing) ny = (y - lo > hi - y) ? lo : hi;
+        Push(r, {cx, ny});
+        y = r.back().y;
+    }
+    if (std::fabs(y - lane) < 0.5) {
+        // A short jog into the lane reads as a kink: run the last stretch on the lane itself.
+        Pt p = r.back();
+        r.pop_back();
+        Push(r, {p.x, lane});
+    }
+    Push(r, {xc, r.back().y});
+    Push(r, {xc, lane});
+    Push(r, {home.x - 0.6, lane});
+    return r;
+}
+
+Road AirRoad(Rng& rng, Pt home) {
+    double side = rng.Unit() < 0.5 ? 1.0 : -1.0;
+    Road r;
+    Push(r, {-10.5, side * rng.Range(3.2, 4.0)});
+    Push(r, {rng.Range(-3.0, 1.0), side * rng.Range(0.5, 2.0)});
+    Push(r, {home.x, home.y});
+    Push(r, {10.8, home.y - side * rng.Range(0.5, 1.2)});
+    return r;
+}
+
+// No two segments of the ground roads share a stretch, and different roads never cross.
+bool ReadsWell(const std::vector<Road>& roads) {
+    for (size_t a = 0; a < roads.size(); ++a)
+        for (size_t b = a; b < roads.size(); ++b)
+            for (size_t s = 0; s + 1 < roads[a].size(); ++s)
+                for (size_t t = (a == b ? s + 1 : 0); t + 1 < roads[b].size(); ++t) {
+                    Pt p = roads[a][s], q = roads[a][s + 1], u = roads[b][t], v = roads[b][t + 1];
+                    if (Overlap(p, q, u, v)) return false;
+                    if (a != b && Crosses(p, q, u, v)) return false;
+                }
+    return true;
+}
+
+double Clearance(Pt p, const std::vector<Road>& roads) {
+    double best = 1e9;
+    for (const Road& r : roads)
+        for (size_t s = 0; s + 1 < r.size(); ++s) best = std::min(best, SegmentDistance(p, r[s], r[s + 1]));
+    return best;
+}
+
+double Coverage(Pt p, const Road& r) {
+    constexpr double kStep = 0.1;
+    double covered = 0;
+    for (size_t s = 0; s + 1 < r.size(); ++s) {
+        double len = std::hypot(r[s + 1].x - r[s].x, r[s + 1].y - r[s].y);
+        for (double t = 0; t < len; t += kStep) {
+            Pt q{r[s].x + (r[s + 1].x - r[s].x) * t / len, r[s].y + (r[s + 1].y - r[s].y) * t / len};
+            if (std::hypot(q.x - p.x, q.y - p.y) <= kCoverRange) covered += kStep;
+        }
+    }
+    return covered;
+}
+
+// Spots beside the roads, shared out among them so that every road can be defended.
+std::vector<Pt> BuildSpots(Rng& rng, const std::vector<Road>& ground, const std::vector<Road>& all, Pt home,
+                           int count) {
+    struct Candidate {
+        Pt p;
+        std::vector<double> cover;
+        bool taken = false;
+    };
+    std::vector<Candidate> cands;
+    const double ox = R1(rng.Range(0.0, 0.4)), oy = R1(rng.Range(0.0, 0.4));
+    for (int gx = 0; gx <= 36; ++gx)
+        for (int gy = 0; gy <= 15; ++gy) {
+            Pt p{R1(-9.0 + ox + gx * 0.5), R1(-3.8 + oy + gy * 0.5)};
+            if (p.x > 9.0 || p.y > 4.0) continue;
+            if (std::hypot(p.x - home.x, p.y - home.y) < 1.6) continue;
+            if (Clearance(p, all) < kSpotClearance) continue;
+            Candidate c{p, {}};
+            for (const Road& r : ground) c.cover.push_back(Coverage(p, r) + rng.Range(0.0, 0.3));
+            cands.push_back(std::move(c));
+        }
+    std::vector<Pt> spots;
+    for (int round = 0; static_cast<int>(spots.size()) < count && round < count * 2; ++round) {
+        size_t road = round % ground.size();
+        Candidate* best = nullptr;
+        for (Candidate& c : cands) {
+            if (c.taken) continue;
+            bool apart = std::all_of(spots.begin(), spots.end(), [&](Pt s) {
+                return std::hypot(s.x - c.p.x, s.y - c.p.y) >= kSpotSpacing;
+            });
+            if (!apart) continue;
+            if (!best || c.cover[road] > best->cover[road]) best = &c;
+        }
+        if (!best) break;
+        best->taken = true;
+        spots.push_back(best->p);
+    }
+    return spots;
+}
+
+void AppendNumber(std::string& out, double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", R1(v));
+    out += buf;
+}
+
+void AppendPoint(std::string& out, Pt p) {
+    out += '[';
+    AppendNumber(out, p.x);
+    out += ", ";
+    AppendNumber(out, p.y);
+    out += ']';
+}
+
+int GroundRoadCount(const WorldStyle& st, int level) {
+    int k = 1;
+    for (int at : st.roadsAt) k += level >= at ? 1 : 0;
+    return k;
+}
+
+std::vector<const EnemyIntro*> Enemies(Rng& rng, int progress) {
+    std::vector<const EnemyIntro*> known;
+    for (const EnemyIntro& e : kIntro)
+        if (e.at <= progress) known.push_back(&e);
+    const size_t want = std::min(known.size(), static_cast<size_t>(3 + progress / 24));
+    // Soldiers always come (carriers drop them), and so does the newest type.
+    std::vector<const EnemyIntro*> picked{known.front(), known.back()};
+    const size_t window = std::min<size_t>(known.size(), 7);
+    for (int tries = 0; picked.size() < want && tries < 64; ++tries) {
+        const EnemyIntro* e = known[known.size() - 1 - rng.Next() % window];
+        if (std::find(picked.begin(), picked.end(), e) == picked.end()) picked.push_back(e);
+    }
+    std::sort(picked.begin(), picked.end());
+    return picked;
+}
+
+}  // namespace
+
+std::string LevelGenerator::Json(int32_t world, int32_t level) {
+    if (world < 1 || world > kWorlds || level < 1 || level > kLevelsPerWorld)
+        throw std::runtime_error("no such level: world " + std::to_string(world) + ", level " + std::to_string(level));
+    if (IsHandMade(world, level)) return {};
+    const WorldStyle& st = kStyles[world - 1];
+    const int progress = (world - 1) * kLevelsPerWorld + (level - 1);
+    Rng rng{0xB01BA5Cull * static_cast<uint64_t>(world) + 7919ull * static_cast<uint64_t>(level)};
+
+    const int waves = std::min(18, 8 + (world - 1) * 2 + (level - 1) * (2 + world) / (kLevelsPerWorld - 1));
+    const auto enemies = Enemies(rng, progress);
+    const bool air = std::any_of(enemies.begin(), enemies.end(), [](const EnemyIntro* e) { return e->air; });
+    const int k = GroundRoadCount(st, level);
+    const Pt home{R1(st.home.x + rng.Range(-0.2, 0.2)), R1(st.home.y + rng.Range(-0.3, 0.3))};
+
+    std::vector<Road> ground;
+    bool ok = false;
+    for (int attempt = 0; attempt < 200 && !ok; ++attempt) {
+        ground.clear();
+        for (int i = 0; i < k; ++i) ground.push_back(GroundRoad(rng, st, home, i, k, level));
+        ok = ReadsWell(ground);
+    }
+    if (!ok) throw std::runtime_error("world " + std::to_string(world) + " level " + std::to_string(level) +
+                                      ": no road layout without overlaps");
+    std::vector<Road> all = ground;
+    if (air) all.push_back(AirRoad(rng, home));
+    const auto spots = BuildSpots(rng, ground, all, home, 8 + 2 * k);
+
+    std::string out = "{\n  \"MAX_WAVE\": " + std::to_string(waves) + ",\n  \"iDEBUG_PLAY_LEVEL\": 0,\n";
+    out += "  \"sprPlayerPos\": \"" + std::string(st.sprPlayerPos) + "\",\n  \"enemies\": [";
+    for (size_t i = 0; i < enemies.size(); ++i) out += (i ? ", \"" : "\"") + std::string(enemies[i]->name) + "\"";
+    out += "],\n  \"roads\": [\n";
+    for (size_t r = 0; r < all.size(); ++r) {
+        std::string name = r < ground.size() ? "Road_" + std::to_string(r + 1) : "Road_Air";
+        out += "    {\"name\": \"" + name + "\", \"points\": [";
+        for (size_t p = 0; p < all[r].size(); ++p) {
+            if (p) out += ", ";
+            AppendPoint(out, all[r][p]);
+        }
+        out += r + 1 < all.size() ? "]},\n" : "]}\n";
+    }
+    out += "  ],\n  \"home\": {\"position\": ";
+    AppendPoint(out, home);
+    out += ", \"trigger_size\": [2.0, 2.0]},\n  \"build_spots\": [\n    ";
+    for (size_t i = 0; i < spots.size(); ++i) {
+        if (i) out += i % 6 == 0 ? ",\n    " : ", ";
+        AppendPoint(out, spots[i]);
+    }
+    out += "\n  ]\n}\n";
+    return out;
+}
+
+std::vector<fs::path> LevelGenerator::WriteAll(const fs::path& levelsDir) {
+    std::vector<fs::path> written;
+    for (int32_t w = 1; w <= kWorlds; ++w) {
+        fs::path dir = levelsDir / ("World_" + std::to_string(w));
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) throw std::runtime_error("cannot create " + dir.string() + ": " + ec.message());
+        for (int32_t l = 1; l <= kLevelsPerWorld; ++l) {
+            if (IsHandMade(w, l)) continue;
+            fs::path file = dir / ("Level_" + std::to_string(l) + ".json");
+            std::string text = Json(w, l);
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << text;
+            out.close();
+            if (!out) throw std::runtime_error("cannot write " + file.string());
+            written.push_back(file);
+        }
+    }
+    return written;
+}
