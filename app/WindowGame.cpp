@@ -23,8 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Until the front-end scenes exist, the window goes from the splash straight into the first
-// level of the first world.
+// A battle entered directly (screenshots of the battle scene), as the level selection would.
 void EnterBattle(int32_t world, int32_t level) {
     engine::SceneManager::LoadSceneNow("Slash");
     engine::Runtime::Current().Step(1.f / 60.f);  // the data root applies the first-run defaults
@@ -74,7 +73,7 @@ int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& i
     window.onResize = &RefitMainCamera;
     BootGame(opts);
     scenes::GenerateAssets();
-    EnterBattle(1, 1);
+    engine::SceneManager::LoadSceneNow("Slash");
     window.Run([&] { return interrupted == 0; });
     ShutdownGame();
     engine::Audio::SetDevice(nullptr);
@@ -124,10 +123,18 @@ int RunShotCommand(const CommandLine& cl, const BootOptions& opts) {
         return 2;
     }
     scenes::GenerateArt();
-    if (scene == "Gameplay") EnterBattle(1, 1);
-    else engine::SceneManager::LoadSceneNow(scene);
     engine::Runtime& rt = engine::Runtime::Current();
-    rt.Advance(0.5f);
+    if (scene == "Gameplay") {
+        EnterBattle(1, 1);
+        rt.Advance(0.5f);
+    } else {
+        // As the game gets there: the splash brings up the progression, then the scene opens
+        // and its fade-in ends.
+        engine::SceneManager::LoadSceneNow("Slash");
+        rt.Advance(0.5f);
+        engine::SceneManager::LoadSceneNow(scene);
+        rt.Advance(scene == "Slash" ? 0.5f : 1.5f);
+    }
     if (popup && TheUIManager::Instance) {
         TheUIManager::Instance->ShowPopup(*popup);
         rt.Advance(0.1f);

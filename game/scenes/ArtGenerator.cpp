@@ -436,6 +436,8 @@ void DrawEffect(Canvas2D& cv, float s, const std::string& name) {
         DrawScorch(cv, s);
     } else if (name == "eff_level_up") {
         DrawSparkle(cv, s);
+    } else if (name == "Firework") {
+        DrawBurst(cv, s, {1.f, 0.4f, 0.6f, 0.9f}, {1.f, 0.95f, 0.6f, 1.f}, 12, 5);
     } else if (name == "eff_smock_of_build_soldier") {
         DrawSmoke(cv, s, {0.75f, 0.75f, 0.72f});
     } else if (name == "eff_exploision_soldier_normal") {
@@ -612,6 +614,51 @@ void DrawUi(Canvas2D& cv, float s, const std::string& name) {
         for (int32_t i = 0; i < 3; ++i) {
             float a = kPi * static_cast<float>(i) / 3.f;
             cv.Line(c - std::cos(a) * 34.f * s, c - std::sin(a) * 34.f * s, c + std::cos(a) * 34.f * s, c + std::sin(a) * 34.f * s, 6.f * s, kWhite);
+        }
+    } else if (name == "Tick" || name == "NoTick") {
+        cv.Box(14.f * s, 14.f * s, 86.f * s, 86.f * s, 10.f * s, kOutline);
+        cv.Box(20.f * s, 20.f * s, 80.f * s, 80.f * s, 8.f * s, {0.96f, 0.92f, 0.8f});
+        if (name == "Tick") {
+            cv.Line(30.f * s, 52.f * s, 45.f * s, 34.f * s, 9.f * s, {0.2f, 0.65f, 0.25f});
+            cv.Line(45.f * s, 34.f * s, 74.f * s, 72.f * s, 9.f * s, {0.2f, 0.65f, 0.25f});
+        }
+    } else if (name == "Lock") {
+        cv.Ring(c, 62.f * s, 18.f * s, 7.f * s, {0.75f, 0.75f, 0.78f});
+        cv.Box(26.f * s, 14.f * s, 74.f * s, 58.f * s, 8.f * s, {0.85f, 0.65f, 0.2f});
+        cv.Circle(c, 38.f * s, 6.f * s, kOutline);
+    } else if (name == "Star") {
+        DrawStar(cv, c, c, 46.f * s, kOutline);
+        DrawStar(cv, c, c, 40.f * s, kGold);
+    } else if (name.rfind("LevelButton_", 0) == 0) {
+        const int stars = std::atoi(name.c_str() + 12);
+        cv.Box(6.f * s, 6.f * s, 94.f * s, 94.f * s, 16.f * s, kOutline);
+        cv.Box(10.f * s, 10.f * s, 90.f * s, 90.f * s, 14.f * s, stars > 0 ? Rgba{0.3f, 0.62f, 0.95f} : Rgba{0.45f, 0.5f, 0.58f});
+        for (int i = 0; i < 3; ++i)
+            DrawStar(cv, 28.f * s + 22.f * s * static_cast<float>(i), 22.f * s, 9.f * s,
+                     i < stars ? kGold : Rgba{0.25f, 0.28f, 0.34f});
+    } else if (name == "Ray") {
+        for (int i = 0; i < 12; ++i) {
+            float a = 2.f * kPi * static_cast<float>(i) / 12.f;
+            cv.Line(c, c, c + std::cos(a) * c * 0.98f, c + std::sin(a) * c * 0.98f, 14.f * s, {1.f, 0.92f, 0.45f, 0.45f});
+        }
+    } else if (name == "Tutorial_1" || name == "Tutorial_2") {
+        // A small picture of the field: a road to the home, and what to do on it.
+        cv.Box(0.f, 0.f, static_cast<float>(cv.width), static_cast<float>(cv.height), 12.f, {0.38f, 0.62f, 0.3f});
+        const float h = static_cast<float>(cv.height);
+        cv.Line(0.f, h * 0.5f, cv.width * 0.8f, h * 0.5f, h * 0.16f, {0.78f, 0.66f, 0.46f});
+        cv.Box(cv.width * 0.8f, h * 0.32f, cv.width * 0.95f, h * 0.68f, 8.f, {0.55f, 0.4f, 0.3f});
+        if (name == "Tutorial_1") {
+            for (int i = 0; i < 3; ++i) {  // build spots beside the road, one with a defender
+                float x = cv.width * (0.2f + 0.22f * static_cast<float>(i));
+                cv.Circle(x, h * 0.75f, h * 0.08f, {0.55f, 0.45f, 0.3f});
+                if (i == 1) cv.Circle(x, h * 0.75f, h * 0.06f, {0.25f, 0.45f, 0.8f});
+            }
+        } else {
+            for (int i = 0; i < 4; ++i) {  // enemies on the road, a blast among them
+                float x = cv.width * (0.12f + 0.15f * static_cast<float>(i));
+                cv.Circle(x, h * 0.5f, h * 0.05f, {0.8f, 0.25f, 0.2f});
+            }
+            cv.Circle(cv.width * 0.4f, h * 0.5f, h * 0.14f, {1.f, 0.7f, 0.2f, 0.7f});
         }
     } else if (name == "Gem") {
         cv.Polygon({c - 40.f * s, 36.f * s, c - 20.f * s, 14.f * s, c + 20.f * s, 14.f * s, c + 40.f * s, 36.f * s, c, 90.f * s}, {0.2f, 0.75f, 0.9f});

@@ -24,6 +24,13 @@ std::vector<SpriteEntry> SpriteCatalogue() {
     for (int32_t i = 0; i < TheEnumManager::Count<TheEnumManager::POOL>; ++i)
         s.push_back({std::string("Effects/") + TheEnumManager::Name(static_cast<TheEnumManager::POOL>(i)), 128, 128});
     for (const char* p : {"Effects/RangeCircle", "Effects/Scorch", "Effects/SelectionRing"}) s.push_back({p, 256, 256});
+    for (const char* p : {"UI/Tick", "UI/NoTick", "UI/Lock", "UI/Star", "UI/LevelButton_0", "UI/LevelButton_1",
+                          "UI/LevelButton_2", "UI/LevelButton_3"})
+        s.push_back({p, 128, 128});
+    s.push_back({"UI/Ray", 256, 256});
+    s.push_back({"UI/Tutorial_1", 600, 310});
+    s.push_back({"UI/Tutorial_2", 600, 310});
+    s.push_back({"Effects/Firework", 128, 128});
     s.push_back({"Level/Road", 64, 64});
     s.push_back({"Level/RoadJoint", 64, 64});
     for (const char* p : {"Level/Home", "Level/HomeLight", "Level/PlayerPos_Grass", "Level/PlayerPos_Sand",

@@ -13,14 +13,11 @@
 #include "game/foundation/InfoGame.h"
 #include "game/foundation/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
+#include "game/monetisation/TheAdsManager.h"
 #include "game/screens/Sreen_RewarededVideo.h"
 #include "game/screens/TheButtonLevel.h"
 #include "game/screens/TheCamera.h"
 #include "game/screens/TheUIManager.h"
-#if __has_include("game/monetisation/TheAdsManager.h")
-#include "game/monetisation/TheAdsManager.h"
-#define BULWARK_FRONT_HAS_ADS 1
-#endif
 
 Main_LevelSelection* Main_LevelSelection::Instance = nullptr;
 
@@ -44,14 +41,9 @@ void OpenInfoLink(const std::string InfoGame::*link) {
     if (info && TheUIManager::Instance) TheUIManager::Instance->OpenLink(info->*link);
 }
 
-// Without an ads manager no rewarded video can be ready, so the gift button stays hidden.
 bool RewardGiftOnOffer() {
-#ifdef BULWARK_FRONT_HAS_ADS
     return !Sreen_RewarededVideo::isCompleted() && TheAdsManager::Instance &&
            TheAdsManager::Instance->isReadyRewardedVideoAd();
-#else
-    return false;
-#endif
 }
 
 }  // namespace

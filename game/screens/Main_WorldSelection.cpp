@@ -13,11 +13,8 @@
 #include "game/foundation/InfoGame.h"
 #include "game/foundation/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
-#include "game/screens/TheUIManager.h"
-#if __has_include("game/monetisation/TheAdsManager.h")
 #include "game/monetisation/TheAdsManager.h"
-#define BULWARK_FRONT_HAS_ADS 1
-#endif
+#include "game/screens/TheUIManager.h"
 
 Main_WorldSelection* Main_WorldSelection::Instance = nullptr;
 
@@ -34,11 +31,8 @@ void OpenInfoLink(const std::string InfoGame::*link) {
     if (info && TheUIManager::Instance) TheUIManager::Instance->OpenLink(info->*link);
 }
 
-// The only place the world selection reaches the ads manager.
 void AskOneTimeInterstitial() {
-#ifdef BULWARK_FRONT_HAS_ADS
     if (TheAdsManager::Instance) TheAdsManager::Instance->ShowInterstitialOneTime();
-#endif
 }
 
 }  // namespace

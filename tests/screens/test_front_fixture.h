@@ -23,6 +23,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/foundation/TheDataManager.h"
+#include "game/screens/Sreen_RewarededVideo.h"
 #include "game/screens/TheUIManager.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessAudioDevice.h"
@@ -58,6 +59,7 @@ public:
         engine::AppServices::SetDateOverride(std::nullopt);
         engine::AppServices::ClearQuit();
         engine::Time::timeScale(1.f);
+        Sreen_RewarededVideo::iIndex = 1;
         std::error_code ec;
         fs::remove_all(dir, ec);
     }

@@ -184,6 +184,7 @@ TEST_F(FrontPopupsTest, QuitConfirmationOpensClosesAndQuitsAtOnce) {
 }
 
 TEST_F(FrontPopupsTest, FadeInStaysOpaqueThenFadesAndRemovesItself) {
+    Enter("WorldSelection");  // a scene that stays while the overlay runs
     engine::GameObject* canvas = engine::CreateObject("Canvas");
     engine::GameObject* cover = engine::CreateObject("Cover", canvas);
     engine::CreateObject("Sibling", canvas);

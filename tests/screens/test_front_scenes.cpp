@@ -13,7 +13,9 @@
 #include "game/battle/TheGameStatus.h"
 #include "game/battle/ThePrefabLevel.h"
 #include "game/progression/ThePathDataManager.h"
+#include "game/monetisation/TheAdsManager.h"
 #include "game/screens/Main_LevelSelection.h"
+#include "game/screens/Sreen_RewarededVideo.h"
 
 namespace front_test {
 namespace {
@@ -126,6 +128,34 @@ TEST_F(FrontScenesTest, ASwipeMovesTheBoardOnlyTowardTheHiddenHalf) {
         EXPECT_EQ(cam->transform().position(), s.after) << "dx " << s.dx;
     }
     EXPECT_EQ(Scene(), "LevelSelection");
+}
+
+TEST_F(FrontScenesTest, TheGiftButtonShowsWhileGiftsRemainAndAVideoIsReady) {
+    Enter("LevelSelection");
+    Run(3.f);  // the ad networks start and load
+    TheAdsManager& ads = *TheAdsManager::Instance;
+    ASSERT_TRUE(ads.isReadyRewardedVideoAd());
+    engine::GameObject* gift = Find("buRewardVideo");
+    struct Case {
+        int32_t giftIndex;
+        bool networks;
+        bool visible;
+    };
+    const Case cases[] = {{1, true, true}, {5, true, false}, {4, true, true}, {1, false, false}};
+    const bool admob = ads.thisAdmobAds.isEnable, vistra = ads.thisVistraAds.isEnable;
+    for (const Case& c : cases) {
+        Sreen_RewarededVideo::iIndex = c.giftIndex;
+        ads.thisAdmobAds.isEnable = c.networks && admob;
+        ads.thisVistraAds.isEnable = c.networks && vistra;
+        Frame();
+        EXPECT_EQ(gift->activeSelf(), c.visible) << "gift " << c.giftIndex << (c.networks ? " ready" : " not ready");
+    }
+    Sreen_RewarededVideo::iIndex = 1;
+    ads.thisAdmobAds.isEnable = admob;
+    ads.thisVistraAds.isEnable = vistra;
+    Frame();
+    Click("buRewardVideo");
+    EXPECT_TRUE(Visible(SCREEN::rewarded_video));
 }
 
 TEST_F(FrontScenesTest, DifficultyMarksFollowTheChoiceAndTheLevelsTheirLastVictory) {
