@@ -56,6 +56,9 @@ SimResult RunSimulation(const SimOptions& opts) {
         dataDir = temp->path;
     }
     headless::Install();
+    struct Shutdown {
+        ~Shutdown() { ShutdownGame(); }  // also when bad content stops the run
+    } shutdown;
     BootGame({dataDir, opts.contentDir});
     const std::string path = LevelResourcePath(opts.world - 1, opts.level - 1);
     const LevelDefinition& level = LevelLibrary::Definition(path);  // throws with the fault
@@ -91,7 +94,6 @@ SimResult RunSimulation(const SimOptions& opts) {
     if (r.win) r.stars = TheDataManager::Instance->GAME_CONFIG.GetVictoryStar(r.hearts, TheDataManager::Instance->GAME_CONFIG.ORIGINAL_HEART);
     r.simSeconds = rt.time - simStart;
     r.wallMs = std::chrono::duration<double, std::milli>(wallEnd - wallStart).count();
-    ShutdownGame();
     return r;
 }
 

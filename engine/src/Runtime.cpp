@@ -23,6 +23,12 @@ Runtime::Runtime() {
     InstallEngineSystems(*this);
 }
 
+// At process exit: routine frames are owned through raw handles, so they are freed here.
+Runtime::~Runtime() {
+    for (auto& r : m_routines)
+        if (r.handle) r.handle.destroy();
+}
+
 Runtime& Runtime::Current() {
     static Runtime rt;
     return rt;

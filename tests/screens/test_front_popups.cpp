@@ -186,6 +186,7 @@ TEST_F(FrontPopupsTest, QuitConfirmationOpensClosesAndQuitsAtOnce) {
 TEST_F(FrontPopupsTest, FadeInStaysOpaqueThenFadesAndRemovesItself) {
     Enter("WorldSelection");  // a scene that stays while the overlay runs
     engine::GameObject* canvas = engine::CreateObject("Canvas");
+    engine::DontDestroyOnLoad(canvas);  // the scene may move on meanwhile; the overlay is what counts
     engine::GameObject* cover = engine::CreateObject("Cover", canvas);
     engine::CreateObject("Sibling", canvas);
     cover->AddComponent<engine::Image>();

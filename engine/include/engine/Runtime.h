@@ -98,6 +98,7 @@ public:
 
 private:
     Runtime();
+    ~Runtime();
     struct Slot {
         std::unique_ptr<GameObject> obj;
         uint32_t generation = 1;
