@@ -16,6 +16,8 @@
 #include "engine/SceneManager.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
+#include "tools/BalanceCommand.h"
+#include "tools/GenLevelsCommand.h"
 #include "tools/ScriptCommand.h"
 #include "tools/SimCommand.h"
 
@@ -36,6 +38,9 @@ const char* kUsage =
     "  bulwark sim --world W --level L --difficulty easy|normal|hard --bot idle|basic\n"
     "              --seed N [--json]                      play one level headless and print the outcome\n"
     "  bulwark script FILE [--seed N]                     run a script of player actions and checks\n"
+    "  bulwark balance [--bot NAME] [--seeds K] [--difficulty easy|normal|hard|all] [--out DIR]\n"
+    "                                                     play every level with K seeds, write a report\n"
+    "  bulwark gen-levels [--out DIR]                     write the level files from the generator\n"
     "  bulwark --version | --help\n"
     "\n"
     "Every command accepts --data-dir DIR (default: $XDG_DATA_HOME/bulwark or\n"
@@ -122,6 +127,8 @@ int main(int argc, char** argv) {
         if (cl.command == "sim") return RunSimCommand(cl.options, opts);
         if (cl.command == "shot") return RunShotCommand(cl, opts);
         if (cl.command == "script") return RunScriptCommand(cl.options, cl.positional, opts);
+        if (cl.command == "gen-levels") return RunGenLevelsCommand(cl.options, opts);
+        if (cl.command == "balance") return RunBalanceCommand(cl.options, opts);
         if (!cl.command.empty()) {
             std::fprintf(stderr, "bulwark: unknown command \"%s\"\n%s", cl.command.c_str(), kUsage);
             return 2;

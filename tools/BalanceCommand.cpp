@@ -92,9 +92,16 @@ void ParseResult(const std::string& text, BalanceRun& run) {
     run.hearts = doc["hearts"].get<int32_t>();
 }
 
+// Redrawn in place on a terminal; elsewhere (a log file) only every tenth of the way.
 void DrawProgress(size_t done, size_t total) {
     constexpr int kWidth = 40;
+    static const bool tty = isatty(STDERR_FILENO) != 0;
     int filled = total ? static_cast<int>(kWidth * done / total) : kWidth;
+    if (!tty) {
+        if (total && done != total && (10 * done / total) == (10 * (done - (done ? 1 : 0)) / total) && done) return;
+        std::fprintf(stderr, "%zu/%zu runs\n", done, total);
+        return;
+    }
     char bar[kWidth + 1];
     for (int i = 0; i < kWidth; ++i) bar[i] = i < filled ? '#' : '.';
     bar[kWidth] = '\0';
@@ -246,7 +253,14 @@ std::vector<BalanceRun> RunBalance(const BalanceOptions& opts) {
     for (const std::string& d : opts.difficulties)
         for (int32_t w : opts.worlds)
             for (int32_t l : Levels(opts))
-                for (int32_t s = 1; s <= opts.seeds; ++s) runs.push_back({w, l, s, d});
+                for (int32_t s = 1; s <= opts.seeds; ++s) {
+                    BalanceRun run;
+                    run.world = w;
+                    run.level = l;
+                    run.seed = s;
+                    run.difficulty = d;
+                    runs.push_back(std::move(run));
+                }
     const size_t jobs = opts.jobs > 0 ? static_cast<size_t>(opts.jobs)
                                       : std::max(1u, std::thread::hardware_concurrency());
     std::vector<Child> live;

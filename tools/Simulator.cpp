@@ -76,7 +76,10 @@ SimResult RunSimulation(const SimOptions& opts) {
     auto wallStart = std::chrono::steady_clock::now();
     const double simStart = rt.time;
     const float step = 1.f / 60.f;
-    while (!Finished() && rt.time - simStart < opts.maxSimSeconds) {
+    // Frames are counted as well, so a battle whose time stands still (a popup the bot cannot
+    // close) still ends.
+    const int64_t maxFrames = static_cast<int64_t>(opts.maxSimSeconds * 60.0);
+    for (int64_t frame = 0; !Finished() && rt.time - simStart < opts.maxSimSeconds && frame < maxFrames; ++frame) {
         bot->Act(level);
         rt.Step(step);
     }

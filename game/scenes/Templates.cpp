@@ -138,6 +138,7 @@ void BuildDefender(GameObject& root, DEFENDER kind) {
         GameObject* rocketObj = Child(root, "Rocket");
         AddSprite(*rocketObj, "Defenders/Rocket", 7, {0.25f, 0.4f});
         auto* rocket = rocketObj->AddComponent<TheRocket>();
+        rocket->m_fSpeed = 10.f;  // fast enough to land near a moving target with its small blast
         rocket->thisOwerPlayer = launcher;
         launcher->thisRocket = rocket;
         rocketObj->SetActive(false);
