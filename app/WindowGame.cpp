@@ -17,6 +17,7 @@
 #include "game/screens/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
 #include "sdl/SdlAudioDevice.h"
+#include "engine/AdSdk.h"
 #include "sdl/SdlWindow.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +72,8 @@ int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& i
         return 1;
     }
     window.onResize = &RefitMainCamera;
+    // A player closes an ad with the card's button; a rewarded video runs five seconds.
+    engine::AdOverlay::Configure({-1.f, 5.f});
     BootGame(opts);
     scenes::GenerateAssets();
     engine::SceneManager::LoadSceneNow("Slash");

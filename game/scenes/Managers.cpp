@@ -14,6 +14,7 @@
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/TheCharacterManager.h"
 #include "game/foundation/TheDataManager.h"
+#include "game/monetisation/AdCard.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/monetisation/TheFirebaseManager.h"
 #include "game/scenes/BattlePanels.h"
@@ -128,6 +129,21 @@ void BuildAudio() {
     }
 }
 
+// Over everything else, on a canvas of its own that lives with the managers.
+void BuildAdCard() {
+    GameObject* go = engine::CreateObject("AdCard");
+    engine::DontDestroyOnLoad(go);
+    ui::MakeCanvas(go, 1000);
+    auto* card = go->AddComponent<AdCard>();
+    GameObject* panel = ui::Node(go, "m_objCard");
+    ui::MakeImage(panel, "Backdrop", {}, {1920.f, 1080.f}, "UI/Dim", {0.05f, 0.06f, 0.1f, 0.96f});
+    ui::MakeImage(panel, "Board", {}, {1100.f, 620.f}, "UI/Board");
+    card->m_txtTitle = ui::MakeText(panel, "m_txtTitle", {0.f, 200.f}, {1000.f, 90.f}, "", 52);
+    card->m_txtInfo = ui::MakeText(panel, "m_txtInfo", {0.f, 0.f}, {1000.f, 200.f}, "", 36);
+    card->m_buCloseAd = ui::MakeButton(panel, "m_buCloseAd", {500.f, 260.f}, {100.f, 100.f}, "UI/ButtonClose", "X");
+    card->m_objCard = panel;
+}
+
 }  // namespace
 
 void EnsureLongLivedManagers() {
@@ -136,6 +152,7 @@ void EnsureLongLivedManagers() {
     BuildPopupManager();
     BuildAudio();
     engine::CreateObject("TheAdsManager")->AddComponent<TheAdsManager>();
+    BuildAdCard();
     engine::CreateObject("TheFirebaseManager")->AddComponent<TheFirebaseManager>();
 }
 
