@@ -131,36 +131,38 @@ TEST(SdlAudio, WavImageHoldsTheSamples) {
 pid_t g_xvfb = -1;
 std::string g_skipReason;
 
+// Xvfb picks a free display itself (-displayfd), so test processes running side by side never
+// share or race for a display number.
 std::string StartXvfb() {
-    for (int n = 91; n < 140; ++n) {
-        const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n), lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        if (fs::exists(sock) || fs::exists(lock)) continue;
-        const std::string display = ":" + std::to_string(n);
-        const pid_t pid = fork();
-        if (pid < 0) return "cannot start a process for Xvfb";
-        if (pid == 0) {
-            // The server must not outlive the test run, nor hold its output open.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 100 && !fs::exists(sock); ++i) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) return "Xvfb cannot be started (is the xvfb package installed?)";
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!fs::exists(sock)) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            continue;
-        }
-        g_xvfb = pid;
-        setenv("DISPLAY", display.c_str(), 1);
-        return "";
+    int fds[2];
+    if (pipe(fds) != 0) return "cannot make a pipe for Xvfb";
+    const pid_t pid = fork();
+    if (pid < 0) return "cannot start a process for Xvfb";
+    if (pid == 0) {
+        // The server must not outlive the test run, nor hold its output open.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        close(fds[0]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
     }
-    return "no free X display number for Xvfb";
+    close(fds[1]);
+    std::string number;
+    char c;
+    // The server writes its display number and a newline once it accepts connections.
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+        waitpid(pid, nullptr, 0);
+        return "Xvfb cannot be started (is the xvfb package installed?)";
+    }
+    g_xvfb = pid;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return "";
 }
 
 class WindowTest : public ::testing::Test {
