@@ -19,6 +19,9 @@
 #include "sdl/SdlAudioDevice.h"
 #include "engine/AdSdk.h"
 #include "sdl/SdlWindow.h"
+#include <vector>
+#include <SDL_image.h>
+#include <SDL.h>
 
 namespace fs = std::filesystem;
 
@@ -145,5 +148,26 @@ int RunShotCommand(const CommandLine& cl, const BootOptions& opts) {
     const bool ok = window.SavePng(out);
     if (!ok) std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
     ShutdownGame();
+    return ok ? 0 : 1;
+}
+
+int RunIconCommand(const CommandLine& cl) {
+    const std::string out = cl.Get("--out").value_or("bulwark.png");
+    int32_t size = 256;
+    if (auto s = cl.Get("--size")) size = std::atoi(s->c_str());
+    if (size < 16 || size > 1024) {
+        std::fprintf(stderr, "bulwark: --size must lie between 16 and 1024\n");
+        return 2;
+    }
+    std::vector<uint8_t> rgba = scenes::DrawSprite("UI/Logo", size, size);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), size, size, 32, size * 4,
+                                                              SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) {
+        std::fprintf(stderr, "bulwark: %s\n", SDL_GetError());
+        return 1;
+    }
+    const bool ok = IMG_SavePNG(surface, out.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!ok) std::fprintf(stderr, "bulwark: cannot write %s: %s\n", out.c_str(), IMG_GetError());
     return ok ? 0 : 1;
 }

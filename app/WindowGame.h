@@ -10,3 +10,5 @@
 int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& interrupted);
 // `bulwark shot SCENE [--popup SCREEN] [--out FILE.png] [--size WxH]`.
 int RunShotCommand(const CommandLine& cl, const BootOptions& opts);
+// `bulwark icon --out FILE.png [--size N]`: the game's icon, drawn like the rest of its art.
+int RunIconCommand(const CommandLine& cl);

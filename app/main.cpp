@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
         if (cl.command == "prefs") return PrintPrefs(opts.dataDir);
         if (cl.command == "sim") return RunSimCommand(cl.options, opts);
         if (cl.command == "shot") return RunShotCommand(cl, opts);
+        if (cl.command == "icon") return RunIconCommand(cl);
         if (cl.command == "script") return RunScriptCommand(cl.options, cl.positional, opts);
         if (cl.command == "gen-levels") return RunGenLevelsCommand(cl.options, opts);
         if (cl.command == "balance") return RunBalanceCommand(cl.options, opts);
