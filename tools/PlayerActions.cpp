@@ -24,6 +24,7 @@ namespace {
 bool EndsWithPath(const engine::GameObject& go, const std::string& name) {
     if (go.name() == name) return true;
     std::string path = go.Path();
+    if (path == name) return true;  // the whole path of a root's child, "Level_1/objRay"
     return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
            path[path.size() - name.size() - 1] == '/';
 }

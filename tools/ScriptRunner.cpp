@@ -172,6 +172,7 @@ constexpr OpSpec kOps[] = {
     {"expect-pref", Op::ExpectPref, "KEY VALUE", 2, 2},
     {"expect-star", Op::ExpectStar, "WORLD LEVEL STARS", 3, 3},
     {"print", Op::Print, "NAME", 1, 1},
+    {"shot", Op::Shot, "FILE.png", 1, 1},
 };
 
 const OpSpec* FindOp(const std::string& word) {
@@ -339,6 +340,12 @@ bool HeadlessDriver::Click(engine::Button& button) {
 
 void HeadlessDriver::Frame() { engine::Runtime::Current().Step(FrameStep()); }
 
+// Nothing is drawn without a window: a script asking for a picture must not pass without one.
+bool ScriptDriver::Shot(const std::string&, std::string& error) {
+    error = "shot needs --window";
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Running
 
@@ -351,6 +358,7 @@ struct Failure {
 bool EndsWithPath(const engine::GameObject& go, const std::string& name) {
     if (go.name() == name) return true;
     std::string path = go.Path();
+    if (path == name) return true;  // the whole path of a root's child, "Level_1/objRay"
     return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
            path[path.size() - name.size() - 1] == '/';
 }
@@ -488,6 +496,11 @@ public:
             case Op::ExpectPref: ExpectPref(l); break;
             case Op::ExpectStar: ExpectStar(l); break;
             case Op::Print: Print(l.name); break;
+            case Op::Shot: {
+                std::string error;
+                if (!m_driver.Shot(l.name, error)) throw Failure{error};
+                break;
+            }
         }
     }
 
