@@ -19,6 +19,13 @@
 #include "sdl/SdlAudioDevice.h"
 #include "engine/AdSdk.h"
 #include "sdl/SdlWindow.h"
+#include "tools/ScriptRunner.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Input.h"
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <vector>
 #include <SDL_image.h>
 #include <SDL.h>
@@ -62,6 +69,86 @@ struct ScratchDir {
         fs::remove_all(path, ec);
     }
 };
+
+// Plays a script in the real window: every press and release travels through SDL's event queue
+// and the window's own pointer handling, and every frame is drawn and shown.
+class WindowScriptDriver final : public script::ScriptDriver {
+public:
+    explicit WindowScriptDriver(sdl::SdlWindow& window) : m_window(window) {}
+
+    void Tap(engine::Vector2 screen) override {
+        int32_t x = 0, y = 0;
+        m_window.ToWindow(screen, x, y);
+        Push(SDL_MOUSEMOTION, x, y);
+        Push(SDL_MOUSEBUTTONDOWN, x, y);
+        Frame();
+        Push(SDL_MOUSEBUTTONUP, x, y);
+        Frame();
+    }
+
+    // The press lands at the button's centre as the player's would, so a covered button or one
+    // drawn somewhere else is not clicked.
+    bool Click(engine::Button& button) override {
+        const engine::Rect r = button.layoutRect();
+        engine::Vector2 centre = engine::Canvas::CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+        int32_t x = 0, y = 0;
+        m_window.ToWindow(centre, x, y);
+        engine::Weak<engine::Button> target(&button);
+        Push(SDL_MOUSEMOTION, x, y);
+        Push(SDL_MOUSEBUTTONDOWN, x, y);
+        Push(SDL_MOUSEBUTTONUP, x, y);
+        m_window.PumpEvents();
+        const bool clicked = target.Get() && m_window.lastClicked() == target.Get();
+        Step();
+        return clicked;
+    }
+
+    void Frame() override {
+        m_window.PumpEvents();
+        Step();
+    }
+
+    bool Shot(const std::string& path, std::string& error) override {
+        if (m_window.SavePng(path)) return true;
+        error = m_window.error();
+        return false;
+    }
+
+private:
+    void Step() {
+        engine::Runtime::Current().Step(FrameStep());
+        m_window.Present();
+    }
+
+    void Push(Uint32 type, int32_t x, int32_t y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(m_window.window());
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = SDL_GetWindowID(m_window.window());
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+
+    sdl::SdlWindow& m_window;
+};
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
 
 }  // namespace
 
@@ -170,4 +257,52 @@ int RunIconCommand(const CommandLine& cl) {
     SDL_FreeSurface(surface);
     if (!ok) std::fprintf(stderr, "bulwark: cannot write %s: %s\n", out.c_str(), IMG_GetError());
     return ok ? 0 : 1;
+}
+
+int RunWindowScriptCommand(const CommandLine& cl, const BootOptions& opts) {
+    if (cl.positional.size() != 1) {
+        std::fprintf(stderr, "bulwark: script needs exactly one script file\n");
+        return 2;
+    }
+    uint32_t seed = 1;
+    if (auto s = cl.Get("--seed")) {
+        char* end = nullptr;
+        const unsigned long long v = std::strtoull(s->c_str(), &end, 10);
+        if (s->empty() || *end != '\0' || (*s)[0] == '-' || v > 0xFFFFFFFFull) {
+            std::fprintf(stderr, "bulwark: --seed needs a whole number from 0 to 4294967295\n");
+            return 2;
+        }
+        seed = static_cast<uint32_t>(v);
+    }
+    const std::string& file = cl.positional.front();
+    std::string text;
+    if (!ReadFile(file, text)) {
+        std::fprintf(stderr, "bulwark: cannot read script %s\n", file.c_str());
+        return 1;
+    }
+    script::ParseResult parsed = script::ParseScript(text);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), parsed.errorLine, parsed.error.c_str());
+        return 1;
+    }
+    // The game's clock and sound stay headless, so a scripted run is the same on every machine;
+    // only drawing and the pointer go through the window.
+    headless::Install();
+    sdl::SdlWindow window;
+    if (!window.Open({"Bulwark", 1280, 720, false, false, true})) {
+        std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
+        return 1;
+    }
+    window.onResize = &RefitMainCamera;
+    BootGame(opts);
+    scenes::GenerateArt();
+    WindowScriptDriver driver(window);
+    script::RunResult r = script::RunScript(parsed.lines, driver, std::cout, seed);
+    std::cout.flush();
+    ShutdownGame();
+    if (!r.ok()) {
+        std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), r.failedLine, r.message.c_str());
+        return 1;
+    }
+    return 0;
 }

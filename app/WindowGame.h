@@ -10,5 +10,9 @@
 int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& interrupted);
 // `bulwark shot SCENE [--popup SCREEN] [--out FILE.png] [--size WxH]`.
 int RunShotCommand(const CommandLine& cl, const BootOptions& opts);
+// `bulwark script FILE --window [--seed N]`: the script played in a real window, its presses
+// sent through SDL's event queue; `shot FILE.png` lines save what the window shows. Exit
+// status as for the headless script command.
+int RunWindowScriptCommand(const CommandLine& cl, const BootOptions& opts);
 // `bulwark icon --out FILE.png [--size N]`: the game's icon, drawn like the rest of its art.
 int RunIconCommand(const CommandLine& cl);

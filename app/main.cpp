@@ -37,7 +37,9 @@ const char* kUsage =
     "  bulwark prefs                                      print every stored key and value\n"
     "  bulwark sim --world W --level L --difficulty easy|normal|hard --bot idle|basic\n"
     "              --seed N [--json]                      play one level headless and print the outcome\n"
-    "  bulwark script FILE [--seed N]                     run a script of player actions and checks\n"
+    "  bulwark script FILE [--seed N] [--window]          run a script of player actions and checks\n"
+    "                                                     (in a window: presses go through its events,\n"
+    "                                                     and shot FILE.png lines save pictures)\n"
     "  bulwark balance [--bot NAME] [--seeds K] [--difficulty easy|normal|hard|all] [--out DIR]\n"
     "                                                     play every level with K seeds, write a report\n"
     "  bulwark gen-levels [--out DIR]                     write the level files from the generator\n"
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
         if (cl.command == "sim") return RunSimCommand(cl.options, opts);
         if (cl.command == "shot") return RunShotCommand(cl, opts);
         if (cl.command == "icon") return RunIconCommand(cl);
+        if (cl.command == "script" && cl.Has("--window")) return RunWindowScriptCommand(cl, opts);
         if (cl.command == "script") return RunScriptCommand(cl.options, cl.positional, opts);
         if (cl.command == "gen-levels") return RunGenLevelsCommand(cl.options, opts);
         if (cl.command == "balance") return RunBalanceCommand(cl.options, opts);

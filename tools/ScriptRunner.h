@@ -8,6 +8,7 @@
 //   expect-status STATUS | expect-timescale X | expect-coins N | expect-hearts N
 //   expect-pref KEY VALUE | expect-star WORLD LEVEL STARS
 //   print NAME
+//   shot FILE.png                      (what the window shows; only with a window)
 // A number in an expectation may be a range MIN..MAX (both ends included). Worlds and levels
 // count from 1, as the player sees them.
 #pragma once
@@ -30,7 +31,7 @@ namespace script {
 enum class Op {
     Start, Wait, Frames, Tap, TapAt, TapScreen, Click,
     ExpectScene, ExpectActive, ExpectInactive, ExpectText, ExpectStatus, ExpectTimescale,
-    ExpectCoins, ExpectHearts, ExpectPref, ExpectStar, Print
+    ExpectCoins, ExpectHearts, ExpectPref, ExpectStar, Print, Shot
 };
 
 // An expected number: a single value is a range with min == max.
@@ -44,7 +45,7 @@ struct Range {
 struct ScriptLine {
     int32_t line = 0;  // 1-based line of the file
     Op op = Op::Wait;
-    std::string name;   // scene, object, status, pref key
+    std::string name;   // scene, object, status, pref key, picture file
     std::string text;   // expected text, or the pref value when it is not a number
     engine::Vector2 point;  // tap, tap-screen
     double seconds = 0.0;
@@ -80,6 +81,8 @@ public:
     // One frame at the fixed step.
     virtual void Frame() = 0;
     virtual float FrameStep() const { return 1.f / 60.f; }
+    // Saves what is on screen as a PNG; false with the reason in `error` when it cannot.
+    virtual bool Shot(const std::string& path, std::string& error);
 };
 
 class HeadlessDriver final : public ScriptDriver {

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <iterator>
+#include <cmath>
 
 #include "engine/AppServices.h"
 #include "engine/Button.h"
@@ -37,10 +39,18 @@ std::vector<size_t> HierarchyPath(const engine::GameObject& go) {
     return out;
 }
 
+// A key presses only what the player could press: a button a popup covers stays unpressed.
+bool Reachable(engine::Button& b) {
+    engine::Canvas* canvas = b.canvas();
+    if (!canvas || canvas->renderMode != engine::Canvas::RenderMode::ScreenSpace) return true;
+    const engine::Rect r = b.layoutRect();
+    return engine::UiRaycast(engine::Canvas::CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f})) == &b;
+}
+
 bool ClickNamed(const char* name) {
     engine::GameObject* go = engine::FindObject(name);
     engine::Button* b = go ? go->GetComponent<engine::Button>() : nullptr;
-    return b && b->Click();
+    return b && Reachable(*b) && b->Click();
 }
 
 }  // namespace
@@ -56,21 +66,58 @@ bool PointerOverInterface(Vector2 screenPoint) {
     return false;
 }
 
+namespace {
+
+// Names a popup's way out goes by, best first: a tutorial's buBack turns the page back, so its
+// buSkip is the one that leaves.
+constexpr const char* kCloseNames[] = {"m_buCloseAd", "buClose", "buSkip", "m_buResume", "m_buBack", "buBack"};
+
+int32_t CloseRank(const std::string& name) {
+    for (size_t i = 0; i < std::size(kCloseNames); ++i)
+        if (name == kCloseNames[i]) return static_cast<int32_t>(i);
+    return -1;
+}
+
+// The child of the canvas object that holds the widget: the popup (or panel) it belongs to.
+const engine::GameObject* PanelOf(const engine::GameObject& go, const engine::Canvas* canvas) {
+    const engine::GameObject* cur = &go;
+    const engine::GameObject* root = canvas ? &canvas->gameObject() : nullptr;
+    while (cur->parent() && cur->parent() != root) cur = cur->parent();
+    return cur;
+}
+
+}  // namespace
+
 engine::Button* TopCloseButton() {
-    engine::Button* best = nullptr;
-    int32_t bestOrder = 0;
-    std::vector<size_t> bestPath;
+    struct Candidate {
+        engine::Button* button;
+        int32_t order;
+        std::vector<size_t> path;
+    };
+    std::vector<Candidate> found;
+    const Candidate* top = nullptr;
     for (engine::Widget* w : engine::Widget::all()) {
         auto* b = dynamic_cast<engine::Button*>(w);
-        if (!b || b->gameObject().name() != "buClose" || !b->interactable) continue;
+        if (!b || !b->interactable || CloseRank(b->gameObject().name()) < 0) continue;
         engine::Canvas* canvas = b->canvas();
-        const int32_t order = canvas ? canvas->sortingOrder : 0;
-        std::vector<size_t> path = HierarchyPath(b->gameObject());
-        if (!best || order > bestOrder || (order == bestOrder && bestPath < path)) {
-            best = b;
-            bestOrder = order;
-            bestPath = std::move(path);
-        }
+        found.push_back({b, canvas ? canvas->sortingOrder : 0, HierarchyPath(b->gameObject())});
+    }
+    for (const Candidate& c : found)
+        if (!top || c.order > top->order || (c.order == top->order && top->path < c.path)) top = &c;
+    if (!top) return nullptr;
+    // A popup with no way out of its own (one that asks a question) may lie over this one: then
+    // nothing under it is closed.
+    const engine::GameObject* panel = PanelOf(top->button->gameObject(), top->button->canvas());
+    if (const engine::GameObject* parent = panel->parent()) {
+        const auto& siblings = parent->children();
+        for (auto it = siblings.rbegin(); it != siblings.rend() && *it != panel; ++it)
+            if ((*it)->activeSelf() && !(*it)->pendingDestroy()) return nullptr;
+    }
+    // The top-most popup's own way out, whichever of its buttons that is.
+    engine::Button* best = top->button;
+    for (const Candidate& c : found) {
+        if (PanelOf(c.button->gameObject(), c.button->canvas()) != panel) continue;
+        if (CloseRank(c.button->gameObject().name()) < CloseRank(best->gameObject().name())) best = c.button;
     }
     return best;
 }
@@ -130,6 +177,15 @@ Vector2 SdlWindow::ToScreen(int32_t x, int32_t y) const {
     return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(m_pixelH) - (static_cast<float>(y) + 0.5f) * sy};
 }
 
+void SdlWindow::ToWindow(Vector2 screen, int32_t& x, int32_t& y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    const float sx = m_pixelW > 0 ? static_cast<float>(ww) / static_cast<float>(m_pixelW) : 1.f;
+    const float sy = m_pixelH > 0 ? static_cast<float>(wh) / static_cast<float>(m_pixelH) : 1.f;
+    x = static_cast<int32_t>(std::floor(screen.x * sx));
+    y = static_cast<int32_t>(std::floor((static_cast<float>(m_pixelH) - screen.y) * sy));
+}
+
 bool SdlWindow::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -179,7 +235,8 @@ void SdlWindow::PointerUp(Vector2 p) {
         engine::Button* b = m_pressed.Get();
         m_uiPress = false;
         m_pressed.reset();
-        if (b && engine::UiRaycast(p) == b) b->Click();
+        m_lastClicked.reset();
+        if (b && engine::UiRaycast(p) == b && b->Click()) m_lastClicked.reset(b);
         engine::Input::MovePointer(p);
         return;
     }

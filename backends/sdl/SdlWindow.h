@@ -7,7 +7,7 @@
 // over that same button. Every other press and its release go to engine::Input (y flipped to
 // the engine's bottom-left origin). Moves always go to Input.
 // Keys: Space clicks m_buStartGame while it is shown, else m_buPause; F clicks m_buFastSpeed;
-// Esc clicks the close button (buClose) of the top-most open popup, else m_buPause; F11
+// Esc clicks the way out of the top-most open popup (TopCloseButton), else m_buPause; F11
 // toggles full screen. Clicks go through Button::Click, exactly like a mouse click.
 #pragma once
 
@@ -72,6 +72,10 @@ public:
     SDL_Window* window() const { return m_window; }
     SDL_Renderer* sdlRenderer() const { return m_renderer; }
     SdlRenderer& renderer() const { return *m_draw; }
+    // The button the last completed pointer click went to, while it lives and took the click.
+    engine::Button* lastClicked() const { return m_lastClicked.Get(); }
+    // Window points (top-left origin) of an engine screen pixel; the inverse of ToScreen.
+    void ToWindow(engine::Vector2 screen, int32_t& x, int32_t& y) const;
 
 private:
     void SyncScreenSize();
@@ -90,11 +94,14 @@ private:
     bool m_uiPress = false;     // the held press belongs to the interface
     bool m_worldPress = false;  // the held press went to Input
     engine::Weak<engine::Button> m_pressed;
+    engine::Weak<engine::Button> m_lastClicked;
 };
 
 // True when a widget that blocks raycasts lies under the screen point (pixels, bottom-left).
 bool PointerOverInterface(engine::Vector2 screenPoint);
-// The close button of the top-most open popup, or null.
+// The way out of the top-most open popup, or null: of the buttons named m_buCloseAd, buClose,
+// buSkip, m_buResume, m_buBack or buBack, the top-most one picks the popup (the child of its
+// canvas object it lies in), then that popup's best name in this order wins.
 engine::Button* TopCloseButton();
 
 }  // namespace sdl

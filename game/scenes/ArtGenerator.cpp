@@ -554,6 +554,40 @@ void DrawIcon(Canvas2D& cv, float s, const std::string& name) {
     }
 }
 
+// A support on the battle's side bar: a round badge in the support's colour with its sign.
+void DrawSupport(Canvas2D& cv, float s, const std::string& kind) {
+    const float c = 50.f * s;
+    Rgba tone = kind == "level_up" ? Rgba{0.3f, 0.7f, 0.3f}
+              : kind == "freeze"   ? Rgba{0.3f, 0.65f, 0.95f}
+              : kind == "coinX5"   ? Rgba{0.95f, 0.7f, 0.15f}
+                                   : Rgba{0.8f, 0.3f, 0.3f};
+    DrawRoundButton(cv, s, tone);
+    if (kind == "level_up") {  // a double chevron pointing up
+        for (float dy : {0.f, 22.f}) {
+            cv.Line(c - 24.f * s, c + 6.f * s + dy * s - 10.f * s, c, c - 18.f * s + dy * s - 10.f * s, 10.f * s, kWhite);
+            cv.Line(c, c - 18.f * s + dy * s - 10.f * s, c + 24.f * s, c + 6.f * s + dy * s - 10.f * s, 10.f * s, kWhite);
+        }
+    } else if (kind == "freeze") {  // a snowflake
+        for (int32_t i = 0; i < 3; ++i) {
+            const float a = kPi * static_cast<float>(i) / 3.f + kPi / 6.f;
+            const float dx = std::cos(a) * 30.f * s, dy = std::sin(a) * 30.f * s;
+            cv.Line(c - dx, c - dy, c + dx, c + dy, 7.f * s, kWhite);
+        }
+        cv.Circle(c, c, 8.f * s, kWhite);
+    } else if (kind == "coinX5") {  // a coin with a five-fold mark
+        cv.Circle(c - 8.f * s, c + 2.f * s, 24.f * s, {0.72f, 0.5f, 0.1f});
+        cv.Circle(c - 8.f * s, c + 2.f * s, 20.f * s, {1.f, 0.85f, 0.35f});
+        cv.Line(c + 12.f * s, c - 26.f * s, c + 34.f * s, c - 4.f * s, 7.f * s, kWhite);
+        cv.Line(c + 34.f * s, c - 26.f * s, c + 12.f * s, c - 4.f * s, 7.f * s, kWhite);
+    } else {  // home defense: a shield
+        cv.Polygon({c - 26.f * s, c - 26.f * s, c + 26.f * s, c - 26.f * s, c + 26.f * s, c + 2.f * s, c, c + 30.f * s,
+                    c - 26.f * s, c + 2.f * s}, kWhite);
+        cv.Polygon({c - 18.f * s, c - 19.f * s, c + 18.f * s, c - 19.f * s, c + 18.f * s, c, c, c + 21.f * s, c - 18.f * s, c},
+                   tone);
+        cv.Box(c - 4.f * s, c - 14.f * s, c + 4.f * s, c + 12.f * s, 2.f * s, kWhite);
+    }
+}
+
 void DrawUi(Canvas2D& cv, float s, const std::string& name) {
     float c = 50.f * s;
     if (name == "BarBack") {
@@ -562,8 +596,10 @@ void DrawUi(Canvas2D& cv, float s, const std::string& name) {
         cv.Fill({0.35f, 0.85f, 0.3f, 1.f});
         cv.Box(0.f, 0.f, static_cast<float>(cv.width), cv.height * 0.35f, 0.f, Alpha(kWhite, 0.3f));
     } else if (name == "Board") {
-        cv.Box(2.f * s, 2.f * s, 98.f * s, 98.f * s, 10.f * s, {0.35f, 0.22f, 0.12f});
-        cv.Box(6.f * s, 6.f * s, 94.f * s, 94.f * s, 8.f * s, {0.93f, 0.84f, 0.64f});
+        // Dark wood inside a lighter frame, so the white popup texts stand out on it.
+        cv.Box(2.f * s, 2.f * s, 98.f * s, 98.f * s, 10.f * s, {0.62f, 0.42f, 0.2f});
+        cv.Box(6.f * s, 6.f * s, 94.f * s, 94.f * s, 8.f * s, {0.24f, 0.17f, 0.13f});
+        cv.Box(6.f * s, 6.f * s, 94.f * s, 20.f * s, 8.f * s, Alpha(kWhite, 0.06f));
     } else if (name == "Plate") {
         cv.Box(1.f * s, 1.f * s, 99.f * s, 99.f * s, 22.f * s, {0.08f, 0.1f, 0.16f, 0.72f});
     } else if (name == "Ribbon") {
@@ -660,6 +696,12 @@ void DrawUi(Canvas2D& cv, float s, const std::string& name) {
             }
             cv.Circle(cv.width * 0.4f, h * 0.5f, h * 0.14f, {1.f, 0.7f, 0.2f, 0.7f});
         }
+    } else if (name == "Slot") {  // the frame a defender's picture sits in on the build bar
+        cv.Box(3.f * s, 3.f * s, 97.f * s, 97.f * s, 16.f * s, {0.55f, 0.42f, 0.22f});
+        cv.Box(8.f * s, 8.f * s, 92.f * s, 92.f * s, 12.f * s, {0.2f, 0.24f, 0.3f});
+        cv.Box(8.f * s, 8.f * s, 92.f * s, 30.f * s, 12.f * s, Alpha(kWhite, 0.08f));
+    } else if (name.rfind("Support_", 0) == 0) {
+        DrawSupport(cv, s, name.substr(8));
     } else if (name == "Gem") {
         cv.Polygon({c - 40.f * s, 36.f * s, c - 20.f * s, 14.f * s, c + 20.f * s, 14.f * s, c + 40.f * s, 36.f * s, c, 90.f * s}, {0.2f, 0.75f, 0.9f});
         cv.Polygon({c - 20.f * s, 36.f * s, c, 14.f * s, c + 20.f * s, 36.f * s, c, 90.f * s}, {0.5f, 0.9f, 1.f});

@@ -39,8 +39,11 @@ std::vector<SpriteEntry> SpriteCatalogue() {
     for (const char* p : {"UI/BarBack", "UI/BarFill", "UI/Board", "UI/ButtonClose", "UI/ButtonPause", "UI/ButtonStart",
                           "UI/Coin", "UI/CoinX5", "UI/Heart", "UI/Plate", "UI/Ribbon", "UI/SpeedNormal", "UI/SpeedFast",
                           "UI/Dim", "UI/Difficulty_Easy", "UI/Difficulty_Normal", "UI/Difficulty_Hard", "UI/Logo",
-                          "UI/IconCarrier", "UI/IconAirforce", "UI/IconInfantry", "UI/Button", "UI/Ice", "UI/Gem"})
+                          "UI/IconCarrier", "UI/IconAirforce", "UI/IconInfantry", "UI/Button", "UI/Ice", "UI/Gem",
+                          "UI/Slot"})
         s.push_back({p, 128, 128});
+    for (int32_t i = 0; i < TheEnumManager::Count<TheEnumManager::SUPPORT>; ++i)
+        s.push_back({std::string("UI/Support_") + TheEnumManager::Name(static_cast<TheEnumManager::SUPPORT>(i)), 128, 128});
     return s;
 }
 

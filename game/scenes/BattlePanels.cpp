@@ -5,6 +5,7 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Resources.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "game/battle/TheSkillManager.h"
@@ -45,6 +46,7 @@ engine::Text* AddText(GameObject* parent, const std::string& name, Vector2 local
                       int32_t fontSize = 24) {
     auto* text = Child(parent, name, local)->AddComponent<engine::Text>();
     text->fontSize = fontSize;
+    text->color = engine::Color::white();  // every panel here is dark
     text->text(std::move(value));
     return text;
 }
@@ -58,6 +60,10 @@ engine::Button* AddButton(GameObject* parent, const std::string& name, Vector2 l
     button->targetGraphic = image;
     AddText(obj, labelName, {0.f, -size.y * 0.5f + 20.f}, std::move(label));
     return button;
+}
+
+void SetSprite(GameObject* obj, const std::string& path) {
+    if (auto* image = obj->GetComponent<engine::Image>()) image->sprite = engine::Resources::LoadSprite(path);
 }
 
 }  // namespace
@@ -74,8 +80,16 @@ TrackOfBuildingPlayer* BuildBuildPanel(GameObject* parent) {
         const std::string name = std::string("buBuy_") + TheEnumManager::Name(entry.ePlayer);
         entry.buBuy = AddButton(root, name, {left + kBuyButtonStep * static_cast<float>(i), 0.f}, kBuyButtonSize, "txtPrice");
         GameObject* button = &entry.buBuy->gameObject();
+        SetSprite(button, "UI/Slot");
+        // The defender's own picture, above its price.
+        engine::Image* picture = AddImage(Child(button, "imaPicture", {0.f, 8.f}), {112.f, 112.f});
+        picture->sprite = engine::Resources::LoadSprite(std::string("Defenders/") + TheEnumManager::Name(entry.ePlayer));
+        picture->raycastTarget = false;
+        button->FindChild("txtPrice")->SetAsLastSibling();
         entry.imaAirfore = AddImage(Child(button, "imaAirfore", {-50.f, 55.f}), kIconSize);
+        entry.imaAirfore->sprite = engine::Resources::LoadSprite("UI/IconAirforce");
         entry.imaInfantry = AddImage(Child(button, "imaInfantry", {50.f, 55.f}), kIconSize);
+        entry.imaInfantry->sprite = engine::Resources::LoadSprite("UI/IconInfantry");
         panel->LIST_BUTTON_BUY_PLAYER.push_back(entry);
     }
     return panel;
@@ -93,10 +107,14 @@ TrackOfProperties* BuildPropertiesPanel(GameObject* parent) {
     panel->txtRange = AddText(root, "txtRange", {-130.f, 15.f});
     panel->txtReload = AddText(root, "txtReload", {-130.f, -30.f});
     panel->imaIconAirforce = AddImage(Child(root, "imaIconAirforce", {-170.f, -75.f}), kIconSize);
+    panel->imaIconAirforce->sprite = engine::Resources::LoadSprite("UI/IconAirforce");
     panel->imaIconInfantry = AddImage(Child(root, "imaIconInfantry", {-90.f, -75.f}), kIconSize);
+    panel->imaIconInfantry->sprite = engine::Resources::LoadSprite("UI/IconInfantry");
     panel->buSell = AddButton(root, "buSell", {200.f, 0.f}, kBuyButtonSize, "txtSellLabel", "SELL");
+    SetSprite(&panel->buSell->gameObject(), "UI/Button");
     panel->txtSellPrice = AddText(&panel->buSell->gameObject(), "txtSellPrice", {0.f, 20.f});
     panel->buLevelUp = AddButton(root, "buLevelUp", {420.f, 0.f}, kBuyButtonSize, "txtLevelUpLabel", "UPGRADE");
+    SetSprite(&panel->buLevelUp->gameObject(), "UI/ButtonStart");
     panel->txtUpgradePrice = AddText(&panel->buLevelUp->gameObject(), "txtUpgradePrice", {0.f, 20.f});
     return panel;
 }
@@ -107,14 +125,18 @@ Screen_Shop* BuildShopInGameplay(GameObject* parent) {
     root->SetActive(false);
     AddImage(root, {1920.f, 1080.f}, {0.f, 0.f, 0.f, 0.6f});  // keeps presses off the battle
     GameObject* board = Child(root, "board", {});
-    AddImage(board, {760.f, 460.f}, {0.2f, 0.25f, 0.35f, 1.f});
+    AddImage(board, {760.f, 460.f})->sprite = engine::Resources::LoadSprite("UI/Board");
     auto* shop = root->AddComponent<Screen_Shop>();
-    shop->m_txtContent_1 = AddText(board, "m_txtContent_1", {0.f, 150.f}, "NOT ENOUGH COINS", 34);
-    shop->m_txtContent_2 = AddText(board, "m_txtContent_2", {0.f, 80.f}, "Pay with gems instead?");
+    shop->m_txtContent_1 = AddText(board, "m_txtContent_1", {0.f, 140.f}, "NOT ENOUGH COINS", 38);
+    shop->m_txtContent_1->size = {680.f, 60.f};
+    shop->m_txtContent_2 = AddText(board, "m_txtContent_2", {0.f, 60.f}, "Pay with gems instead?", 30);
+    shop->m_txtContent_2->size = {680.f, 50.f};
     shop->buBuy = AddButton(board, "buBuy", {-150.f, -110.f}, {220.f, 110.f}, "txtGem");
-    shop->m_txtButGem = AddText(&shop->buBuy->gameObject(), "m_txtButGem", {0.f, 25.f}, "BUY");
+    SetSprite(&shop->buBuy->gameObject(), "UI/ButtonStart");
+    shop->m_txtButGem = AddText(&shop->buBuy->gameObject(), "m_txtButGem", {0.f, 25.f}, "BUY", 30);
     shop->buBack = AddButton(board, "buBack", {150.f, -110.f}, {220.f, 110.f}, "txtBackLabel");
-    shop->m_txtBack = AddText(&shop->buBack->gameObject(), "m_txtBack", {0.f, 0.f}, "BACK");
+    SetSprite(&shop->buBack->gameObject(), "UI/Button");
+    shop->m_txtBack = AddText(&shop->buBack->gameObject(), "m_txtBack", {0.f, 0.f}, "BACK", 30);
     return shop;
 }
 
@@ -132,6 +154,7 @@ TheSkillManager* BuildSupportsBar(GameObject* parent, engine::Image* coinPicture
         const std::string name = std::string("buSupport_") + TheEnumManager::Name(element.eSupport);
         const Vector2 at{kSupportX, kSupportTop - kSupportStep * static_cast<float>(i)};
         element.buSupport = AddButton(root, name, at, kSupportSize, "txtStock");
+        SetSprite(&element.buSupport->gameObject(), std::string("UI/Support_") + TheEnumManager::Name(element.eSupport));
         element.imaBlack = AddImage(Child(&element.buSupport->gameObject(), "imaBlack", {}), kSupportSize,
                                     {0.f, 0.f, 0.f, 0.6f});
         element.imaBlack->type = engine::Image::Type::Filled;

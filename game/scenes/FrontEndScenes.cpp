@@ -104,7 +104,7 @@ LinkButtons BottomButtons(GameObject* canvas) {
             LabelledButton(canvas, "buLike", {-480.f, -470.f}, "LIKE"),
             LabelledButton(canvas, "buMoregame", {-240.f, -470.f}, "MORE GAMES"),
             LabelledButton(canvas, "buSpin", {720.f, -470.f}, "SPIN"),
-            LabelledButton(canvas, "buSetting", {860.f, 460.f}, "SETTINGS", {160.f, 90.f})};
+            LabelledButton(canvas, "buSetting", {830.f, 460.f}, "SETTINGS", {220.f, 90.f})};
 }
 
 void WorldButton(GameObject* canvas, TheEnumManager::MAP map) {

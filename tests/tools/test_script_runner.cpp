@@ -64,6 +64,7 @@ TEST(ScriptParse, GoodLines) {
         {"expect-status Winning", Op::ExpectStatus, "Winning", "", 0, 0},
         {"expect-pref Music \"off\"", Op::ExpectPref, "Music", "off", 0, 0},
         {"expect-star 2 5 1..3", Op::ExpectStar, "", "", 1, 3},
+        {"shot out/battle.png", Op::Shot, "out/battle.png", "", 0, 0},
     };
     for (const GoodLine& c : cases) {
         SCOPED_TRACE(c.text);
@@ -137,6 +138,7 @@ TEST(ScriptParse, MalformedLinesNameTheirLine) {
         {"expect-status Dancing", 1, "unknown status \"Dancing\""},
         {"expect-star 0 1 3", 1, "WORLD must lie between 1 and 4"},
         {"tap x\"1\" 2", 1, "a quote inside a word"},
+        {"shot", 1, "usage: shot FILE.png"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.text);
@@ -184,6 +186,7 @@ TEST_F(ScriptGame, FirstFailedExpectationStopsWithWhatItSaw) {
         {"expect-pref GemUser 0..10", 2, "expected pref GemUser = 0..10, saw \"180\""},
         {"expect-pref NoKey 1", 2, "saw no such key"},
         {"expect-star 1 1 1..3", 2, "expected stars of world 1 level 1 1..3, saw 0"},
+        {"shot battle.png", 2, "shot needs --window"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);

@@ -1,5 +1,6 @@
 // The window back end under a private Xvfb server, and the art and sound generators.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -7,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <fstream>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -23,9 +26,11 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "game/battle/TheGameStatus.h"
 #include "game/foundation/TheDataManager.h"
+#include "game/screens/TheUIManager.h"
 #include "game/scenes/ArtGenerator.h"
 #include "game/scenes/AssetCatalogue.h"
 #include "game/scenes/GameBoot.h"
@@ -314,6 +319,183 @@ TEST_F(WindowTest, ReleaseAwayFromThePressedButtonClicksNothing) {
     m_window.PumpEvents();
     engine::Runtime::Current().Advance(0.2f);
     EXPECT_FALSE(start->activeInHierarchy()) << "Space did not press start";
+}
+
+void PressKey(sdl::SdlWindow& window, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+    window.PumpEvents();
+    engine::Runtime::Current().Advance(0.2f);
+}
+
+bool Shown(TheUIManager::SCREEN popup) {
+    engine::GameObject* go = TheUIManager::Instance->GetPoup(popup);
+    return go && go->activeInHierarchy();
+}
+
+// Esc leaves whatever popup is on top by its own way out, and pauses a battle with none open.
+TEST_F(WindowTest, EscapeLeavesTheTopPopupOrPauses) {
+    using S = TheUIManager::SCREEN;
+    ASSERT_TRUE(Shown(S::tutorial));
+    engine::GameObject* start = engine::FindObject("m_buStartGame");
+    PressKey(m_window, SDLK_ESCAPE);  // buSkip, not the tutorial's page-back buBack
+    EXPECT_FALSE(Shown(S::tutorial));
+    EXPECT_FALSE(Shown(S::pause));
+    ASSERT_TRUE(start && start->activeInHierarchy());
+    start->GetComponent<engine::Button>()->Click();
+    engine::Runtime::Current().Advance(0.2f);
+    ASSERT_EQ(TheGameStatus::Instance->CURRENT_STATUS, TheGameStatus::GAME_STATUS::Playing);
+
+    PressKey(m_window, SDLK_ESCAPE);  // nothing open: pause
+    EXPECT_TRUE(Shown(S::pause));
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    // Popups named differently, each over the pause panel: the top one goes, the pause stays.
+    for (S popup : {S::setting, S::spin, S::rewarded_video, S::shop_iap, S::reset_game, S::about_us}) {
+        SCOPED_TRACE(TheEnumManager::Name(popup));
+        TheUIManager::Instance->ShowPopup(popup);
+        engine::Runtime::Current().Advance(0.2f);
+        ASSERT_TRUE(Shown(popup));
+        engine::Button* out = sdl::TopCloseButton();
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(out->gameObject().parent(), TheUIManager::Instance->GetPoup(popup)) << out->gameObject().Path();
+        PressKey(m_window, SDLK_ESCAPE);
+        EXPECT_FALSE(Shown(popup));
+        EXPECT_TRUE(Shown(S::pause));
+    }
+    // A question with no way out of its own keeps Esc from closing what lies under it.
+    TheUIManager::Instance->ShowPopup(S::rate_us);
+    engine::Runtime::Current().Advance(0.2f);
+    EXPECT_EQ(sdl::TopCloseButton(), nullptr);
+    PressKey(m_window, SDLK_ESCAPE);
+    EXPECT_TRUE(Shown(S::rate_us));
+    EXPECT_TRUE(Shown(S::pause));
+    TheUIManager::Instance->HidePopup(S::rate_us);
+    engine::Runtime::Current().Advance(0.2f);
+
+    PressKey(m_window, SDLK_ESCAPE);  // the pause panel's resume
+    EXPECT_FALSE(Shown(S::pause));
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+// A popup's button is drawn where its layout says, and a mouse click there presses it.
+TEST_F(WindowTest, ClickOnADrawnPopupButtonPressesIt) {
+    using S = TheUIManager::SCREEN;
+    Click(CentreOf("tutorial/buSkip"));
+    ASSERT_FALSE(Shown(S::tutorial));
+    Click(CentreOf("m_buPause"));
+    ASSERT_TRUE(Shown(S::pause));
+
+    std::vector<uint8_t> f;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(m_window.Capture(f, w, h));
+    const SDL_Point resume = CentreOf("pause/m_buResume", 0.15f);
+    const uint8_t* p = Pixel(f, w, resume.x, resume.y);
+    EXPECT_GT(p[2], p[0] + 60) << "the resume button is not drawn (blue) at " << resume.x << "," << resume.y;
+
+    Click(CentreOf("pause/m_buResume"));
+    EXPECT_FALSE(Shown(S::pause)) << "the click on the drawn resume button did not close the pause";
+}
+
+// ---- scripts played in the window -------------------------------------------------------
+
+struct ProcessResult {
+    int status = -1;
+    std::string err;
+};
+
+ProcessResult RunBulwark(const std::vector<std::string>& args, const fs::path& errFile) {
+    ProcessResult r;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(err, 2);
+        std::vector<char*> argv;
+        std::string bin = BULWARK_BINARY;
+        argv.push_back(bin.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        execv(bin.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return r;
+}
+
+class WindowScriptTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { g_skipReason = StartXvfb(); }
+    static void TearDownTestSuite() {
+        if (g_xvfb > 0) {
+            kill(g_xvfb, SIGTERM);
+            waitpid(g_xvfb, nullptr, 0);
+            g_xvfb = -1;
+        }
+    }
+    void SetUp() override {
+        if (!g_skipReason.empty()) GTEST_SKIP() << "window tests skipped: " << g_skipReason;
+        std::string tmpl = (fs::temp_directory_path() / "bulwark-wscript-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!m_dir.empty()) fs::remove_all(m_dir, ec);
+    }
+    ProcessResult Play(const std::string& text) {
+        std::ofstream(m_dir / "s.bwk") << text;
+        return RunBulwark({"script", (m_dir / "s.bwk").string(), "--window", "--data-dir", (m_dir / "data").string()},
+                          m_dir / "err.txt");
+    }
+    static SDL_Surface* LoadPng(const fs::path& p) {
+        SDL_Surface* s = IMG_Load(p.c_str());
+        return s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    }
+    fs::path m_dir;
+};
+
+TEST_F(WindowScriptTest, ScriptedClicksGoThroughTheWindowAndShotsSaveItsPicture) {
+    const fs::path a = m_dir / "tutorial.png", b = m_dir / "battle.png";
+    ProcessResult r = Play("start Gameplay world=1 level=1\nshot " + a.string() +
+                           "\nclick tutorial/buSkip\nexpect-inactive tutorial\nclick m_buStartGame\n"
+                           "expect-status Playing\nwait 0.3\nshot " + b.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    SDL_Surface* sa = LoadPng(a);
+    SDL_Surface* sb = LoadPng(b);
+    ASSERT_TRUE(sa && sb) << IMG_GetError();
+    EXPECT_EQ(sa->w, 1280);
+    EXPECT_EQ(sa->h, 720);
+    // The tutorial's panel fills the middle of the first picture and is gone from the second.
+    size_t differing = 0;
+    const auto* pa = static_cast<const uint8_t*>(sa->pixels);
+    const auto* pb = static_cast<const uint8_t*>(sb->pixels);
+    for (int y = 200; y < 520; y += 8)
+        for (int x = 300; x < 980; x += 8) {
+            const size_t i = static_cast<size_t>(y) * sa->pitch + x * 4;
+            differing += std::abs(pa[i] - pb[i]) + std::abs(pa[i + 1] - pb[i + 1]) + std::abs(pa[i + 2] - pb[i + 2]) > 60;
+        }
+    EXPECT_GT(differing, 1000u) << "the tutorial did not close on screen";
+    SDL_FreeSurface(sa);
+    SDL_FreeSurface(sb);
+
+    // A check after a window click that does not hold names its line; a shot that cannot be
+    // written fails its line instead of passing.
+    r = Play("start Gameplay\nclick tutorial/buSkip\nexpect-active tutorial\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("s.bwk:3: expected tutorial active, saw it inactive"), std::string::npos) << r.err;
+    r = Play("start Gameplay\nshot " + (m_dir / "no/such/dir/x.png").string() + "\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("s.bwk:2: cannot write"), std::string::npos) << r.err;
 }
 
 }  // namespace
