@@ -5,7 +5,7 @@
 namespace {
 const std::set<std::string> kValueFlags = {"--seconds", "--data-dir", "--content-dir", "--world", "--level",
                                            "--difficulty", "--bot", "--seed", "--out", "--seeds",
-                                           "--size", "--popup"};
+                                           "--size", "--popup", "--minutes", "--frames"};
 }
 
 std::optional<std::string> CommandLine::Get(const std::string& flag) const {

@@ -18,6 +18,7 @@
 #include "headless/HeadlessBackend.h"
 #include "tools/BalanceCommand.h"
 #include "tools/GenLevelsCommand.h"
+#include "tools/Monkey.h"
 #include "tools/ScriptCommand.h"
 #include "tools/SimCommand.h"
 
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     try {
         if (cl.command == "prefs") return PrintPrefs(opts.dataDir);
         if (cl.command == "sim") return RunSimCommand(cl.options, opts);
+        if (cl.command == "monkey") return RunMonkeyCommand(cl.options, opts);
         if (cl.command == "shot") return RunShotCommand(cl, opts);
         if (cl.command == "icon") return RunIconCommand(cl);
         if (cl.command == "script" && cl.Has("--window")) return RunWindowScriptCommand(cl, opts);

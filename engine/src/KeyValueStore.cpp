@@ -140,8 +140,12 @@ struct StoreIo {
     static bool Load(sqlite3* db, Values& values, OpenFailure& failure) {
         Statement rows(db, "SELECT key, type, int_value, text_value FROM prefs");
         while (rows.Step()) LoadRow(rows, values);
-        if (rows.rc() != SQLITE_DONE) return Fail(db, rows.rc(), failure);
-        return true;
+        if (rows.rc() == SQLITE_DONE) return true;
+        Fail(db, rows.rc(), failure);
+        // A prefs table without our columns is another program's file, as unusable as a
+        // damaged one; leaving it in place would lose every later save.
+        if ((rows.rc() & 0xff) == SQLITE_ERROR) failure.damaged = true;
+        return false;
     }
 
     static sqlite3* Open(const fs::path& file, Values& values, OpenFailure& failure) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -143,13 +144,19 @@ private:
     std::vector<const char*> m_used;
 };
 
-json ReadFile(const std::filesystem::path& dir, const char* file) {
+std::string ReadText(const std::filesystem::path& dir, const char* file) {
     const std::filesystem::path path = dir / file;
     std::ifstream in(path, std::ios::binary);
     if (!in) Fail(file, "(file)", "cannot be opened at " + path.string());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) Fail(file, "(file)", "cannot be read at " + path.string());
+    return text;
+}
+
+json ParseJson(const char* file, const std::string& text) {
     try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
+        return json::parse(text);
+    } catch (const json::exception& e) {  // also a number beyond the double range
         Fail(file, "(file)", std::string("malformed JSON: ") + e.what());
     }
 }
@@ -291,8 +298,8 @@ GameConfgData ReadGameConfig(ObjectReader& r) {
 }
 
 template <class Record, class Reader>
-std::vector<Record> ReadList(const std::filesystem::path& dir, const char* file, Reader read) {
-    const json root = ReadFile(dir, file);
+std::vector<Record> ReadList(const char* file, const std::string& text, Reader read) {
+    const json root = ParseJson(file, text);
     std::vector<Record> list;
     for (size_t i = 0; i < RootArray(file, root).size(); ++i) {
         ObjectReader r(file, Element("", i), root[i]);
@@ -313,51 +320,57 @@ void Resolve(const char* file, std::vector<Record>& records) {
 
 }  // namespace
 
+void ParseConfigText(const std::string& fileName, const std::string& text, GameContent& c) {
+    namespace F = ConfigFiles;
+    if (fileName == F::kDefenders) {
+        c.LIST_DEFENDER = ReadList<DefenderData>(F::kDefenders, text, ReadDefender);
+        CheckEveryKeyOnce<E::DEFENDER>(F::kDefenders, "eDefender", c.LIST_DEFENDER,
+                                       [](const DefenderData& d) { return d.eDefender; });
+    } else if (fileName == F::kEnemies) {
+        c.LIST_ENEMY = ReadList<EnemyConfigData>(F::kEnemies, text, ReadEnemy);
+        CheckEveryKeyOnce<E::ENEMY_ID>(F::kEnemies, "eEnemy", c.LIST_ENEMY,
+                                       [](const EnemyConfigData& e) { return e.eEnemy; });
+    } else if (fileName == F::kSupports) {
+        c.LIST_ITEM_CONFIG = ReadList<ItemSupportData>(F::kSupports, text, ReadSupport);
+        CheckEveryKeyOnce<E::SUPPORT>(F::kSupports, "eSupport", c.LIST_ITEM_CONFIG,
+                                      [](const ItemSupportData& s) { return s.eSupport; });
+    } else if (fileName == F::kWorlds) {
+        c.LIST_MAP_CONFIG = ReadList<MapData>(F::kWorlds, text, ReadWorld);
+        CheckEveryKeyOnce<E::MAP>(F::kWorlds, "eMap", c.LIST_MAP_CONFIG,
+                                  [](const MapData& m) { return m.eMap; });
+        // The progression lists worlds in this order, so it must be world order.
+        for (size_t i = 0; i < c.LIST_MAP_CONFIG.size(); ++i)
+            if (static_cast<size_t>(c.LIST_MAP_CONFIG[i].eMap) != i)
+                Fail(F::kWorlds, Element("", i) + ".eMap",
+                     "expected " + Quoted(E::Name(static_cast<E::MAP>(i))) +
+                         " (worlds are listed in world order)");
+    } else if (fileName == F::kGameConfig) {
+        const json root = ParseJson(F::kGameConfig, text);
+        ObjectReader r(F::kGameConfig, "", root);
+        c.GAME_CONFIG = ReadGameConfig(r);
+    } else if (fileName == F::kPlatforms) {
+        c.LIST_INFO_GAME = ReadList<InfoGame>(F::kPlatforms, text, ReadPlatform);
+        for (size_t i = 0; i < c.LIST_INFO_GAME.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (c.LIST_INFO_GAME[j].ePlatform == c.LIST_INFO_GAME[i].ePlatform)
+                    Fail(F::kPlatforms, Element("", i) + ".ePlatform",
+                         "duplicate record for " + Quoted(E::Name(c.LIST_INFO_GAME[i].ePlatform)) +
+                             " (first at " + Element("", j) + ")");
+        bool android = false;
+        for (const InfoGame& g : c.LIST_INFO_GAME)
+            android = android || g.ePlatform == E::PLATFORM::android;
+        if (!android) Fail(F::kPlatforms, "ePlatform", "no record for \"android\"");
+    } else {
+        Fail(fileName, "(file)", "not a configuration file");
+    }
+}
+
 GameContent LoadConfig(const std::filesystem::path& contentDir) {
     namespace F = ConfigFiles;
     const std::filesystem::path dir = contentDir / "Data" / "Config";
     GameContent c;
-
-    c.LIST_DEFENDER = ReadList<DefenderData>(dir, F::kDefenders, ReadDefender);
-    CheckEveryKeyOnce<E::DEFENDER>(F::kDefenders, "eDefender", c.LIST_DEFENDER,
-                                   [](const DefenderData& d) { return d.eDefender; });
-
-    c.LIST_ENEMY = ReadList<EnemyConfigData>(dir, F::kEnemies, ReadEnemy);
-    CheckEveryKeyOnce<E::ENEMY_ID>(F::kEnemies, "eEnemy", c.LIST_ENEMY,
-                                   [](const EnemyConfigData& e) { return e.eEnemy; });
-
-    c.LIST_ITEM_CONFIG = ReadList<ItemSupportData>(dir, F::kSupports, ReadSupport);
-    CheckEveryKeyOnce<E::SUPPORT>(F::kSupports, "eSupport", c.LIST_ITEM_CONFIG,
-                                  [](const ItemSupportData& s) { return s.eSupport; });
-
-    c.LIST_MAP_CONFIG = ReadList<MapData>(dir, F::kWorlds, ReadWorld);
-    CheckEveryKeyOnce<E::MAP>(F::kWorlds, "eMap", c.LIST_MAP_CONFIG,
-                              [](const MapData& m) { return m.eMap; });
-    // The progression lists worlds in this order, so it must be world order.
-    for (size_t i = 0; i < c.LIST_MAP_CONFIG.size(); ++i)
-        if (static_cast<size_t>(c.LIST_MAP_CONFIG[i].eMap) != i)
-            Fail(F::kWorlds, Element("", i) + ".eMap",
-                 "expected " + Quoted(E::Name(static_cast<E::MAP>(i))) +
-                     " (worlds are listed in world order)");
-
-    {
-        const json root = ReadFile(dir, F::kGameConfig);
-        ObjectReader r(F::kGameConfig, "", root);
-        c.GAME_CONFIG = ReadGameConfig(r);
-    }
-
-    c.LIST_INFO_GAME = ReadList<InfoGame>(dir, F::kPlatforms, ReadPlatform);
-    for (size_t i = 0; i < c.LIST_INFO_GAME.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (c.LIST_INFO_GAME[j].ePlatform == c.LIST_INFO_GAME[i].ePlatform)
-                Fail(F::kPlatforms, Element("", i) + ".ePlatform",
-                     "duplicate record for " + Quoted(E::Name(c.LIST_INFO_GAME[i].ePlatform)) +
-                         " (first at " + Element("", j) + ")");
-    bool android = false;
-    for (const InfoGame& g : c.LIST_INFO_GAME)
-        android = android || g.ePlatform == E::PLATFORM::android;
-    if (!android) Fail(F::kPlatforms, "ePlatform", "no record for \"android\"");
-
+    for (const char* file : {F::kDefenders, F::kEnemies, F::kSupports, F::kWorlds, F::kGameConfig, F::kPlatforms})
+        ParseConfigText(file, ReadText(dir, file), c);
     return c;
 }
 

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "game/foundation/DefenderData.h"
@@ -50,6 +51,10 @@ inline constexpr const char* kPlatforms = "Platforms.json";
 
 // `contentDir` is the content root (the folder holding Data/). Throws ConfigError.
 GameContent LoadConfig(const std::filesystem::path& contentDir);
+
+// Parses and checks the text of one configuration file, named as in ConfigFiles, into its part
+// of `content`, touching no file. Throws ConfigError, also for a name that is not one of them.
+void ParseConfigText(const std::string& fileName, const std::string& text, GameContent& content);
 
 // Sets every objPrefab from its strPrefab through engine::Templates::Find. Call once the
 // templates are registered; throws ConfigError naming the first record whose template is

@@ -1,0 +1,167 @@
+// The executable on a copy of the content with one file spoiled: it must stop with one line
+// naming the file, the place and the rule, and a failing exit status, never crash or play on.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/foundation/ConfigLoader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Outcome {
+    int exitCode = -1;  // -1 when killed by a signal
+    std::string errors;
+};
+
+Outcome Execute(const std::string& args) {
+    const std::string cmd = std::string(BULWARK_BINARY) + " " + args + " 2>&1 >/dev/null";
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.errors.append(buf, n);
+    const int st = pclose(p);
+    r.exitCode = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+json ReadJson(const fs::path& path) {
+    std::ifstream in(path);
+    return json::parse(in);
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+enum class Command { Sim, Headless };
+
+struct Spoil {
+    const char* file;  // under Data/
+    Command command;
+    std::function<void(json&)> edit;  // empty: the text below replaces the file
+    std::string text;
+    std::string message;  // the whole line after "bulwark: "
+};
+
+const char* kLevel = "Levels/World_1/Level_1.json";
+const char* kLevelSource = "Data/Levels/World_1/Level_1.json";
+
+class BadContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "bulwark-content-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        fs::copy(BULWARK_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path Data(const std::string& file) const { return dir / "content/Data" / file; }
+    void Restore(const std::string& file) const {
+        fs::copy_file(fs::path(BULWARK_CONTENT_DIR) / "Data" / file, Data(file), fs::copy_options::overwrite_existing);
+    }
+    std::string Args(Command c) const {
+        const std::string common = " --content-dir " + (dir / "content").string() + " --data-dir " + (dir / "data").string();
+        if (c == Command::Sim) return "sim --world 1 --level 1 --difficulty easy --bot basic --seed 1 --json" + common;
+        return "--headless --seconds 2" + common;
+    }
+    fs::path dir;
+};
+
+TEST_F(BadContentTest, ASpoiledFileStopsTheGameWithOneLineNamingFilePlaceAndRule) {
+    const std::vector<Spoil> cases = {
+        // Level templates, read when the battle is played.
+        {kLevel, Command::Sim, [](json& j) { j["MAX_WAVE"] = "8"; }, "",
+         std::string(kLevelSource) + ": MAX_WAVE: expected an integer"},
+        {kLevel, Command::Sim, [](json& j) { j.erase("home"); }, "", std::string(kLevelSource) + ": home: missing field"},
+        {kLevel, Command::Sim, [](json& j) { j["enemies"] = {"Soldier", "Dragon"}; }, "",
+         std::string(kLevelSource) + ": enemies[1]: unknown enemy type \"Dragon\""},
+        {kLevel, Command::Sim, [](json& j) { j["roads"][0]["points"] = json::array({json::array({0.0, 0.0})}); }, "",
+         std::string(kLevelSource) + ": roads[0].points: a road needs at least 2 points"},
+        {kLevel, Command::Sim, [](json& j) { j["iDEBUG_PLAY_LEVEL"] = 9; }, "",
+         std::string(kLevelSource) + ": iDEBUG_PLAY_LEVEL: the debug skip must lie between 0 and the wave count"},
+        {kLevel, Command::Sim, [](json& j) { j["enemies"].push_back("AirPlane_1"); }, "",
+         std::string(kLevelSource) + ": roads: a level with aircraft needs the road \"Road_Air\""},
+        {kLevel, Command::Sim, nullptr, "{\"MAX_WAVE\": 8, \"roads\": [", std::string(kLevelSource) + ": file: not valid JSON"},
+        // Configuration, read at every start.
+        {"Config/Enemies.json", Command::Headless, [](json& j) { j[0]["iBaseHP"] = "lots"; }, "",
+         "Enemies.json: [0].iBaseHP: expected an integer"},
+        {"Config/Defenders.json", Command::Headless, [](json& j) { j[2].erase("strName"); }, "",
+         "Defenders.json: [2].strName: missing field"},
+        {"Config/Enemies.json", Command::Sim, [](json& j) { j[1]["eEnemy"] = "Dragon"; }, "",
+         "Enemies.json: [1].eEnemy: unknown ENEMY_ID name \"Dragon\""},
+        {"Config/GameConfig.json", Command::Headless, [](json& j) { j["ORIGINAL_HEART"] = 0; }, "",
+         "GameConfig.json: ORIGINAL_HEART: must be at least 1"},
+        {"Config/Worlds.json", Command::Headless, [](json& j) { std::swap(j[0], j[1]); }, "",
+         "Worlds.json: [0].eMap: expected \"map1\" (worlds are listed in world order)"},
+    };
+    for (const Spoil& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (c.edit) {
+            json j = ReadJson(Data(c.file));
+            c.edit(j);
+            WriteText(Data(c.file), j.dump(2));
+        } else {
+            WriteText(Data(c.file), c.text);
+        }
+        const Outcome r = Execute(Args(c.command));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.errors, "bulwark: " + c.message + "\n");
+        Restore(c.file);
+    }
+}
+
+TEST_F(BadContentTest, AMissingFileIsNamedWithItsPlace) {
+    fs::remove(Data("Config/Supports.json"));
+    Outcome r = Execute(Args(Command::Headless));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errors.rfind("bulwark: Supports.json: (file): cannot be opened at ", 0), 0u) << r.errors;
+    Restore("Config/Supports.json");
+
+    fs::remove(Data(kLevel));
+    r = Execute(Args(Command::Sim));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errors.rfind(std::string("bulwark: ") + kLevelSource + ": file: cannot be read from ", 0), 0u) << r.errors;
+    Restore(kLevel);
+
+    // The untouched copy plays: the failures above came from the spoiled files alone.
+    EXPECT_EQ(Execute(Args(Command::Sim)).exitCode, 0);
+}
+
+// Text the JSON reader refuses in other ways than a syntax error is still a named fault.
+TEST(BadContentText, NumbersBeyondTheRangeAreRefusedWithTheFileName) {
+    const char* files[] = {ConfigFiles::kDefenders, ConfigFiles::kEnemies,    ConfigFiles::kSupports,
+                           ConfigFiles::kWorlds,    ConfigFiles::kGameConfig, ConfigFiles::kPlatforms};
+    for (const char* file : files) {
+        for (const char* text : {"[1e999]", "{\"COIN_PER_WAVE\": -1e400}"}) {
+            GameContent content;
+            try {
+                ParseConfigText(file, text, content);
+                ADD_FAILURE() << file << " took " << text;
+            } catch (const ConfigError& e) {
+                EXPECT_EQ(std::string(e.what()).rfind(std::string(file) + ": (file): malformed JSON: ", 0), 0u) << e.what();
+            }
+        }
+    }
+    GameContent content;
+    EXPECT_THROW(ParseConfigText("Levels.json", "[]", content), ConfigError);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// A forked child keeps earning: each round pays gems, adds a level-up support and stores a
+// victory through the game's own save paths. The parent kills it with SIGKILL at random moments
+// and checks that what is on disk is always one of the states the child passed through.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "engine/DataFolder.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/World.h"
+#include "engine/Xml.h"
+#include "game/battle/LevelLibrary.h"
+#include "game/foundation/TheDataManager.h"
+#include "game/progression/InitDataToSDAndroid.h"
+#include "game/progression/TheLoadXmlManager.h"
+#include "game/progression/ThePathDataManager.h"
+#include "game/scenes/GameBoot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TheEnumManager::MAP;
+
+constexpr int kLevels = 30;
+
+// Round n stores n in the stars of world 1, two bits a level, and in gems and the stock.
+void EncodeStars(MapManager::Map& world, int64_t n) {
+    for (int k = 0; k < kLevels && k < world.iTotalLevel(); ++k) {
+        MapManager::InfoLevel* level = world.GetLevel(k);
+        level->iStar = static_cast<int32_t>((n >> (2 * k)) & 3);
+        level->eDifficuft = static_cast<TheEnumManager::DIFFICUFT>(n % 3);
+    }
+}
+
+int64_t DecodeStars(const std::vector<MapManager::InfoLevel>& levels) {
+    int64_t n = 0;
+    for (size_t k = 0; k < levels.size() && k < static_cast<size_t>(kLevels); ++k)
+        n |= static_cast<int64_t>(levels[k].iStar & 3) << (2 * k);
+    return n;
+}
+
+// The child: never returns. Writes one byte to `ready` once the game's data is loaded.
+[[noreturn]] void EarnForever(const fs::path& dir, int ready) {
+    engine::Log::SetEcho(false);
+    engine::Runtime::Reset();
+    engine::DataFolder::SetRoot(dir);
+    LevelLibrary::SetContentDir(BULWARK_CONTENT_DIR);
+    engine::KeyValueStore::Instance().Open(GameStoreFile(dir));
+    InitDataToSDAndroid::CopyMissingFiles(InitDataToSDAndroid::LoadInitialStarFiles(BULWARK_CONTENT_DIR));
+    TheDataManager* dm = nullptr;
+    {
+        engine::BuildScope scope;
+        dm = engine::CreateObject("TheDataManager")->AddComponent<TheDataManager>();
+        const char* names[] = {"Green Valley", "Dry Canyon", "Frozen Pass", "Iron Coast"};
+        for (int i = 0; i < 4; ++i) dm->LIST_MAP_DATA.push_back({static_cast<MAP>(i), names[i]});
+    }
+    engine::Runtime::Current().Step(1.f / 60.f);  // the first-run defaults
+    dm->MAP_MANAGER.Init();
+    dm->THE_PLAYER.eCurrentMap = MAP::map1;
+    MapManager::Map* world = dm->MAP_MANAGER.GetMap(MAP::map1);
+    if (!world || world->iTotalLevel() != kLevels) _exit(3);
+    auto round = [&](int64_t n) {
+        dm->THE_PLAYER.iGem(static_cast<int32_t>(n));
+        dm->THE_PLAYER.iSupport_LevelUp(static_cast<int32_t>(n));
+        EncodeStars(*world, n);
+        if (!dm->MAP_MANAGER.Save(MAP::map1)) _exit(5);
+    };
+    // The stars were the last write of the last whole round.
+    int64_t n = DecodeStars(world->LIST_LEVEL) + 1;
+    // The first-run defaults do not follow the rounds' pattern; kills start after one round.
+    if (n == 1) round(n++);
+    const char byte = 1;
+    if (write(ready, &byte, 1) != 1) _exit(4);
+    for (;; ++n) round(n);
+}
+
+struct OnDisk {
+    int64_t gems = -1, stock = -1, stars = -1;
+};
+
+class CrashSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "bulwark-crash-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        engine::DataFolder::SetRoot(dir);
+        LevelLibrary::SetContentDir(BULWARK_CONTENT_DIR);
+    }
+    void TearDown() override {
+        engine::KeyValueStore::Instance().Close();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Starts a child, waits until it earns, lets it run `micros`, then kills it.
+    void RunAndKill(int micros) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            EarnForever(dir, fds[1]);
+        }
+        close(fds[1]);
+        char byte = 0;
+        const ssize_t got = read(fds[0], &byte, 1);
+        close(fds[0]);
+        if (got == 1) usleep(static_cast<useconds_t>(micros));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(got, 1) << "the child stopped before earning, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped by itself, status " << status;
+    }
+
+    // What the files hold now; fails the test when a file is unreadable or damaged.
+    OnDisk Inspect() {
+        OnDisk d;
+        const fs::path starFile = dir / "UserData_1.xml";
+        engine::XmlDocument doc;
+        std::string error;
+        EXPECT_TRUE(doc.LoadFile(starFile, &error)) << error;
+        const auto levels = TheLoadXmlManager::ParseStarDocument(doc, MAP::map1, &error);
+        EXPECT_TRUE(levels.has_value()) << error;
+        if (!levels) return d;
+        EXPECT_EQ(levels->size(), static_cast<size_t>(kLevels));
+        d.stars = DecodeStars(*levels);
+
+        engine::KeyValueStore& store = engine::KeyValueStore::Instance();
+        EXPECT_TRUE(store.Open(GameStoreFile(dir)));
+        EXPECT_FALSE(fs::exists(GameStoreFile(dir).string() + ".damaged-1"));
+        EXPECT_EQ(store.GetInt("FirstTime"), 1);
+        d.gems = store.GetInt("GemUser");
+        d.stock = store.GetInt("SkillA");
+        store.Close();
+        return d;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(CrashSafetyTest, KillsAtRandomMomentsLoseNothingAndNeverTearAFile) {
+    std::mt19937 rng(20240510);
+    std::uniform_int_distribution<int> pause(0, 15000);
+    OnDisk last;
+    for (int kill = 0; kill < 200; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        RunAndKill(pause(rng));
+        if (HasFatalFailure()) return;
+        const OnDisk now = Inspect();
+        // A round writes gems, then the stock, then the stars, so the stars lag at most one round.
+        ASSERT_LE(now.stars, now.stock);
+        ASSERT_LE(now.stock, now.gems);
+        ASSERT_LE(now.gems, now.stars + 1);
+        if (kill > 0) {
+            ASSERT_GE(now.gems, last.gems);
+            ASSERT_GE(now.stars, last.stars);
+        }
+        last = now;
+    }
+    EXPECT_GT(last.stars, 20);  // the children did earn
+    std::printf("after 200 kills: %lld gems, %lld stock, stars of round %lld\n", static_cast<long long>(last.gems),
+                static_cast<long long>(last.stock), static_cast<long long>(last.stars));
+}
+
+}  // namespace
