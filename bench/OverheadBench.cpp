@@ -1,0 +1,435 @@
+// One battle workload played twice in the same process: through the game's own components
+// (enemies from their pools walking roads, defenders retargeting and firing on repeating
+// timers, everything announced on the event bus) and as a plain loop over arrays doing the same
+// arithmetic. The ratio of their per-frame times is what the engine costs.
+#include "OverheadBench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "BenchUtil.h"
+#include "engine/Collider2D.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "game/battle/BattleRules.h"
+#include "game/battle/DefenderRules.h"
+#include "game/battle/EnenyPool.h"
+#include "game/battle/TheEnemy.h"
+#include "game/battle/TheEnemyManager.h"
+#include "game/battle/TheGameStatus.h"
+#include "game/battle/ThePlayer.h"
+#include "game/battle/isRoad.h"
+#include "game/foundation/DefenderData.h"
+#include "game/foundation/EnemyConfigData.h"
+#include "game/foundation/FoundationContext.h"
+#include "game/foundation/TheCharacterManager.h"
+#include "game/foundation/TheEventManager.h"
+
+namespace bench {
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+using TheEnumManager::ENEMY_ID;
+
+constexpr float kStep = 1.f / 60.f;
+constexpr int kRoads = 10;
+constexpr float kRange = 2.2f;   // medium range
+constexpr float kReload = 1.f;   // medium reload
+constexpr float kBodyTurn = 360.f;
+constexpr float kRetargetDelay = 0.1f, kRetargetPeriod = 0.4f, kFirstShot = 1.f;
+const ENEMY_ID kTypes[] = {ENEMY_ID::Car_2,  ENEMY_ID::Car_3,  ENEMY_ID::Car_4,  ENEMY_ID::Tank_1,
+                           ENEMY_ID::Tank_2, ENEMY_ID::Tank_3, ENEMY_ID::Tank_4, ENEMY_ID::Tank_5};
+constexpr int kTypeCount = static_cast<int>(sizeof kTypes / sizeof kTypes[0]);
+const Vector2 kShadow{0.1f, -0.1f};
+
+float SpeedOf(int type) { return 0.6f + 0.1f * static_cast<float>(type); }
+
+// Ten zigzag roads across a 20 x 12 field.
+std::vector<std::vector<Vector2>> MakeRoads() {
+    std::vector<std::vector<Vector2>> roads(kRoads);
+    for (int r = 0; r < kRoads; ++r)
+        for (int k = 0; k <= 8; ++k)
+            roads[r].push_back({-10.f + 2.5f * static_cast<float>(k),
+                                -5.4f + 1.2f * static_cast<float>(r) + ((k & 1) ? 0.4f : -0.4f)});
+    return roads;
+}
+
+// Defenders in rows between the roads, spread evenly along them.
+std::vector<Vector2> DefenderSpots(int count) {
+    std::vector<Vector2> spots;
+    const int perRoad = (count + kRoads - 1) / kRoads;
+    for (int k = 0; k < count; ++k) {
+        const int road = k % kRoads, slot = k / kRoads;
+        spots.push_back({-9.5f + 19.f * (static_cast<float>(slot) + 0.5f) / static_cast<float>(perRoad),
+                         -5.4f + 1.2f * static_cast<float>(road) + 0.6f});
+    }
+    return spots;
+}
+
+// Where enemy `i` of the first wave stands: a segment and a fraction of it, the same on both sides.
+struct Placement {
+    int type, road, segment;
+    float t;
+};
+Placement PlacementOf(int i) {
+    const uint32_t h = static_cast<uint32_t>(i) * 2654435761u;
+    return {i % kTypeCount, (i / kTypeCount) % kRoads, 1 + static_cast<int>(h % 8u),
+            static_cast<float>((h >> 8) % 1000u) / 1000.f};
+}
+
+// ---- through the game --------------------------------------------------------------------
+
+class GameWorkload {
+public:
+    explicit GameWorkload(int n) {
+        engine::Runtime::Reset();
+        TheEventManager::ClearAll();
+        FoundationContext::Reset();
+        engine::Random::InitState(7);
+        engine::Time::timeScale(1.f);
+        engine::Log::SetEcho(false);
+        m_departed.reserve(static_cast<size_t>(n));
+        TheEventManager::OnEnemyDestroy.Subscribe(this, &GameWorkload::HandleOnEnemyDestroy);
+
+        m_characters = engine::CreateObject("Characters")->AddComponent<TheCharacterManager>();
+        auto& list = m_characters->LIST_ENEMY;
+        list.reserve(TheEnumManager::Count<ENEMY_ID>);
+        for (int v = 0; v < TheEnumManager::Count<ENEMY_ID>; ++v) {
+            EnemyConfigData d;
+            d.eEnemy = static_cast<ENEMY_ID>(v);
+            d.eKindOfEnemy = TheEnumManager::KIND_OF_ENEMY::infantry;
+            d.eEnemyGroup = v < 8 ? TheEnumManager::GROUP_ENEMY::Car : TheEnumManager::GROUP_ENEMY::Tank;
+            d.iBaseHP = 100;
+            d.fSpeedMove = 1.f;
+            d.fSpeedRoationOfBody = kBodyTurn;
+            list.push_back(d);
+        }
+        for (int t = 0; t < kTypeCount; ++t) list[static_cast<size_t>(kTypes[t])].fSpeedMove = SpeedOf(t);
+        for (EnemyConfigData& d : list) d.objPrefab = EnemyTemplate(&d);
+
+        auto* status = engine::CreateObject("Status")->AddComponent<TheGameStatus>();
+        status->CURRENT_STATUS = TheGameStatus::GAME_STATUS::Playing;
+        {
+            engine::BuildScope scope;
+            m_registry = engine::CreateObject("EnemyManager")->AddComponent<TheEnemyManager>();
+        }
+        for (const auto& pts : MakeRoads()) {
+            isRoad* road = engine::CreateObject("Road")->AddComponent<isRoad>();
+            road->LIST_ROAD = pts;
+            road->iTotalPoint = static_cast<int32_t>(pts.size());
+            m_roads.push_back(road);
+        }
+        m_registry->ENEMY_POOL.CreatePool(std::vector<ENEMY_ID>(std::begin(kTypes), std::end(kTypes)));
+
+        hp = list[static_cast<size_t>(kTypes[0])].GetHp(1);
+        damage = hp / 4 + 1;
+        m_defender.eDefender = TheEnumManager::DEFENDER::soldier_normal;
+        m_defender.eDefenderCanKill = TheEnumManager::DEFENDER_CAN_KILL::all;
+        m_defender.eRange = TheEnumManager::RANGE::medium;
+        m_defender.eReload = TheEnumManager::RELOAD::medium;
+        m_defender.LIST_DAMAGE.assign(7, damage);
+        m_defender.POWER.assign(7, 1);
+        const engine::Template* tower = engine::Templates::Register("T_bench_defender", [this](GameObject& root) {
+            auto* p = root.AddComponent<ThePlayer>();
+            p->DATA = &m_defender;
+            p->thisRotationTran = &engine::CreateObject("Body", &root)->transform();
+        });
+        for (Vector2 at : DefenderSpots(n / 10)) engine::Instantiate(*tower, {at.x, at.y, 0.f});
+
+        for (int i = 0; i < n; ++i) {
+            const Placement p = PlacementOf(i);
+            TheEnemy* e = Spawn(p.type, p.road);
+            const auto& pts = m_roads[static_cast<size_t>(p.road)]->LIST_ROAD;
+            const Vector2 a = pts[static_cast<size_t>(p.segment - 1)], b = pts[static_cast<size_t>(p.segment)];
+            e->POS(a + (b - a) * p.t);
+            e->m_iIndexRoad = p.segment;
+            e->pNextPoision = m_roads[static_cast<size_t>(p.road)]->GetPos(p.segment);
+        }
+    }
+    ~GameWorkload() {
+        engine::Runtime::Reset();
+        TheEventManager::ClearAll();
+        engine::Log::SetEcho(true);
+    }
+
+    void Frame() {
+        engine::Runtime::Current().Step(kStep);
+        // Every enemy that left the field comes back from its pool at the start of a road, so
+        // each type keeps its number and the pools stay at their working size.
+        for (int type : m_departed) Spawn(type, m_next++ % kRoads);
+        m_departed.clear();
+    }
+
+    void HandleOnEnemyDestroy(TheEnemy* enemy) {
+        for (int t = 0; t < kTypeCount; ++t)
+            if (enemy->DATA && enemy->DATA->eEnemy == kTypes[t]) m_departed.push_back(t);
+    }
+
+    int32_t hp = 0, damage = 0;
+
+private:
+    static const engine::Template* EnemyTemplate(const EnemyConfigData* data) {
+        return engine::Templates::Register(std::string("T_bench_enemy_") + TheEnumManager::Name(data->eEnemy),
+                                           [data](GameObject& root) {
+                                               auto* enemy = root.AddComponent<TheEnemy>();
+                                               enemy->DATA = data;
+                                               enemy->m_tranRender = &engine::CreateObject("Render", &root)->transform();
+                                               enemy->m_tranBarHeart = &engine::CreateObject("Bar", &root)->transform();
+                                               enemy->m_tranShadow = &engine::CreateObject("Shadow", &root)->transform();
+                                               enemy->m_vShadow = kShadow;
+                                               auto* body = root.AddComponent<engine::CircleCollider2D>();
+                                               body->dynamic = true;
+                                               body->radius = 0.1f;
+                                           });
+    }
+
+    TheEnemy* Spawn(int type, int road) {
+        GameObject* obj = m_registry->ENEMY_POOL.GetUnitPool(kTypes[type])->GetEnemy();
+        obj->SetActive(true);
+        auto* enemy = obj->GetComponent<TheEnemy>();
+        enemy->Init(m_roads[static_cast<size_t>(road)]);
+        return enemy;
+    }
+
+    int m_next = 0;
+    std::vector<int> m_departed;
+    TheCharacterManager* m_characters = nullptr;
+    TheEnemyManager* m_registry = nullptr;
+    std::vector<isRoad*> m_roads;
+    DefenderData m_defender;
+};
+
+// ---- by hand -----------------------------------------------------------------------------
+
+class PlainWorkload {
+public:
+    PlainWorkload(int n, int32_t hp, int32_t damage) : m_hp(hp), m_damage(damage), m_roads(MakeRoads()) {
+        const size_t count = static_cast<size_t>(n);
+        x.resize(count); y.resize(count); nx.resize(count); ny.resize(count); speed.resize(count);
+        sx.resize(count); sy.resize(count); bar.resize(count);
+        body.resize(count); type.resize(count); road.resize(count); index.resize(count); life.resize(count); gen.resize(count);
+        alive.resize(count);
+        for (int i = 0; i < n; ++i) {
+            const Placement p = PlacementOf(i);
+            Put(static_cast<size_t>(i), p.type, p.road);
+            const auto& pts = m_roads[static_cast<size_t>(p.road)];
+            const Vector2 a = pts[static_cast<size_t>(p.segment - 1)], b = pts[static_cast<size_t>(p.segment)];
+            const Vector2 at = a + (b - a) * p.t;
+            x[i] = at.x;
+            y[i] = at.y;
+            index[i] = p.segment;
+            const Vector2 next = Point(p.road, p.segment);
+            nx[i] = next.x;
+            ny[i] = next.y;
+        }
+        for (Vector2 at : DefenderSpots(n / 10)) {
+            Tower t;
+            t.pos = at;
+            t.turn = Quaternion::AngleZ(static_cast<float>(Uniform() % 360u));
+            towers.push_back(t);
+        }
+        free.reserve(count);
+    }
+
+    void Frame() {
+        m_time += kStep;
+        const float dt = kStep;
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (!alive[i]) continue;
+            const Vector2 goal{nx[i], ny[i]};
+            const Vector2 at = Vector2::MoveTowards({x[i], y[i]}, goal, dt * speed[i]);
+            x[i] = at.x;
+            y[i] = at.y;
+            const Vector2 d = at - goal;
+            if (d.sqrMagnitude() >= 1e-10f) {
+                const Quaternion aim = Quaternion::AngleZ(std::atan2(d.y, d.x) * engine::kRad2Deg + 90.f);
+                body[i] = Quaternion::RotateTowards(body[i], aim, kBodyTurn * dt);
+            }
+            sx[i] = at.x + kShadow.x;
+            sy[i] = at.y + kShadow.y;
+            if (d.sqrMagnitude() >= 1e-10f) continue;
+            if (++index[i] >= static_cast<int32_t>(m_roads[static_cast<size_t>(road[i])].size())) {
+                Leave(i);
+                continue;
+            }
+            const Vector2 next = Point(road[i], index[i]);
+            nx[i] = next.x;
+            ny[i] = next.y;
+        }
+        for (Tower& t : towers) {
+            if (t.target >= 0 && gen[static_cast<size_t>(t.target)] != t.targetGen) t.target = -1;
+            if (t.target >= 0) {
+                const Vector3 dir{t.pos.x - x[static_cast<size_t>(t.target)], t.pos.y - y[static_cast<size_t>(t.target)], 1.f};
+                if (!DefenderRules::IsZeroVector(dir))
+                    t.turn = DefenderRules::DefenderRotationStep(t.turn, Quaternion::AngleZ(DefenderRules::DefenderGoalAngle(dir)));
+            }
+        }
+        if (m_time >= m_nextRetarget) {
+            m_nextRetarget += kRetargetPeriod;
+            for (Tower& t : towers)
+                if (t.target < 0) Retarget(t);
+        }
+        if (m_time >= m_nextShot) {
+            m_nextShot += kReload;
+            for (Tower& t : towers) Shoot(t);
+        }
+        while (!free.empty()) {
+            const size_t slot = free.back();
+            free.pop_back();
+            Put(slot, type[slot], m_next++ % kRoads);
+        }
+    }
+
+private:
+    struct Tower {
+        Vector2 pos;
+        Quaternion turn;
+        int32_t target = -1;
+        uint32_t targetGen = 0;
+    };
+
+    uint32_t Uniform() {
+        m_rng ^= m_rng << 13;
+        m_rng ^= m_rng >> 17;
+        m_rng ^= m_rng << 5;
+        return m_rng;
+    }
+    Vector2 Jitter() {
+        for (;;) {
+            const Vector2 v{static_cast<float>(Uniform() % 20001u) / 10000.f - 1.f,
+                            static_cast<float>(Uniform() % 20001u) / 10000.f - 1.f};
+            if (v.sqrMagnitude() <= 1.f) return v * BattleRules::kRoadJitter;
+        }
+    }
+    Vector2 Point(int32_t r, int32_t i) {
+        const Vector2 p = m_roads[static_cast<size_t>(r)][static_cast<size_t>(i)];
+        return i < 2 ? p : p + Jitter();
+    }
+
+    void Put(size_t i, int t, int r) {
+        const Vector2 start = m_roads[static_cast<size_t>(r)][0];
+        x[i] = nx[i] = start.x;
+        y[i] = ny[i] = start.y;
+        this->type[i] = t;
+        speed[i] = SpeedOf(t);
+        road[i] = r;
+        index[i] = 0;
+        life[i] = m_hp;
+        bar[i] = 1.f;
+        alive[i] = 1;
+    }
+    void Leave(size_t i) {
+        alive[i] = 0;
+        ++gen[i];
+        free.push_back(i);
+    }
+    void Retarget(Tower& t) {
+        float best = BattleRules::kTargetDistanceCap;
+        int32_t pick = -1;
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (!alive[i]) continue;
+            const float d = Vector2::Distance({x[i], y[i]}, t.pos);
+            if (d <= kRange && d < best) {
+                best = d;
+                pick = static_cast<int32_t>(i);
+            }
+        }
+        t.target = pick;
+        if (pick >= 0) t.targetGen = gen[static_cast<size_t>(pick)];
+    }
+    void Shoot(Tower& t) {
+        if (t.target < 0) return;
+        const size_t i = static_cast<size_t>(t.target);
+        if (gen[i] != t.targetGen || Vector2::Distance({x[i], y[i]}, t.pos) > kRange) {
+            t.target = -1;
+            return;
+        }
+        life[i] -= m_damage;
+        if (life[i] < 0) {
+            Leave(i);
+            t.target = -1;
+            return;
+        }
+        bar[i] = static_cast<float>(life[i]) / static_cast<float>(m_hp);
+    }
+
+    int32_t m_hp, m_damage;
+    std::vector<std::vector<Vector2>> m_roads;
+    std::vector<float> x, y, nx, ny, speed, sx, sy, bar;
+    std::vector<Quaternion> body;
+    std::vector<int32_t> type, road, index, life;
+    std::vector<uint32_t> gen;
+    std::vector<uint8_t> alive;
+    std::vector<Tower> towers;
+    std::vector<size_t> free;
+    uint32_t m_rng = 2463534242u;
+    int m_next = 0;
+    double m_time = 0.0;
+    double m_nextRetarget = kRetargetDelay;
+    double m_nextShot = kFirstShot;
+};
+
+template <class W>
+double MedianFrameMs(W& w, int warmup, int frames) {
+    for (int i = 0; i < warmup; ++i) w.Frame();
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        w.Frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return Percentile(ms, 0.5);
+}
+
+}  // namespace
+
+int RunOverheadBench(const std::vector<std::string>& args) {
+    std::vector<int> sizes = {100, 1000, 5000};
+    if (!args.empty()) {
+        sizes.clear();
+        for (const std::string& a : args) sizes.push_back(std::max(10, std::atoi(a.c_str())));
+    }
+    for (int n : sizes) {
+        // The first five seconds fill the pools and scatter the timers; then a few hundred frames.
+        const int warmup = 300, frames = n >= 5000 ? 300 : 600;
+        double game = 0.0, plain = 0.0;
+        long allocations = 0;
+        int32_t hp = 0, damage = 0;
+        {
+            GameWorkload g(n);
+            hp = g.hp;
+            damage = g.damage;
+            game = MedianFrameMs(g, warmup, frames);
+            StartCountingAllocations();
+            for (int i = 0; i < 60; ++i) g.Frame();
+            allocations = StopCountingAllocations();
+        }
+        {
+            PlainWorkload p(n, hp, damage);
+            plain = MedianFrameMs(p, warmup, frames);
+        }
+        std::printf("overhead_game_frame_ms_n%d %.4f\n", n, game);
+        std::printf("overhead_plain_frame_ms_n%d %.4f\n", n, plain);
+        std::printf("overhead_ratio_n%d %.2f\n", n, plain > 0.0 ? game / plain : 0.0);
+        std::printf("overhead_game_allocs_per_frame_n%d %.2f\n", n, static_cast<double>(allocations) / 60.0);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace bench

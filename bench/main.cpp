@@ -1,0 +1,40 @@
+// bulwark_bench: the game's performance figures, one "name value" line per figure.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "BattleBench.h"
+#include "OverheadBench.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: bulwark_bench overhead [N...]   game components against a plain loop, per frame\n"
+    "       bulwark_bench sim [RUNS]        game frames and bot decisions of a simulated battle\n"
+    "       bulwark_bench alloc             heap allocations per frame of a steady battle\n"
+    "       bulwark_bench window            start-up, frame times and peak memory under Xvfb\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string cmd = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    try {
+        if (cmd == "overhead") return bench::RunOverheadBench(args);
+        if (cmd == "sim") return bench::RunSimSplitBench(args);
+        if (cmd == "alloc") return bench::RunAllocBench(args);
+        if (cmd == "window") return bench::RunWindowBench(argv[0], args);
+        if (cmd == "startup-child") return bench::RunStartupChild(args);
+        if (cmd == "battle-child") return bench::RunBattleChild(args);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bulwark_bench: %s\n", e.what());
+        return 1;
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+}
