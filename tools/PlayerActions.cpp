@@ -23,6 +23,9 @@ namespace {
 
 bool EndsWithPath(const engine::GameObject& go, const std::string& name) {
     if (go.name() == name) return true;
+    // The object's own name must be the last part of `name`: checked before building a path.
+    const size_t slash = name.rfind('/');
+    if (slash == std::string::npos || name.compare(slash + 1, std::string::npos, go.name()) != 0) return false;
     std::string path = go.Path();
     if (path == name) return true;  // the whole path of a root's child, "Level_1/objRay"
     return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
