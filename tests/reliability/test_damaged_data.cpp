@@ -131,7 +131,7 @@ TEST_F(DamagedDataTest, EachDamagedStarFileIsRestoredAndKeptBesideWhileTheOtherW
     const std::vector<StarDamage> cases = {
         {"empty", ""},
         {"truncated", initial.substr(0, initial.size() / 2)},
-        {"not XML", std::string("\x89PNG\r\n\x1a\n\0\0binary", 18)},
+        {"not XML", std::string("\x89PNG\r\n\x1a\n\0\0binary", 16)},
         {"no level", "<?xml version=\"1.0\"?>\n<World/>\n"},
         {"a word for stars", "<World><Level><Difficulty>1</Difficulty><Star>three</Star></Level></World>"},
         {"a fraction for difficulty", "<World><Level><Difficulty>1.5</Difficulty><Star>0</Star></Level></World>"},

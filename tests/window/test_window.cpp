@@ -459,7 +459,10 @@ protected:
     }
     static SDL_Surface* LoadPng(const fs::path& p) {
         SDL_Surface* s = IMG_Load(p.c_str());
-        return s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (!s) return nullptr;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        return rgba;
     }
     fs::path m_dir;
 };
