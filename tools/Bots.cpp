@@ -21,21 +21,20 @@ public:
     }
 };
 
-// Length of ground road within `range` of a spot: where a defender there gets the most shots.
-float RoadInRange(engine::Vector2 spot, float range, const LevelDefinition& level) {
+// Length of road `road` within `range` of a spot: where a defender there gets the most shots.
+float RoadInRange(engine::Vector2 spot, float range, const LevelRoad& road) {
     constexpr float kStep = 0.1f;
     float covered = 0.f;
-    for (const LevelRoad& road : level.roads) {
-        if (road.isAir()) continue;
-        for (size_t i = 0; i + 1 < road.points.size(); ++i) {
-            engine::Vector2 a = road.points[i], b = road.points[i + 1];
-            float len = engine::Vector2::Distance(a, b);
-            for (float t = 0.f; t < len; t += kStep)
-                if (engine::Vector2::Distance(spot, a + (b - a) * (t / len)) <= range) covered += kStep;
-        }
+    for (size_t i = 0; i + 1 < road.points.size(); ++i) {
+        engine::Vector2 a = road.points[i], b = road.points[i + 1];
+        float len = engine::Vector2::Distance(a, b);
+        for (float t = 0.f; t < len; t += kStep)
+            if (engine::Vector2::Distance(spot, a + (b - a) * (t / len)) <= range) covered += kStep;
     }
     return covered;
 }
+
+bool AntiAir(DEFENDER kind) { return kind == DEFENDER::cannon_airplane; }
 
 float KindRange(DEFENDER kind) {
     switch (kind) {
@@ -68,9 +67,10 @@ private:
         auto built = player::Defenders();
         int antiAir = 0;
         for (const auto& d : built) antiAir += (d.kind == DEFENDER::cannon_airplane || d.kind == DEFENDER::soldier_lazer);
-        if (air && antiAir * 3 < static_cast<int>(built.size()) + 1) return DEFENDER::cannon_airplane;
-        static constexpr DEFENDER kCycle[] = {DEFENDER::soldier_normal, DEFENDER::cannon, DEFENDER::soldier_gun_machine,
-                                              DEFENDER::soldier_lazer, DEFENDER::rocket};
+        // Ground roads first: aircraft come one group a wave at most.
+        if (air && !built.empty() && antiAir * 3 < static_cast<int>(built.size())) return DEFENDER::cannon_airplane;
+        // Rockets are left out: their blasts land where a moving target stood.
+        static constexpr DEFENDER kCycle[] = {DEFENDER::soldier_normal, DEFENDER::cannon, DEFENDER::soldier_gun_machine};
         return kCycle[built.size() % std::size(kCycle)];
     }
 
@@ -79,15 +79,16 @@ private:
         auto spots = player::FreeSpots();
         if (!spots.empty()) {
             DEFENDER kind = NextKind(level);
-            const float range = KindRange(kind);
             auto best = std::max_element(spots.begin(), spots.end(), [&](const auto& a, const auto& b) {
-                return RoadInRange(a.pos, range, level) < RoadInRange(b.pos, range, level);
+                return SpotValue(a.pos, kind, level) < SpotValue(b.pos, kind, level);
             });
-            if (RoadInRange(best->pos, range, level) > 0.f) {
+            if (SpotValue(best->pos, kind, level) > 0.f) {
                 player::Tap(best->pos);  // the build panel shows the prices
                 auto price = player::BuildPrice(kind);
                 if (price && coins >= *price) return player::Build(*best, kind);
-                if (price && coins < *price) return false;  // save up for the next defender
+                // Save up for the next defender; once enemies come, upgrades meanwhile.
+                if (price && coins < *price && (player::Enemies().empty() || player::Defenders().empty()))
+                    return false;
             }
         }
         auto defenders = player::Defenders();
@@ -96,6 +97,21 @@ private:
         if (weakest == defenders.end() || weakest->level >= 7) return false;
         auto price = UpgradePrice(*weakest);
         return price && coins >= *price && player::Upgrade(*weakest);
+    }
+
+    // Road the kind can shoot within its reach, counting roads that few defenders watch yet
+    // for more, so that every road gets its share.
+    float SpotValue(engine::Vector2 spot, DEFENDER kind, const LevelDefinition& level) const {
+        const auto built = player::Defenders();
+        float value = 0.f;
+        for (const LevelRoad& road : level.roads) {
+            if (road.isAir() != AntiAir(kind)) continue;
+            float watched = 0.f;
+            for (const auto& d : built)
+                if (AntiAir(d.kind) == road.isAir()) watched += RoadInRange(d.pos, KindRange(d.kind), road);
+            value += RoadInRange(spot, KindRange(kind), road) / (1.f + watched);
+        }
+        return value;
     }
 
     // The upgrade price the properties panel shows for a defender.

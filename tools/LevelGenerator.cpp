@@ -45,7 +45,7 @@ struct WorldStyle {
 
 constexpr WorldStyle kStyles[LevelGenerator::kWorlds] = {
     {"Level/PlayerPos_Grass", {7.6, 0.0}, 3, false, false, {8, 18, 99}},
-    {"Level/PlayerPos_Sand", {7.8, -0.6}, 2, false, true, {1, 10, 26}},
+    {"Level/PlayerPos_Sand", {7.8, -0.6}, 2, false, true, {3, 12, 26}},
     {"Level/PlayerPos_Snow", {7.4, 0.6}, 4, true, false, {1, 7, 20}},
     {"Level/PlayerPos_Stone", {8.0, 0.0}, 3, true, true, {1, 5, 15}},
 };
@@ -278,7 +278,7 @@ std::string LevelGenerator::Json(int32_t world, int32_t level) {
     const int progress = (world - 1) * kLevelsPerWorld + (level - 1);
     Rng rng{0xB01BA5Cull * static_cast<uint64_t>(world) + 7919ull * static_cast<uint64_t>(level)};
 
-    const int waves = std::min(18, 8 + (world - 1) * 2 + (level - 1) * (2 + world) / (kLevelsPerWorld - 1));
+    const int waves = std::min(15, 8 + (world - 1) * 2 + (level - 1) * (2 + world) / (kLevelsPerWorld - 1));
     const auto enemies = Enemies(rng, progress);
     const bool air = std::any_of(enemies.begin(), enemies.end(), [](const EnemyIntro* e) { return e->air; });
     const int k = GroundRoadCount(st, level);
