@@ -27,6 +27,8 @@ engine::Vector2 PointerInWorld() {
 
 bool PopupOpen() { return TheUIManager::Instance && TheUIManager::Instance->PopUpIsShowing(); }
 
+const engine::Color kLocked{0.5f, 0.5f, 0.5f, 1.f};
+
 // Out-of-range indices give no sprite rather than reading past the list.
 template <class List>
 const engine::Sprite* SpriteAt(const List& list, int32_t index) {
@@ -51,6 +53,8 @@ void TheButtonLevel::Init(MapManager::InfoLevel* level) {
         if (sprite) thisDifficuftSpriteRenderer->sprite = sprite;
         thisDifficuftSpriteRenderer->color = color;
     };
+    // A locked level is drawn greyed, an open one in full colour.
+    if (thisSpriteRenderer) thisSpriteRenderer->color = level->isUnlocked() ? engine::Color::white() : kLocked;
     if (!level->isUnlocked()) {
         mark(nullptr, kClear);
     } else if (level->iStar > 0) {
