@@ -39,11 +39,25 @@ void Collect(engine::GameObject& go, std::vector<T*>& out) {
     for (engine::GameObject* ch : go.children()) Collect(*ch, out);
 }
 
+// Bumped by every action, since a tap or a click can show, hide or add objects.
+uint64_t g_actions = 0;
+
+// What the screen shows of one kind, read once per frame (and again after an action): bots look
+// many times per decision, and walking the whole scene each time dominated a simulated battle.
 template <class T>
-std::vector<T*> All() {
-    std::vector<T*> out;
-    for (engine::GameObject* root : engine::Runtime::Current().roots()) Collect(*root, out);
-    return out;
+const std::vector<T*>& All() {
+    static std::vector<T*> seen;
+    static uint64_t seenReset = ~0ull, seenActions = ~0ull;
+    static int32_t seenFrame = -1;
+    engine::Runtime& rt = engine::Runtime::Current();
+    if (seenReset != rt.resetCount || seenFrame != rt.frameCount || seenActions != g_actions) {
+        seen.clear();
+        for (engine::GameObject* root : rt.roots()) Collect(*root, seen);
+        seenReset = rt.resetCount;
+        seenFrame = rt.frameCount;
+        seenActions = g_actions;
+    }
+    return seen;
 }
 
 }  // namespace
@@ -56,10 +70,12 @@ engine::Button* FindButton(const std::string& name) {
 
 bool Click(const std::string& name) {
     engine::Button* b = FindButton(name);
+    ++g_actions;
     return b && b->Click();
 }
 
 void Tap(engine::Vector2 world) {
+    ++g_actions;
     if (Main_Gameplay::Instance) Main_Gameplay::Instance->HandleTouch(world);
 }
 
@@ -104,8 +120,10 @@ bool ClosePopup() {
         // Most popups close with a close button; the tutorial is skipped instead.
         for (const char* name : {"buClose", "buSkip", "m_buResume", "m_buBack", "buBack"})
             for (engine::Button* b : All<engine::Button>())
-                if (b->gameObject().name() == name && b->gameObject().Path().rfind(it->objPopup->Path(), 0) == 0)
+                if (b->gameObject().name() == name && b->gameObject().Path().rfind(it->objPopup->Path(), 0) == 0) {
+                    ++g_actions;
                     return b->Click();
+                }
     }
     return false;
 }

@@ -36,6 +36,7 @@ Runtime& Runtime::Current() {
 
 void Runtime::Reset() {
     Runtime& rt = Current();
+    ++rt.resetCount;
     rt.DestroyAll();
     for (auto& r : rt.m_routines)
         if (r.handle) r.handle.destroy();

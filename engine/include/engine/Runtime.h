@@ -55,6 +55,8 @@ public:
     float timeScale = 1.f;
     int32_t frameCount = 0;
     int32_t targetFrameRate = -1;
+    // Counts resets, so a cache keyed by frame number cannot mistake a new run for the old one.
+    uint64_t resetCount = 0;
 
     // objects
     GameObject* Create(std::string name, GameObject* parent);
