@@ -313,6 +313,12 @@ void SdlRenderer::DrawImage(const engine::Image& img, engine::Canvas& canvas) {
         DrawFilled(tex, img, b, c);
         return;
     }
+    // A turned image (the spin wheel) turns about its centre; the others lie flat as laid out.
+    const float turn = img.transform().rotation().eulerZ();
+    if (turn != 0.f) {
+        Quad(tex, b.x + b.w * 0.5f, b.y + b.h * 0.5f, b.w, b.h, 0.5f, 0.5f, -turn, false, false, c);
+        return;
+    }
     Quad(tex, b.x, b.y, b.w, b.h, 0.f, 1.f, 0.f, false, false, c);
 }
 

@@ -672,6 +672,33 @@ void DrawUi(Canvas2D& cv, float s, const std::string& name) {
         for (int i = 0; i < 3; ++i)
             DrawStar(cv, 28.f * s + 22.f * s * static_cast<float>(i), 22.f * s, 9.f * s,
                      i < stars ? kGold : Rgba{0.25f, 0.28f, 0.34f});
+    } else if (name == "Wheel") {
+        // Eight sectors whose edges lie on multiples of 45 degrees, as the spin's sector table has them.
+        const Rgba tones[4] = {{0.95f, 0.75f, 0.2f}, {0.85f, 0.25f, 0.25f}, {0.25f, 0.55f, 0.9f}, {0.3f, 0.7f, 0.35f}};
+        cv.Circle(c, c, c * 0.99f, kOutline);
+        for (int k = 0; k < 8; ++k) {
+            std::vector<float> pts{c, c};
+            for (int i = 0; i <= 12; ++i) {
+                float a = (45.f * static_cast<float>(k) + 45.f * static_cast<float>(i) / 12.f) * kPi / 180.f;
+                pts.push_back(c + std::cos(a) * c * 0.93f);
+                pts.push_back(c + std::sin(a) * c * 0.93f);
+            }
+            cv.Polygon(pts, tones[k % 4]);
+        }
+        for (int k = 0; k < 8; ++k) {
+            float a = 45.f * static_cast<float>(k) * kPi / 180.f;
+            cv.Line(c, c, c + std::cos(a) * c * 0.93f, c + std::sin(a) * c * 0.93f, 3.f * s, kOutline);
+        }
+        cv.Circle(c, c, c * 0.14f, kOutline);
+        cv.Circle(c, c, c * 0.1f, kGold);
+    } else if (name == "WheelSlot") {
+        // Round, so it looks the same however far the wheel has turned.
+        cv.Circle(c, c, c * 0.96f, {0.f, 0.f, 0.f, 0.45f});
+        cv.Ring(c, c, c * 0.9f, 3.f * s, {1.f, 1.f, 1.f, 0.85f});
+    } else if (name == "WheelPointer") {
+        // Points down at the wheel (rows run top to bottom).
+        cv.Polygon({10.f * s, 10.f * s, 90.f * s, 10.f * s, c, 92.f * s}, kOutline);
+        cv.Polygon({20.f * s, 16.f * s, 80.f * s, 16.f * s, c, 80.f * s}, {0.9f, 0.15f, 0.15f});
     } else if (name == "Ray") {
         for (int i = 0; i < 12; ++i) {
             float a = 2.f * kPi * static_cast<float>(i) / 12.f;

@@ -28,6 +28,9 @@ std::vector<SpriteEntry> SpriteCatalogue() {
                           "UI/LevelButton_2", "UI/LevelButton_3"})
         s.push_back({p, 128, 128});
     s.push_back({"UI/Ray", 256, 256});
+    s.push_back({"UI/Wheel", 512, 512});
+    s.push_back({"UI/WheelPointer", 64, 64});
+    s.push_back({"UI/WheelSlot", 96, 96});
     s.push_back({"UI/Tutorial_1", 600, 310});
     s.push_back({"UI/Tutorial_2", 600, 310});
     s.push_back({"Effects/Firework", 128, 128});

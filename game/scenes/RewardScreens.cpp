@@ -31,7 +31,7 @@ constexpr Vector2 kFullScreen{1920.f, 1080.f};
 constexpr Vector2 kBoardSize{1000.f, 720.f};
 constexpr Vector2 kCloseAt{460.f, 320.f};
 constexpr Vector2 kCloseSize{90.f, 90.f};
-constexpr float kWheelRadius = 210.f;
+constexpr float kWheelRadius = 165.f;  // where the sector labels sit
 // Sector k sits under the pointer at the top while the wheel's angle is inside k's range.
 constexpr float kPointerDegrees = 90.f;
 
@@ -99,19 +99,19 @@ Screen_Spin* BuildSpinPopup(GameObject* parent) {
     engine::BuildScope scope;  // the popup wakes once every field is set
     GameObject* panel = Panel(parent, SCREEN::spin, "LUCKY SPIN");
     auto* spin = panel->AddComponent<Screen_Spin>();
-    GameObject* wheel = ui::Node(panel, "m_objSpine", {0.f, 20.f});
-    ui::MakeImage(wheel, "Wheel", {}, {560.f, 560.f}, "UI/Plate");
+    GameObject* wheel = ui::Node(panel, "m_objSpine", {-60.f, -35.f});
+    ui::MakeImage(wheel, "Wheel", {}, {480.f, 480.f}, "UI/Wheel");
     spin->m_objSpine = wheel;
     for (int32_t k = 0; k < Screen_Spin::kSectorCount; ++k) {
         const float degrees = kPointerDegrees - 45.f * (static_cast<float>(k) + 0.5f);
         const float rad = degrees * 3.14159265f / 180.f;
         const Vector2 at{kWheelRadius * std::cos(rad), kWheelRadius * std::sin(rad)};
         engine::Image* track =
-            ui::MakeImage(wheel, "m_arrTrack_" + std::to_string(k), at, {110.f, 110.f}, "UI/Ribbon");
-        ui::MakeText(&track->gameObject(), "Label", {}, {110.f, 50.f}, SectorLabel(k), 30);
+            ui::MakeImage(wheel, "m_arrTrack_" + std::to_string(k), at, {92.f, 92.f}, "UI/WheelSlot");
+        ui::MakeText(&track->gameObject(), "Label", {}, {92.f, 46.f}, SectorLabel(k), 26);
         spin->m_arrTrack[static_cast<size_t>(k)] = &track->gameObject();
     }
-    ui::MakeImage(panel, "Pointer", {0.f, 320.f}, {60.f, 80.f}, "UI/Ribbon");
+    ui::MakeImage(panel, "Pointer", {-60.f, 225.f}, {56.f, 64.f}, "UI/WheelPointer");
     spin->buSpin = AddButton(panel, "buSpin", {330.f, -270.f}, {220.f, 100.f}, "UI/Button", "m_txtTextOnButtonSpin", "");
     spin->m_txtTextOnButtonSpin =
         spin->buSpin->gameObject().FindChild("m_txtTextOnButtonSpin")->GetComponent<engine::Text>();
