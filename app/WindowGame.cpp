@@ -16,6 +16,8 @@
 #include "game/scenes/AssetCatalogue.h"
 #include "game/screens/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
+#include "tools/ScriptCommand.h"
+#include "tools/TempDir.h"
 #include "sdl/SdlAudioDevice.h"
 #include "engine/AdSdk.h"
 #include "sdl/SdlWindow.h"
@@ -56,19 +58,6 @@ bool ParseSize(const std::string& s, int32_t& w, int32_t& h) {
     char tail = 0;
     return std::sscanf(s.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
-
-struct ScratchDir {
-    fs::path path;
-    ScratchDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("bulwark-shot-" + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 // Plays a script in the real window: every press and release travels through SDL's event queue
 // and the window's own pointer handling, and every frame is drawn and shown.
@@ -141,15 +130,6 @@ private:
     sdl::SdlWindow& m_window;
 };
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
-}
-
 }  // namespace
 
 int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& interrupted) {
@@ -203,11 +183,11 @@ int RunShotCommand(const CommandLine& cl, const BootOptions& opts) {
         return 1;
     }
     // A shot must not touch the player's own data unless a folder is named.
-    std::unique_ptr<ScratchDir> scratch;
+    std::unique_ptr<TempDir> scratch;
     BootOptions boot = opts;
     if (!cl.Has("--data-dir")) {
-        scratch = std::make_unique<ScratchDir>();
-        boot.dataDir = scratch->path;
+        scratch = std::make_unique<TempDir>("bulwark-shot");
+        boot.dataDir = scratch->path();
     }
     BootGame(boot);
     if (!engine::SceneManager::IsRegistered(scene)) {
@@ -260,31 +240,10 @@ int RunIconCommand(const CommandLine& cl) {
 }
 
 int RunWindowScriptCommand(const CommandLine& cl, const BootOptions& opts) {
-    if (cl.positional.size() != 1) {
-        std::fprintf(stderr, "bulwark: script needs exactly one script file\n");
-        return 2;
-    }
+    std::vector<script::ScriptLine> lines;
     uint32_t seed = 1;
-    if (auto s = cl.Get("--seed")) {
-        char* end = nullptr;
-        const unsigned long long v = std::strtoull(s->c_str(), &end, 10);
-        if (s->empty() || *end != '\0' || (*s)[0] == '-' || v > 0xFFFFFFFFull) {
-            std::fprintf(stderr, "bulwark: --seed needs a whole number from 0 to 4294967295\n");
-            return 2;
-        }
-        seed = static_cast<uint32_t>(v);
-    }
+    if (int status = LoadScriptCommand(cl.options, cl.positional, lines, seed)) return status;
     const std::string& file = cl.positional.front();
-    std::string text;
-    if (!ReadFile(file, text)) {
-        std::fprintf(stderr, "bulwark: cannot read script %s\n", file.c_str());
-        return 1;
-    }
-    script::ParseResult parsed = script::ParseScript(text);
-    if (!parsed.ok()) {
-        std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), parsed.errorLine, parsed.error.c_str());
-        return 1;
-    }
     // The game's clock and sound stay headless, so a scripted run is the same on every machine;
     // only drawing and the pointer go through the window.
     headless::Install();
@@ -297,7 +256,7 @@ int RunWindowScriptCommand(const CommandLine& cl, const BootOptions& opts) {
     BootGame(opts);
     scenes::GenerateArt();
     WindowScriptDriver driver(window);
-    script::RunResult r = script::RunScript(parsed.lines, driver, std::cout, seed);
+    script::RunResult r = script::RunScript(lines, driver, std::cout, seed);
     std::cout.flush();
     ShutdownGame();
     if (!r.ok()) {

@@ -39,6 +39,7 @@
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlWindow.h"
 #include "tools/Bots.h"
+#include "tools/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -50,19 +51,6 @@ constexpr float kStep = 1.f / 60.f;
 constexpr int32_t kWorld = 4, kLevel = 30;
 constexpr size_t kTimedFrames = 300;
 constexpr auto kDifficulty = TheEnumManager::DIFFICUFT::Normal;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary data folder");
-        path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 bool Finished() {
     auto* status = TheGameStatus::Instance;
@@ -177,9 +165,9 @@ int RunSimSplitBench(const std::vector<std::string>& args) {
     const int runs = args.empty() ? 5 : std::max(1, std::atoi(args[0].c_str()));
     std::vector<double> gameOnly, botShare;
     for (int seed = 1; seed <= runs; ++seed) {
-        TempDir data;
+        TempDir data("bulwark-bench");
         headless::Install();
-        BootGame({data.path, BULWARK_CONTENT_DIR});
+        BootGame({data.path(), BULWARK_CONTENT_DIR});
         const LevelDefinition& level = EnterLateBattle();
         engine::Random::InitState(static_cast<uint32_t>(seed));
         engine::Runtime& rt = engine::Runtime::Current();
@@ -206,9 +194,9 @@ int RunSimSplitBench(const std::vector<std::string>& args) {
 }
 
 int RunAllocBench(const std::vector<std::string>&) {
-    TempDir data;
+    TempDir data("bulwark-bench");
     headless::Install();
-    BootGame({data.path, BULWARK_CONTENT_DIR});
+    BootGame({data.path(), BULWARK_CONTENT_DIR});
     const LevelDefinition& level = EnterLateBattle();
     engine::Runtime& rt = engine::Runtime::Current();
     auto bot = MakeBot("strong");
@@ -238,10 +226,10 @@ int RunAllocBench(const std::vector<std::string>&) {
 // reported on fd 3.
 int RunStartupChild(const std::vector<std::string>& args) {
     const bool windowed = !args.empty() && args[0] == "windowed";
-    TempDir data;
+    TempDir data("bulwark-bench");
     if (!windowed) {
         headless::Install();
-        BootGame({data.path, BULWARK_CONTENT_DIR});
+        BootGame({data.path(), BULWARK_CONTENT_DIR});
         engine::SceneManager::LoadSceneNow("Slash");
         engine::Runtime::Current().Step(kStep);
         Report();
@@ -256,7 +244,7 @@ int RunStartupChild(const std::vector<std::string>& args) {
     if (!window.Open({"Bulwark", 1280, 720, false, false, true}))
         throw std::runtime_error("cannot open a window: " + window.error());
     engine::AdOverlay::Configure({-1.f, 5.f});
-    BootGame({data.path, BULWARK_CONTENT_DIR});
+    BootGame({data.path(), BULWARK_CONTENT_DIR});
     scenes::GenerateAssets();
     engine::SceneManager::LoadSceneNow("Slash");
     window.PumpEvents();
@@ -272,14 +260,14 @@ int RunStartupChild(const std::vector<std::string>& args) {
 // bot. Every frame of a late wave is timed (events, step and drawing); elsewhere only every
 // sixtieth frame is drawn (every object is still drawn now and then), to keep the run short.
 int RunBattleChild(const std::vector<std::string>&) {
-    TempDir data;
+    TempDir data("bulwark-bench");
     sdl::SdlAudioDevice audio;
     audio.Open();
     engine::Audio::SetDevice(&audio);
     sdl::SdlWindow window;
     if (!window.Open({"Bulwark", 1280, 720, false, false, true}))
         throw std::runtime_error("cannot open a window: " + window.error());
-    BootGame({data.path, BULWARK_CONTENT_DIR});
+    BootGame({data.path(), BULWARK_CONTENT_DIR});
     scenes::GenerateAssets();
     const LevelDefinition& level = EnterLateBattle();
     Report();

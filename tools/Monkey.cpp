@@ -23,23 +23,11 @@
 #include "game/screens/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
 #include "tools/PlayerActions.h"
+#include "tools/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-monkey-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary data folder");
-        path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 void CollectButtons(engine::GameObject& go, std::vector<engine::Button*>& out) {
     if (!go.activeInHierarchy() || go.pendingDestroy()) return;
@@ -93,8 +81,8 @@ MonkeyReport RunMonkey(const MonkeyOptions& opts) {
     std::unique_ptr<TempDir> temp;
     fs::path dataDir = opts.dataDir;
     if (dataDir.empty()) {
-        temp = std::make_unique<TempDir>();
-        dataDir = temp->path;
+        temp = std::make_unique<TempDir>("bulwark-monkey");
+        dataDir = temp->path();
     }
     headless::Install();
     // Links, mails and quitting stay inside the run.

@@ -32,13 +32,13 @@ bool ParseSeed(const std::map<std::string, std::string>& options, uint32_t& seed
 
 }  // namespace
 
-int RunScriptCommand(const std::map<std::string, std::string>& options, const std::vector<std::string>& positional,
-                     const BootOptions& boot) {
+int LoadScriptCommand(const std::map<std::string, std::string>& options, const std::vector<std::string>& positional,
+                      std::vector<script::ScriptLine>& lines, uint32_t& seed) {
     if (positional.size() != 1) {
         std::fprintf(stderr, "bulwark: script needs exactly one script file\n");
         return 2;
     }
-    uint32_t seed = 1;
+    seed = 1;
     if (!ParseSeed(options, seed)) {
         std::fprintf(stderr, "bulwark: --seed needs a whole number from 0 to 4294967295\n");
         return 2;
@@ -54,14 +54,23 @@ int RunScriptCommand(const std::map<std::string, std::string>& options, const st
         std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), parsed.errorLine, parsed.error.c_str());
         return 1;
     }
+    lines = std::move(parsed.lines);
+    return 0;
+}
+
+int RunScriptCommand(const std::map<std::string, std::string>& options, const std::vector<std::string>& positional,
+                     const BootOptions& boot) {
+    std::vector<script::ScriptLine> lines;
+    uint32_t seed = 1;
+    if (int status = LoadScriptCommand(options, positional, lines, seed)) return status;
     headless::Install();
     BootGame(boot);
     script::HeadlessDriver driver;
-    script::RunResult r = script::RunScript(parsed.lines, driver, std::cout, seed);
+    script::RunResult r = script::RunScript(lines, driver, std::cout, seed);
     std::cout.flush();
     ShutdownGame();
     if (!r.ok()) {
-        std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), r.failedLine, r.message.c_str());
+        std::fprintf(stderr, "%s:%d: %s\n", positional.front().c_str(), r.failedLine, r.message.c_str());
         return 1;
     }
     return 0;

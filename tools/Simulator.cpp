@@ -16,23 +16,11 @@
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
 #include "tools/Bots.h"
+#include "tools/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-sim-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary data folder");
-        path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 bool Finished() {
     auto* status = TheGameStatus::Instance;
@@ -52,8 +40,8 @@ SimResult RunSimulation(const SimOptions& opts) {
     std::unique_ptr<TempDir> temp;
     fs::path dataDir = opts.dataDir;
     if (dataDir.empty()) {
-        temp = std::make_unique<TempDir>();
-        dataDir = temp->path;
+        temp = std::make_unique<TempDir>("bulwark-sim");
+        dataDir = temp->path();
     }
     headless::Install();
     struct Shutdown {
