@@ -1,6 +1,9 @@
 #include "tools/PlayerActions.h"
 
+#include <array>
 #include <cctype>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -32,27 +35,75 @@ bool EndsWithPath(const engine::GameObject& go, const std::string& name) {
            path[path.size() - name.size() - 1] == '/';
 }
 
-template <class T>
-void Collect(engine::GameObject& go, std::vector<T*>& out) {
+// What the screen shows of each kind the bots read.
+struct Screen {
+    std::vector<engine::Button*> buttons;
+    std::vector<engine::Text*> texts;
+    std::vector<engine::Image*> images;
+    std::vector<ThePlayerPos*> spots;
+    std::vector<ThePlayer*> defenders;
+    std::vector<TheEnemy*> enemies;
+};
+
+enum Kind : uint8_t { kButton = 1, kText = 2, kImage = 4, kSpot = 8, kDefender = 16, kEnemy = 32 };
+
+uint8_t KindsOfType(engine::Component& c) {
+    return (dynamic_cast<engine::Button*>(&c) ? kButton : 0) | (dynamic_cast<engine::Text*>(&c) ? kText : 0) |
+           (dynamic_cast<engine::Image*>(&c) ? kImage : 0) | (dynamic_cast<ThePlayerPos*>(&c) ? kSpot : 0) |
+           (dynamic_cast<ThePlayer*>(&c) ? kDefender : 0) | (dynamic_cast<TheEnemy*>(&c) ? kEnemy : 0);
+}
+
+// The kinds a component is, remembered per dynamic type: most objects of a battle are sprites,
+// and every failed dynamic_cast compares type names.
+uint8_t KindsOf(engine::Component& c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        uint8_t kinds = 0;
+    };
+    static std::array<Entry, 64> cache;
+    const std::type_info* type = &typeid(c);
+    Entry& e = cache[(reinterpret_cast<uintptr_t>(type) >> 4) % cache.size()];
+    if (e.type != type) e = {type, KindsOfType(c)};
+    return e.kinds;
+}
+
+// Like GetComponent of each kind: the first component of that kind on an object counts.
+void Look(engine::GameObject& go, Screen& s) {
     if (!go.activeInHierarchy() || go.pendingDestroy()) return;
-    if (auto* c = go.GetComponent<T>()) out.push_back(c);
-    for (engine::GameObject* ch : go.children()) Collect(*ch, out);
+    uint8_t found = 0;
+    for (const auto& owned : go.components()) {
+        engine::Component* c = owned.get();
+        const uint8_t kinds = KindsOf(*c) & ~found;
+        if (!kinds) continue;
+        found |= kinds;
+        if (kinds & kButton) s.buttons.push_back(static_cast<engine::Button*>(c));
+        if (kinds & kText) s.texts.push_back(static_cast<engine::Text*>(c));
+        if (kinds & kImage) s.images.push_back(static_cast<engine::Image*>(c));
+        if (kinds & kSpot) s.spots.push_back(static_cast<ThePlayerPos*>(c));
+        if (kinds & kDefender) s.defenders.push_back(static_cast<ThePlayer*>(c));
+        if (kinds & kEnemy) s.enemies.push_back(static_cast<TheEnemy*>(c));
+    }
+    for (engine::GameObject* ch : go.children()) Look(*ch, s);
 }
 
 // Bumped by every action, since a tap or a click can show, hide or add objects.
 uint64_t g_actions = 0;
 
-// What the screen shows of one kind, read once per frame (and again after an action): bots look
-// many times per decision, and walking the whole scene each time dominated a simulated battle.
-template <class T>
-const std::vector<T*>& All() {
-    static std::vector<T*> seen;
+// Read in one walk of the scene per frame (and again after an action): bots look many times
+// per decision, and walking the whole scene for each look dominated a simulated battle.
+const Screen& Seen() {
+    static Screen seen;
     static uint64_t seenReset = ~0ull, seenActions = ~0ull;
     static int32_t seenFrame = -1;
     engine::Runtime& rt = engine::Runtime::Current();
     if (seenReset != rt.resetCount || seenFrame != rt.frameCount || seenActions != g_actions) {
-        seen.clear();
-        for (engine::GameObject* root : rt.roots()) Collect(*root, seen);
+        seen.buttons.clear();
+        seen.texts.clear();
+        seen.images.clear();
+        seen.spots.clear();
+        seen.defenders.clear();
+        seen.enemies.clear();
+        for (engine::GameObject* root : rt.roots()) Look(*root, seen);
         seenReset = rt.resetCount;
         seenFrame = rt.frameCount;
         seenActions = g_actions;
@@ -63,7 +114,7 @@ const std::vector<T*>& All() {
 }  // namespace
 
 engine::Button* FindButton(const std::string& name) {
-    for (engine::Button* b : All<engine::Button>())
+    for (engine::Button* b : Seen().buttons)
         if (EndsWithPath(b->gameObject(), name)) return b;
     return nullptr;
 }
@@ -80,7 +131,7 @@ void Tap(engine::Vector2 world) {
 }
 
 std::optional<int32_t> ReadNumber(const std::string& textName) {
-    for (engine::Text* t : All<engine::Text>()) {
+    for (engine::Text* t : Seen().texts) {
         if (!EndsWithPath(t->gameObject(), textName)) continue;
         const std::string& s = t->text();
         size_t i = 0;
@@ -96,13 +147,13 @@ std::optional<int32_t> ReadNumber(const std::string& textName) {
 
 std::vector<Spot> FreeSpots() {
     std::vector<Spot> out;
-    for (ThePlayerPos* p : All<ThePlayerPos>()) out.push_back({p->gameObject().name(), p->POS()});
+    for (ThePlayerPos* p : Seen().spots) out.push_back({p->gameObject().name(), p->POS()});
     return out;
 }
 
 std::vector<Defender> Defenders() {
     std::vector<Defender> out;
-    for (ThePlayer* d : All<ThePlayer>())
+    for (ThePlayer* d : Seen().defenders)
         if (d->DATA)
             out.push_back({d->gameObject().name(), d->POS().xy(), d->DATA->eDefender,
                            static_cast<int32_t>(d->eLevel) + 1});
@@ -119,7 +170,7 @@ bool ClosePopup() {
         if (!it->objPopup || !it->objPopup->activeInHierarchy()) continue;
         // Most popups close with a close button; the tutorial is skipped instead.
         for (const char* name : {"buClose", "buSkip", "m_buResume", "m_buBack", "buBack"})
-            for (engine::Button* b : All<engine::Button>())
+            for (engine::Button* b : Seen().buttons)
                 if (b->gameObject().name() == name && b->gameObject().Path().rfind(it->objPopup->Path(), 0) == 0) {
                     ++g_actions;
                     return b->Click();
@@ -155,7 +206,7 @@ bool Upgrade(const Defender& d) {
 
 std::vector<Enemy> Enemies() {
     std::vector<Enemy> out;
-    for (TheEnemy* e : All<TheEnemy>())
+    for (TheEnemy* e : Seen().enemies)
         if (e->ALIVE && e->DATA) out.push_back({e->POS(), BattleRules::IsAirforce(e->DATA->eEnemy)});
     return out;
 }
@@ -170,7 +221,7 @@ bool UseSupport(TheEnumManager::SUPPORT support) {
     if (SupportStock(support) <= 0) return false;
     // The cool-down shows as the dark overlay; a tap on a darkened button does nothing.
     const std::string overlay = std::string("buSupport_") + TheEnumManager::Name(support) + "/imaBlack";
-    for (engine::Image* im : All<engine::Image>())
+    for (engine::Image* im : Seen().images)
         if (EndsWithPath(im->gameObject(), overlay) && im->fillAmount() > 0.f) return false;
     int32_t before = SupportStock(support);
     return Click(std::string("buSupport_") + TheEnumManager::Name(support)) && SupportStock(support) < before;

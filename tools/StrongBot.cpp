@@ -48,8 +48,8 @@ struct Choice {
     float value = 0.f;  // damage per second on the road, per coin
     int32_t price = 0;
     bool build = false;
-    player::Spot spot;
-    player::Defender defender;
+    const player::Spot* spot = nullptr;  // where to build, or
+    const player::Defender* defender = nullptr;  // what to upgrade
     DEFENDER kind = DEFENDER::soldier_normal;
 };
 
@@ -88,6 +88,17 @@ bool StrongBot::ReadPrices() {
     return true;
 }
 
+// The properties panel shows the upgrade price; it depends only on the kind and the level, so
+// each is looked up once instead of tapping every defender for every decision.
+std::optional<int32_t> StrongBot::UpgradePrice(const player::Defender& d) {
+    int32_t& known = m_upgradePrice[static_cast<size_t>(d.kind)][static_cast<size_t>(d.level - 1)];
+    if (known != kUnknown) return known;
+    player::Tap(d.pos);
+    auto price = player::ReadNumber("txtUpgradePrice");
+    if (price) known = *price;
+    return price;
+}
+
 // Damage a road already receives, per second of an enemy's passage; a move is worth the
 // growth of the log of it summed over roads, so that every road gets defended before any
 // one is made stronger.
@@ -103,6 +114,8 @@ bool StrongBot::Spend(const LevelDefinition& level, bool started) {
         for (size_t r = 0; r < roads; ++r)
             power[r] += Dps(*d, def.level - 1) * reach.cover[r][static_cast<int32_t>(def.kind)];
     }
+    std::vector<float> logPower(roads);
+    for (size_t r = 0; r < roads; ++r) logPower[r] = std::log(1.f + power[r] / 20.f);
     auto worth = [&](const Reach& reach, int32_t kind, float dps) {
         float v = 0.f;
         for (size_t r = 0; r < roads; ++r) {
@@ -110,32 +123,32 @@ bool StrongBot::Spend(const LevelDefinition& level, bool started) {
             if (add <= 0.f) continue;
             // Aircraft come one group a wave at most; ground roads carry the bulk.
             float weight = level.roads[r].isAir() ? 0.7f : 1.f;
-            v += weight * (std::log(1.f + (power[r] + add) / 20.f) - std::log(1.f + power[r] / 20.f));
+            v += weight * (std::log(1.f + (power[r] + add) / 20.f) - logPower[r]);
         }
         return v;
     };
 
     std::vector<Choice> choices;
-    for (const player::Spot& spot : player::FreeSpots()) {
+    const auto spots = player::FreeSpots();
+    for (const player::Spot& spot : spots) {
         const Reach& reach = ReachOf(spot.pos, level);
         for (int32_t k = 0; k < kKinds; ++k) {
             const DefenderData* d = Data(static_cast<DEFENDER>(k));
             if (!d || m_buildPrice[k] <= 0) continue;
             float value = worth(reach, k, Dps(*d, 0)) / static_cast<float>(m_buildPrice[k]);
-            if (value > 0.f) choices.push_back({value, m_buildPrice[k], true, spot, player::Defender{}, static_cast<DEFENDER>(k)});
+            if (value > 0.f) choices.push_back({value, m_buildPrice[k], true, &spot, nullptr, static_cast<DEFENDER>(k)});
         }
     }
     for (const player::Defender& def : defenders) {
         if (def.level >= 7) continue;
         const DefenderData* d = Data(def.kind);
         if (!d) continue;
-        player::Tap(def.pos);  // the properties panel shows the upgrade price
-        auto price = player::ReadNumber("txtUpgradePrice");
+        auto price = UpgradePrice(def);
         if (!price || *price <= 0) continue;
         const int32_t k = static_cast<int32_t>(def.kind);
         float value = worth(ReachOf(def.pos, level), k, Dps(*d, def.level) - Dps(*d, def.level - 1)) /
                       static_cast<float>(*price);
-        if (value > 0.f) choices.push_back({value, *price, false, player::Spot{}, def, def.kind});
+        if (value > 0.f) choices.push_back({value, *price, false, nullptr, &def, def.kind});
     }
     if (choices.empty()) return false;
     std::sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) { return a.value > b.value; });
@@ -148,7 +161,7 @@ bool StrongBot::Spend(const LevelDefinition& level, bool started) {
         break;
     }
     if (!pick) return false;
-    return pick->build ? player::Build(pick->spot, pick->kind) : player::Upgrade(pick->defender);
+    return pick->build ? player::Build(*pick->spot, pick->kind) : player::Upgrade(*pick->defender);
 }
 
 void StrongBot::UseSupports(const LevelDefinition& level) {

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
 #include "game/foundation/TheEnumManager.h"
 #include "tools/Bots.h"
+#include "tools/PlayerActions.h"
 
 class StrongBot : public Bot {
 public:
@@ -29,9 +31,17 @@ private:
     bool Spend(const LevelDefinition& level, bool started);
     void UseSupports(const LevelDefinition& level);
     bool ReadPrices();
+    std::optional<int32_t> UpgradePrice(const player::Defender& d);
 
     uint64_t m_frame = 0;
     bool m_planned = false;
     std::array<int32_t, kKinds> m_buildPrice{};
+    static constexpr int32_t kUnknown = -1;
+    // By kind and level (0-based); kUnknown until read.
+    std::array<std::array<int32_t, 7>, kKinds> m_upgradePrice = [] {
+        std::array<std::array<int32_t, 7>, kKinds> a;
+        for (auto& row : a) row.fill(kUnknown);
+        return a;
+    }();
     std::map<std::pair<int32_t, int32_t>, Reach> m_reach;  // by position in tenths
 };

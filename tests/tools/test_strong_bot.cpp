@@ -1,0 +1,40 @@
+// The strong bot plays real levels headless through the player's actions.
+#include <gtest/gtest.h>
+
+#include "tools/Simulator.h"
+
+namespace {
+
+SimResult Play(int32_t world, int32_t level, TheEnumManager::DIFFICUFT difficulty, uint32_t seed) {
+    SimOptions o;
+    o.world = world;
+    o.level = level;
+    o.difficulty = difficulty;
+    o.bot = "strong";
+    o.seed = seed;
+    o.contentDir = BULWARK_CONTENT_DIR;
+    return RunSimulation(o);
+}
+
+// It builds, upgrades and starts the waves by itself.
+TEST(StrongBot, WinsEarlyLevelsAndASeedFixesTheOutcome) {
+    using TheEnumManager::DIFFICUFT;
+    const struct {
+        int32_t world, level;
+        DIFFICUFT difficulty;
+    } cases[] = {{1, 1, DIFFICUFT::Easy}, {1, 1, DIFFICUFT::Hard}, {2, 1, DIFFICUFT::Easy}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "world " << c.world << " level " << c.level);
+        const SimResult r = Play(c.world, c.level, c.difficulty, 3);
+        EXPECT_TRUE(r.win);
+        EXPECT_GT(r.hearts, 0);
+        EXPECT_GT(r.killed, 0);
+        const SimResult again = Play(c.world, c.level, c.difficulty, 3);
+        EXPECT_EQ(again.hearts, r.hearts);
+        EXPECT_EQ(again.killed, r.killed);
+        EXPECT_EQ(again.coins, r.coins);
+        EXPECT_EQ(again.simSeconds, r.simSeconds);
+    }
+}
+
+}  // namespace
