@@ -14,10 +14,12 @@
 #include "game/foundation/TheDataManager.h"
 #include "game/scenes/ArtGenerator.h"
 #include "game/scenes/AssetCatalogue.h"
+#include "game/scenes/BackgroundAssets.h"
 #include "game/screens/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
 #include "tools/ScriptCommand.h"
 #include "tools/TempDir.h"
+#include "sdl/ProcessMemory.h"
 #include "sdl/SdlAudioDevice.h"
 #include "engine/AdSdk.h"
 #include "sdl/SdlWindow.h"
@@ -36,15 +38,45 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A battle entered directly (screenshots of the battle scene), as the level selection would.
-void EnterBattle(int32_t world, int32_t level) {
+// The world, level and difficulty a shot shows: "world=2 level=7 difficulty=hard".
+struct ShotPlace {
+    int32_t world = 1, level = 1;
+    TheEnumManager::DIFFICUFT difficulty = TheEnumManager::DIFFICUFT::Easy;
+};
+
+bool ParseShotPlace(const std::vector<std::string>& args, ShotPlace& place, std::string& error) {
+    for (const std::string& a : args) {
+        const size_t eq = a.find('=');
+        const std::string key = a.substr(0, eq), value = eq == std::string::npos ? "" : a.substr(eq + 1);
+        char* end = nullptr;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        const bool number = !value.empty() && end && *end == '\0';
+        if (key == "world" && number && n >= 1 && n <= 4) {
+            place.world = static_cast<int32_t>(n);
+        } else if (key == "level" && number && n >= 1 && n <= 30) {
+            place.level = static_cast<int32_t>(n);
+        } else if (key == "difficulty" && (value == "easy" || value == "normal" || value == "hard")) {
+            place.difficulty = value == "easy" ? TheEnumManager::DIFFICUFT::Easy
+                               : value == "normal" ? TheEnumManager::DIFFICUFT::Normal
+                                                   : TheEnumManager::DIFFICUFT::Hard;
+        } else {
+            error = "\"" + a + "\" is not world=1..4, level=1..30 or difficulty=easy|normal|hard";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The splash brings up the progression; then the shot's place is chosen as the selection
+// screens would choose it.
+void ChoosePlace(const ShotPlace& place) {
     engine::SceneManager::LoadSceneNow("Slash");
     engine::Runtime::Current().Step(1.f / 60.f);  // the data root applies the first-run defaults
     if (TheDataManager::Instance) {
-        TheDataManager::Instance->THE_PLAYER.eCurrentMap = static_cast<TheEnumManager::MAP>(world - 1);
-        TheDataManager::Instance->THE_PLAYER.iCurrentLevel = level - 1;
+        TheDataManager::Instance->THE_PLAYER.eCurrentMap = static_cast<TheEnumManager::MAP>(place.world - 1);
+        TheDataManager::Instance->THE_PLAYER.iCurrentLevel = place.level - 1;
+        TheDataManager::Instance->THE_PLAYER.eDifficuft = place.difficulty;
     }
-    engine::SceneManager::LoadSceneNow("Gameplay");
 }
 
 // The battle camera fits its view when it starts; a window resized later is fitted again.
@@ -133,6 +165,7 @@ private:
 }  // namespace
 
 int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& interrupted) {
+    sdl::KeepLargeBuffersMapped();
     sdl::SdlAudioDevice audio;
     audio.Open();
     engine::Audio::SetDevice(&audio);
@@ -145,20 +178,29 @@ int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& i
     // A player closes an ad with the card's button; a rewarded video runs five seconds.
     engine::AdOverlay::Configure({-1.f, 5.f});
     BootGame(opts);
-    scenes::GenerateAssets();
+    scenes::BackgroundAssets assets;  // the splash shows while the rest is drawn and synthesised
     engine::SceneManager::LoadSceneNow("Slash");
-    window.Run([&] { return interrupted == 0; });
+    window.Run([&] {
+        assets.Pump();
+        return interrupted == 0;
+    });
     ShutdownGame();
     engine::Audio::SetDevice(nullptr);
     return 0;
 }
 
 int RunShotCommand(const CommandLine& cl, const BootOptions& opts) {
-    if (cl.positional.size() != 1) {
-        std::fprintf(stderr, "bulwark: shot needs one scene name, e.g. \"bulwark shot Gameplay\"\n");
+    if (cl.positional.empty()) {
+        std::fprintf(stderr, "bulwark: shot needs a scene name, e.g. \"bulwark shot Gameplay world=2 level=5\"\n");
         return 2;
     }
     const std::string scene = cl.positional[0];
+    ShotPlace place;
+    std::string placeError;
+    if (!ParseShotPlace({cl.positional.begin() + 1, cl.positional.end()}, place, placeError)) {
+        std::fprintf(stderr, "bulwark: %s\n", placeError.c_str());
+        return 2;
+    }
     int32_t w = 1280, h = 720;
     if (auto size = cl.Get("--size"); size && !ParseSize(*size, w, h)) {
         std::fprintf(stderr, "bulwark: --size needs WIDTHxHEIGHT, got \"%s\"\n", size->c_str());
@@ -197,18 +239,20 @@ int RunShotCommand(const CommandLine& cl, const BootOptions& opts) {
     }
     scenes::GenerateArt();
     engine::Runtime& rt = engine::Runtime::Current();
+    ChoosePlace(place);
     if (scene == "Gameplay") {
-        EnterBattle(1, 1);
+        engine::SceneManager::LoadSceneNow("Gameplay");
         rt.Advance(0.5f);
     } else {
-        // As the game gets there: the splash brings up the progression, then the scene opens
-        // and its fade-in ends.
-        engine::SceneManager::LoadSceneNow("Slash");
+        // As the game gets there: the scene opens and its fade-in ends.
         rt.Advance(0.5f);
         engine::SceneManager::LoadSceneNow(scene);
         rt.Advance(scene == "Slash" ? 0.5f : 1.5f);
     }
     if (popup && TheUIManager::Instance) {
+        // Alone over its scene, as a player meets it: not over the first visit's daily gift or
+        // the first battle's tutorial.
+        TheUIManager::Instance->HideAllPopup();
         TheUIManager::Instance->ShowPopup(*popup);
         rt.Advance(0.1f);
     }

@@ -33,7 +33,7 @@ const char* kUsage =
     "  bulwark [--data-dir DIR] [--content-dir DIR]      play the game\n"
     "  bulwark --headless [--seconds S]                   run the game without a window at the\n"
     "                                                     fixed step for S seconds of game time\n"
-    "  bulwark shot SCENE [--popup SCREEN] [--out FILE.png] [--size WxH]\n"
+    "  bulwark shot SCENE [--popup SCREEN] [world=W level=L difficulty=D] [--out FILE.png] [--size WxH]\n"
     "                                                     draw a scene offscreen into a PNG picture\n"
     "  bulwark prefs                                      print every stored key and value\n"
     "  bulwark sim --world W --level L --difficulty easy|normal|hard --bot idle|basic|strong\n"

@@ -33,9 +33,10 @@
 #include "game/battle/TheGameStatus.h"
 #include "game/battle/ThePrefabLevel.h"
 #include "game/foundation/TheDataManager.h"
-#include "game/scenes/AssetCatalogue.h"
+#include "game/scenes/BackgroundAssets.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
+#include "sdl/ProcessMemory.h"
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlWindow.h"
 #include "tools/Bots.h"
@@ -237,6 +238,7 @@ int RunStartupChild(const std::vector<std::string>& args) {
         return 0;
     }
     // As the windowed game starts.
+    sdl::KeepLargeBuffersMapped();
     sdl::SdlAudioDevice audio;
     audio.Open();
     engine::Audio::SetDevice(&audio);
@@ -245,12 +247,14 @@ int RunStartupChild(const std::vector<std::string>& args) {
         throw std::runtime_error("cannot open a window: " + window.error());
     engine::AdOverlay::Configure({-1.f, 5.f});
     BootGame({data.path(), BULWARK_CONTENT_DIR});
-    scenes::GenerateAssets();
+    scenes::BackgroundAssets assets;
     engine::SceneManager::LoadSceneNow("Slash");
     window.PumpEvents();
+    assets.Pump();
     engine::Runtime::Current().Step(kStep);
     window.Present();
     Report();
+    assets.Finish();
     ShutdownGame();
     engine::Audio::SetDevice(nullptr);
     return 0;
@@ -261,6 +265,7 @@ int RunStartupChild(const std::vector<std::string>& args) {
 // sixtieth frame is drawn (every object is still drawn now and then), to keep the run short.
 int RunBattleChild(const std::vector<std::string>&) {
     TempDir data("bulwark-bench");
+    sdl::KeepLargeBuffersMapped();
     sdl::SdlAudioDevice audio;
     audio.Open();
     engine::Audio::SetDevice(&audio);
@@ -268,19 +273,21 @@ int RunBattleChild(const std::vector<std::string>&) {
     if (!window.Open({"Bulwark", 1280, 720, false, false, true}))
         throw std::runtime_error("cannot open a window: " + window.error());
     BootGame({data.path(), BULWARK_CONTENT_DIR});
-    scenes::GenerateAssets();
+    scenes::BackgroundAssets assets;  // as the game makes them, all in before the battle
+    assets.Finish();
     const LevelDefinition& level = EnterLateBattle();
     Report();
     engine::Runtime& rt = engine::Runtime::Current();
     auto bot = MakeBot("strong");
-    const int32_t maxWave = ThePrefabLevel::Instance ? ThePrefabLevel::Instance->MAX_WAVE : 0;
-    const int32_t lateWave = std::max(1, maxWave - 2);
+    int32_t lateWave = 0;  // known once the level has read its waves
     std::vector<double> ms;
     ms.reserve(kTimedFrames);
     int64_t frame = 0;
     const double simStart = rt.time;
     while (!Finished() && rt.time - simStart < 3600.0 && frame < 60 * 3600) {
-        const bool timed = Wave() >= lateWave && ms.size() < kTimedFrames;
+        if (lateWave == 0 && ThePrefabLevel::Instance && ThePrefabLevel::Instance->MAX_WAVE > 0)
+            lateWave = std::max(1, ThePrefabLevel::Instance->MAX_WAVE - 2);
+        const bool timed = lateWave > 0 && Wave() >= lateWave && ms.size() < kTimedFrames;
         const auto t0 = std::chrono::steady_clock::now();
         if (!window.PumpEvents()) break;  // SDL turns SIGTERM into a request to close
         bot->Act(level);

@@ -36,6 +36,72 @@ bool TryOpenMixer() {
 
 int32_t MixVolume(float v) { return static_cast<int32_t>(std::clamp(v, 0.f, 1.f) * kMasterGain * MIX_MAX_VOLUME + 0.5f); }
 
+// A WAV file image read in place: its header, then the clip's own samples (little-endian 16-bit
+// on every host), so a long track streams without a copy of it.
+struct TrackStream {
+    std::vector<uint8_t> header;
+    const int16_t* samples;
+    Sint64 size, pos = 0;
+};
+
+TrackStream& StreamOf(SDL_RWops* rw) { return *static_cast<TrackStream*>(rw->hidden.unknown.data1); }
+
+Sint64 StreamSize(SDL_RWops* rw) { return StreamOf(rw).size; }
+
+Sint64 StreamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    TrackStream& s = StreamOf(rw);
+    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? s.pos : s.size;
+    s.pos = std::clamp<Sint64>(base + offset, 0, s.size);
+    return s.pos;
+}
+
+size_t StreamRead(SDL_RWops* rw, void* out, size_t size, size_t count) {
+    TrackStream& s = StreamOf(rw);
+    if (size == 0) return 0;
+    const Sint64 n = std::min<Sint64>(static_cast<Sint64>(size * count), s.size - s.pos) / static_cast<Sint64>(size) *
+                     static_cast<Sint64>(size);
+    auto* dst = static_cast<uint8_t*>(out);
+    const auto head = static_cast<Sint64>(s.header.size());
+    for (Sint64 i = 0; i < n; ++i) {
+        const Sint64 at = s.pos + i;
+        if (at < head) {
+            dst[i] = s.header[static_cast<size_t>(at)];
+        } else {
+            const auto v = static_cast<uint16_t>(s.samples[(at - head) / 2]);
+            dst[i] = static_cast<uint8_t>((at - head) % 2 ? v >> 8 : v);
+        }
+    }
+    s.pos += n;
+    return static_cast<size_t>(n) / size;
+}
+
+size_t StreamWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+
+int StreamClose(SDL_RWops* rw) {
+    delete &StreamOf(rw);
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+SDL_RWops* OpenTrack(const std::vector<int16_t>& samples) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    std::vector<uint8_t> header = SdlAudioDevice::WavImage({}, AudioClip::kSampleRate);
+    const auto bytes = static_cast<uint32_t>(samples.size() * 2);
+    for (int i = 0; i < 4; ++i) {  // the sizes of the RIFF chunk and of the data
+        header[4 + i] = static_cast<uint8_t>((36 + bytes) >> (8 * i));
+        header[40 + i] = static_cast<uint8_t>(bytes >> (8 * i));
+    }
+    rw->hidden.unknown.data1 = new TrackStream{std::move(header), samples.data(), 44 + static_cast<Sint64>(bytes)};
+    rw->size = StreamSize;
+    rw->seek = StreamSeek;
+    rw->read = StreamRead;
+    rw->write = StreamWrite;
+    rw->close = StreamClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    return rw;
+}
+
 }  // namespace
 
 std::vector<uint8_t> SdlAudioDevice::WavImage(const std::vector<int16_t>& samples, int32_t sampleRate) {
@@ -116,21 +182,24 @@ void SdlAudioDevice::PlayOn(AudioSourceId source, const AudioClip& clip, int32_t
     if (ch < 0 || ch >= kChannels) return;  // every channel busy: the sound is dropped
     m_channels[static_cast<size_t>(ch)] = {source, scale, own};
     ApplyVolume(ch);
+    ++m_played[clip.name];
 }
 
 void SdlAudioDevice::StartMusic(AudioSourceId source, const AudioClip& clip) {
     StopMusic();
-    if (clip.samples.empty()) return;
-    m_musicImage = WavImage(clip.samples, AudioClip::kSampleRate);
-    m_music = Mix_LoadMUS_RW(SDL_RWFromConstMem(m_musicImage.data(), static_cast<int>(m_musicImage.size())), 1);
+    m_musicSource = source;
+    m_musicClip = &clip;
+    if (clip.samples.empty()) return;  // not synthesised yet: Update starts it
+    m_musicData = clip.samples.data();
+    m_music = Mix_LoadMUS_RW(OpenTrack(clip.samples), 1);
     if (!m_music) {
         engine::Log::Error("sound: cannot stream \"" + clip.name + "\": " + SDL_GetError());
+        m_musicClip = nullptr;
         return;
     }
-    m_musicSource = source;
     const SourceState& s = m_sources[source];
     Mix_VolumeMusic(s.mute ? 0 : MixVolume(s.volume));
-    Mix_PlayMusic(m_music, -1);
+    if (Mix_PlayMusic(m_music, -1) == 0) ++m_played[clip.name];
 }
 
 void SdlAudioDevice::StopMusic() {
@@ -139,8 +208,9 @@ void SdlAudioDevice::StopMusic() {
         Mix_FreeMusic(m_music);
         m_music = nullptr;
     }
-    m_musicImage.clear();
     m_musicSource = 0;
+    m_musicClip = nullptr;
+    m_musicData = nullptr;
 }
 
 void SdlAudioDevice::Play(AudioSourceId source, const AudioClip& clip, bool loop, float volume, bool mute) {
@@ -194,8 +264,11 @@ void SdlAudioDevice::Release(AudioSourceId source) {
     m_sources.erase(source);
 }
 
-// The mixer plays on its own thread; nothing to advance here.
-void SdlAudioDevice::Update(float /*unscaledDelta*/) {}
+// The mixer plays on its own thread; only a track that got its samples (or new ones) is started.
+void SdlAudioDevice::Update(float /*unscaledDelta*/) {
+    if (!m_open || !m_musicClip || m_musicClip->samples.empty() || m_musicClip->samples.data() == m_musicData) return;
+    StartMusic(m_musicSource, *m_musicClip);
+}
 
 void SdlAudioDevice::Reset() {
     if (m_open) {
@@ -204,6 +277,11 @@ void SdlAudioDevice::Reset() {
     }
     m_sources.clear();
     std::fill(m_channels.begin(), m_channels.end(), ChannelUse{});
+}
+
+int32_t SdlAudioDevice::TimesPlayed(const std::string& clipName) const {
+    auto it = m_played.find(clipName);
+    return it == m_played.end() ? 0 : it->second;
 }
 
 int32_t SdlAudioDevice::SoundingChannels(AudioSourceId source) const {

@@ -3,7 +3,10 @@
 // Each clip becomes a mixer chunk on first use (an in-memory WAV of its samples). A source's
 // own clip and its one-shots play on mixer channels remembered per source, so stopping,
 // muting or changing the volume of a source reaches every sound it started. A looping clip
-// under "Music/" streams as the mixer's music instead (the background track). Without a sound
+// under "Music/" streams as the mixer's music instead (the background track), straight from the
+// clip's samples; a track asked for before its samples are synthesised starts once they are
+// there (Update). The stream reads the clip's samples in place, so a track is not registered
+// again while it plays. Without a sound
 // card the device falls back to SDL's dummy driver; when even that fails it stays silent and
 // every call does nothing.
 #pragma once
@@ -48,6 +51,9 @@ public:
     int32_t SoundingChannels(engine::AudioSourceId source) const;
     // The source whose clip streams as music, or 0.
     engine::AudioSourceId musicSource() const { return m_musicSource; }
+    // How many times the mixer started the clip named `clipName` (e.g. "Sounds/coin"), as a
+    // sound or as the music, since the device was made.
+    int32_t TimesPlayed(const std::string& clipName) const;
 
     // A RIFF/WAVE file image of mono 16-bit samples.
     static std::vector<uint8_t> WavImage(const std::vector<int16_t>& samples, int32_t sampleRate);
@@ -81,8 +87,10 @@ private:
     std::vector<ChannelUse> m_channels;
     std::unordered_map<const engine::AudioClip*, Cached> m_chunks;
     Mix_Music* m_music = nullptr;
-    std::vector<uint8_t> m_musicImage;  // the stream reads from this while the music plays
     engine::AudioSourceId m_musicSource = 0;
+    const engine::AudioClip* m_musicClip = nullptr;  // the track the stream reads from (or waits for)
+    const int16_t* m_musicData = nullptr;            // the samples it streams
+    std::unordered_map<std::string, int32_t> m_played;
 };
 
 }  // namespace sdl

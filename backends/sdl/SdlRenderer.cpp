@@ -19,6 +19,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextMesh.h"
+#include "sdl/SpriteResample.h"
 
 namespace sdl {
 
@@ -29,7 +30,26 @@ using engine::Vector3;
 namespace {
 
 constexpr int32_t kTextKeepFrames = 300;  // texts unseen this long lose their texture
+constexpr int32_t kFrontKeepFrames = 300;  // and cameras unseen this long their front
 constexpr float kPi = 3.14159265f;
+
+bool HasPixels(const engine::Sprite* sprite) {
+    return sprite && sprite->width > 0 && sprite->height > 0 &&
+           sprite->rgba.size() >= static_cast<size_t>(sprite->width) * sprite->height * 4;
+}
+
+int32_t Round(float v) { return static_cast<int32_t>(std::lround(v)); }
+
+// The pixels whose centres a box covers: edges are rounded, not the size, so boxes that touch
+// (the pieces of a framed board) neither overlap nor leave a gap between them.
+SDL_Rect Snap(float x, float y, float w, float h) {
+    const int32_t x0 = Round(x), y0 = Round(y);
+    return {x0, y0, Round(x + w) - x0, Round(y + h) - y0};
+}
+
+// A registered sprite whose pixels are still being drawn is left out; a missing one (a
+// placeholder) shows as a flat quad.
+bool Pending(const engine::Sprite* sprite) { return sprite && !sprite->placeholder && !HasPixels(sprite); }
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -56,8 +76,15 @@ void Place(int32_t anchor, float bx, float by, float bw, float bh, float w, floa
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_looks(renderer) {
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    m_windowFormat = window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+    if (m_windowFormat == SDL_PIXELFORMAT_UNKNOWN) m_windowFormat = SDL_PIXELFORMAT_ARGB8888;
     m_items.reserve(1024);
+    m_camItems.reserve(1024);
+    m_quads.reserve(1024);
     m_canvases.reserve(32);
     m_cameras.reserve(8);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
@@ -66,6 +93,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
 SdlRenderer::~SdlRenderer() {
     for (auto& [s, t] : m_sprites) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : m_texts) SDL_DestroyTexture(t.tex);
+    for (auto& [c, f] : m_fronts) SDL_DestroyTexture(f.tex);
     for (auto& [px, f] : m_fonts) TTF_CloseFont(f);
 }
 
@@ -101,8 +129,7 @@ TTF_Font* SdlRenderer::FontOf(int32_t px) {
 }
 
 SDL_Texture* SdlRenderer::TextureOf(const engine::Sprite* sprite) {
-    if (!sprite || sprite->rgba.empty() || sprite->width <= 0 || sprite->height <= 0) return nullptr;
-    if (sprite->rgba.size() < static_cast<size_t>(sprite->width) * sprite->height * 4) return nullptr;
+    if (!HasPixels(sprite)) return nullptr;
     SpriteTex& t = m_sprites[sprite];
     if (t.tex && t.data == sprite->rgba.data() && t.w == sprite->width && t.h == sprite->height) return t.tex;
     if (t.tex) SDL_DestroyTexture(t.tex);  // registered again with new pixels
@@ -122,6 +149,8 @@ void SdlRenderer::Draw() {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
+    SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
+    m_keptLastFrame = 0;
 
     m_items.clear();
     m_canvases.clear();
@@ -137,12 +166,14 @@ void SdlRenderer::Draw() {
     std::stable_sort(m_cameras.begin(), m_cameras.end(),
                      [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
     for (engine::Camera* cam : m_cameras) DrawCamera(*cam);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SetClip(nullptr);
 
     std::stable_sort(m_canvases.begin(), m_canvases.end(),
                      [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (engine::Canvas* c : m_canvases) DrawCanvas(*c);
     EvictTexts();
+    m_looks.Evict(m_frame);
+    EvictFronts();
 }
 
 void SdlRenderer::Collect(engine::GameObject& go) {
@@ -164,37 +195,169 @@ void SdlRenderer::Collect(engine::GameObject& go) {
     for (engine::GameObject* child : go.children()) Collect(*child);
 }
 
+void SdlRenderer::SetClip(const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(m_renderer, clip);
+    const SDL_Rect all{0, 0, m_outW, m_outH};
+    const SDL_Rect& r = clip ? *clip : all;
+    m_clipX = r.x;
+    m_clipY = r.y;
+    m_clipW = r.w;
+    m_clipH = r.h;
+}
+
 void SdlRenderer::DrawCamera(const engine::Camera& cam) {
     const engine::Rect pr = cam.pixelRect();
-    SDL_Rect clip{static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(SdlY(pr.y + pr.height))),
-                  static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
-    SDL_RenderSetClipRect(m_renderer, &clip);
-    if (cam.clearFlags == engine::Camera::ClearFlags::SolidColor) {
-        SDL_Color c = ToSdl(cam.backgroundColor);
-        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, 255);
-        SDL_RenderFillRect(m_renderer, &clip);
+    const SDL_Rect clip{Round(pr.x), Round(SdlY(pr.y + pr.height)), Round(pr.width), Round(pr.height)};
+    SetClip(&clip);
+    m_camItems.clear();
+    m_quads.clear();
+    if (cam.cullingMask != 0)
+        for (const Item& it : m_items)
+            if (cam.cullingMask & (1 << (it.layer & 31))) m_camItems.push_back(&it);
+    const bool solid = cam.clearFlags == engine::Camera::ClearFlags::SolidColor;
+    const SDL_Color bg = ToSdl(cam.backgroundColor);
+    size_t done = 0;
+    if (m_software && solid) {
+        // Plan every sprite first: the front of those unchanged since the last frame is kept.
+        for (const Item* it : m_camItems) {
+            QuadSpec q;
+            if (it->kind != Item::Kind::Sprite ||
+                !PlanSprite(cam, *static_cast<const engine::SpriteRenderer*>(it->component), q))
+                q.owner = nullptr;
+            m_quads.push_back(q);
+        }
+        const uint32_t clear = static_cast<uint32_t>(bg.r) << 16 | static_cast<uint32_t>(bg.g) << 8 | bg.b;
+        done = DrawFront(cam, clip, clear, m_quads);
     }
-    if (cam.cullingMask == 0) return;
-    for (const Item& it : m_items) {
-        if (!(cam.cullingMask & (1 << (it.layer & 31)))) continue;
-        switch (it.kind) {
-            case Item::Kind::Sprite: DrawSprite(cam, *static_cast<const engine::SpriteRenderer*>(it.component)); break;
-            case Item::Kind::TextMesh: DrawTextMesh(cam, *static_cast<const engine::TextMesh*>(it.component)); break;
-            case Item::Kind::Particle: DrawParticles(cam, *static_cast<const engine::ParticleEffect*>(it.component)); break;
+    if (done == 0 && solid) {
+        SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);  // opaque: a plain fill
+        SDL_RenderFillRect(m_renderer, &clip);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    }
+    for (size_t i = done; i < m_camItems.size(); ++i) DrawItem(cam, *m_camItems[i], m_quads.empty() ? nullptr : &m_quads[i]);
+}
+
+void SdlRenderer::DrawItem(const engine::Camera& cam, const Item& it, const QuadSpec* planned) {
+    switch (it.kind) {
+        case Item::Kind::Sprite: {
+            if (planned) {
+                if (planned->sprite) Quad(*planned);
+                break;
+            }
+            QuadSpec q;
+            if (PlanSprite(cam, *static_cast<const engine::SpriteRenderer*>(it.component), q)) Quad(q);
+            break;
+        }
+        case Item::Kind::TextMesh: DrawTextMesh(cam, *static_cast<const engine::TextMesh*>(it.component)); break;
+        case Item::Kind::Particle: DrawParticles(cam, *static_cast<const engine::ParticleEffect*>(it.component)); break;
+    }
+}
+
+// The front: the leading sprites that were drawn alike in the last frame. It is drawn into the
+// camera's own texture once, grown when more sprites behind it hold still, and drawn again
+// from the start when one of them changes; each frame copies it in place of the clear.
+size_t SdlRenderer::DrawFront(const engine::Camera& cam, const SDL_Rect& clip, uint32_t clear,
+                              const std::vector<QuadSpec>& quads) {
+    Front& f = m_fronts[&cam];
+    f.lastFrame = m_frame;
+    size_t still = 0;
+    while (still < quads.size() && quads[still].owner && still < f.last.size() && quads[still] == f.last[still]) ++still;
+    f.last = quads;
+    const bool sameView = f.tex && f.texW == m_outW && f.texH == m_outH && f.clear == clear && f.clip[0] == clip.x &&
+                          f.clip[1] == clip.y && f.clip[2] == clip.w && f.clip[3] == clip.h;
+    const bool keptHolds = sameView && f.kept.size() <= still;
+    if (!keptHolds) {
+        f.kept.clear();
+        Unpin(f);
+    }
+    if (still > f.kept.size()) {
+        if (!sameView) {
+            if (f.tex) SDL_DestroyTexture(f.tex);
+            f.tex = SDL_CreateTexture(m_renderer, m_windowFormat, SDL_TEXTUREACCESS_TARGET, m_outW, m_outH);
+            f.texW = m_outW;
+            f.texH = m_outH;
+            f.clear = clear;
+            f.clip[0] = clip.x;
+            f.clip[1] = clip.y;
+            f.clip[2] = clip.w;
+            f.clip[3] = clip.h;
+            if (f.tex) SDL_SetTextureBlendMode(f.tex, SDL_BLENDMODE_NONE);
+        }
+        if (!f.tex || SDL_SetRenderTarget(m_renderer, f.tex) != 0) {
+            f.kept.clear();
+            Unpin(f);
+            return 0;
+        }
+        SetClip(&clip);
+        if (f.kept.empty()) {
+            SDL_SetRenderDrawColor(m_renderer, static_cast<Uint8>(clear >> 16), static_cast<Uint8>(clear >> 8),
+                                   static_cast<Uint8>(clear), 255);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(m_renderer, &clip);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        }
+        m_pinning = &f.looks;
+        for (size_t i = f.kept.size(); i < still; ++i)
+            if (quads[i].sprite) Quad(quads[i]);
+        m_pinning = nullptr;
+        f.kept.assign(quads.begin(), quads.begin() + static_cast<std::ptrdiff_t>(still));
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        SetClip(&clip);
+    }
+    if (f.kept.empty()) return 0;
+    for (LookCache::Look* look : f.looks) look->lastFrame = m_frame;
+    SDL_RenderCopy(m_renderer, f.tex, &clip, &clip);
+    m_keptLastFrame += f.kept.size();
+    return f.kept.size();
+}
+
+void SdlRenderer::Unpin(Front& f) {
+    for (LookCache::Look* look : f.looks) --look->pins;
+    f.looks.clear();
+}
+
+void SdlRenderer::EvictFronts() {
+    if (m_frame % 60 != 0) return;
+    for (auto it = m_fronts.begin(); it != m_fronts.end();) {
+        if (m_frame - it->second.lastFrame > kFrontKeepFrames) {
+            Unpin(it->second);
+            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            it = m_fronts.erase(it);
+        } else {
+            ++it;
         }
     }
 }
 
-void SdlRenderer::Quad(SDL_Texture* tex, float cx, float cy, float w, float h, float pivotX, float pivotY, float angle,
-                       bool flipX, bool flipY, Color c) {
-    if (w <= 0.f || h <= 0.f || c.a <= 0.f) return;
-    const float ox = pivotX * w, oy = (1.f - pivotY) * h;  // pivot from the top-left corner
-    if (tex) {
-        SetMods(tex, c);
-        SDL_FRect dst{cx - ox, cy - oy, w, h};
+void SdlRenderer::Quad(const QuadSpec& q) {
+    if (q.w <= 0.f || q.h <= 0.f || q.c.a <= 0.f || Pending(q.sprite)) return;
+    const float ox = q.pivotX * q.w, oy = (1.f - q.pivotY) * q.h;  // pivot from the top-left corner
+    if (m_software && HasPixels(q.sprite)) {
+        SoftQuad(q, ox, oy);
+        return;
+    }
+    if (SDL_Texture* tex = m_software ? nullptr : TextureOf(q.sprite)) {
+        SetMods(tex, q.c);
+        SDL_FRect dst{q.cx - ox, q.cy - oy, q.w, q.h};
         SDL_FPoint centre{ox, oy};
-        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(m_renderer, tex, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(m_renderer, tex, nullptr, &dst, q.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    FlatQuad(q.cx, q.cy, q.w, q.h, ox, oy, q.angle, q.c);
+}
+
+void SdlRenderer::FlatQuad(float cx, float cy, float w, float h, float ox, float oy, float angle, Color c) {
+    if (w <= 0.f || h <= 0.f || c.a <= 0.f) return;
+    const SDL_Color k = ToSdl(c);
+    if (angle == 0.f) {
+        const SDL_Rect r = Snap(cx - ox, cy - oy, w, h);
+        if (r.w <= 0 || r.h <= 0) return;
+        SDL_SetRenderDrawColor(m_renderer, k.r, k.g, k.b, k.a);
+        if (k.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);  // the same pixels, a plain fill
+        SDL_RenderFillRect(m_renderer, &r);
+        if (k.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         return;
     }
     const float rad = angle * kPi / 180.f, cs = std::cos(rad), sn = std::sin(rad);
@@ -205,17 +368,78 @@ void SdlRenderer::Quad(SDL_Texture* tex, float cx, float cy, float w, float h, f
     SDL_RenderGeometry(m_renderer, nullptr, v, 4, idx, 6);
 }
 
-void SdlRenderer::DrawSprite(const engine::Camera& cam, const engine::SpriteRenderer& r) {
-    if (!r.sprite) return;
+void SdlRenderer::SoftQuad(const QuadSpec& q, float ox, float oy) {
+    const SDL_Rect box = Snap(q.cx - ox, q.cy - oy, q.w, q.h);
+    const bool flat = q.angle == 0.f;
+    const int32_t iw = flat ? box.w : std::max(1, Round(q.w)), ih = flat ? box.h : std::max(1, Round(q.h));
+    // Skip what lies off the drawn area before making a look for it.
+    const float reach = std::hypot(std::max(ox, q.w - ox), std::max(oy, q.h - oy));
+    const SDL_Rect bounds = flat ? box
+                                 : SDL_Rect{Round(q.cx - reach) - 1, Round(q.cy - reach) - 1, Round(2.f * reach) + 3,
+                                            Round(2.f * reach) + 3};
+    if (!OnTarget(bounds)) return;
+    uint32_t same = 0;
+    if (m_looks.Uniform(*q.sprite, same)) {
+        const Color px{static_cast<float>(same >> 24) / 255.f, static_cast<float>((same >> 16) & 255u) / 255.f,
+                       static_cast<float>((same >> 8) & 255u) / 255.f, static_cast<float>(same & 255u) / 255.f};
+        FlatQuad(q.cx, q.cy, q.w, q.h, ox, oy, q.angle, {px.r * q.c.r, px.g * q.c.g, px.b * q.c.b, px.a * q.c.a});
+        return;
+    }
+    // A tint that holds still is baked into the look: a plain blit is several times faster
+    // than a tinted one.
+    const SDL_Color k = ToSdl(q.c);
+    const uint32_t tint = static_cast<uint32_t>(k.r) << 24 | static_cast<uint32_t>(k.g) << 16 |
+                          static_cast<uint32_t>(k.b) << 8 | k.a;
+    const bool bake = tint != LookCache::kNoTint && q.owner && m_looks.TintSettled(q.owner, tint, m_frame);
+    LookCache::Look* look =
+        m_looks.Get(*q.sprite, iw, ih, ox * static_cast<float>(iw) / q.w, oy * static_cast<float>(ih) / q.h, q.angle,
+                    q.flipX, q.flipY, bake ? tint : LookCache::kNoTint, m_frame);
+    if (!look) return;
+    if (m_pinning) {
+        ++look->pins;
+        m_pinning->push_back(look);
+    }
+    const SDL_Rect dst = look->turned ? SDL_Rect{Round(q.cx) + look->left, Round(q.cy) + look->top, look->w, look->h}
+                                      : SDL_Rect{box.x, box.y, look->w, look->h};
+    Blit(*look, nullptr, dst, bake ? Color::white() : q.c);
+}
+
+void SdlRenderer::Blit(LookCache::Look& look, const SDL_Rect* src, const SDL_Rect& dst, Color c) {
+    // A fully covered picture drawn opaque is a copy, no blending.
+    const bool copy = look.opaque && Byte(c.a) == 255;
+    SDL_SetTextureBlendMode(look.tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SetMods(look.tex, c);
+    SDL_RenderCopy(m_renderer, look.tex, src, &dst);
+}
+
+bool SdlRenderer::OnTarget(const SDL_Rect& r) const {
+    return r.w > 0 && r.h > 0 && r.x < m_clipX + m_clipW && r.y < m_clipY + m_clipH && r.x + r.w > m_clipX &&
+           r.y + r.h > m_clipY;
+}
+
+bool SdlRenderer::PlanSprite(const engine::Camera& cam, const engine::SpriteRenderer& r, QuadSpec& q) const {
+    if (!r.sprite) return false;
     const engine::Transform& tr = r.transform();
     const Vector3 scale = tr.lossyScale();
     const Vector2 ws = r.worldSize();
     const engine::Rect pr = cam.pixelRect();
     const float k = cam.orthographicSize > 0.f ? pr.height / (2.f * cam.orthographicSize) : 0.f;
     const Vector3 s = cam.WorldToScreenPoint(tr.position());
+    q.owner = &r;
+    q.sprite = r.sprite;
+    q.pixels = r.sprite->rgba.data();
+    q.cx = s.x;
+    q.cy = SdlY(s.y);
+    q.w = ws.x * std::fabs(scale.x) * k;
+    q.h = ws.y * std::fabs(scale.y) * k;
+    q.pivotX = r.sprite->pivot.x;
+    q.pivotY = r.sprite->pivot.y;
     // World angles turn anticlockwise with y up; SDL turns clockwise with y down.
-    Quad(TextureOf(r.sprite), s.x, SdlY(s.y), ws.x * std::fabs(scale.x) * k, ws.y * std::fabs(scale.y) * k, r.sprite->pivot.x,
-         r.sprite->pivot.y, -tr.rotation().eulerZ(), r.flipX != (scale.x < 0.f), r.flipY != (scale.y < 0.f), r.color);
+    q.angle = -tr.rotation().eulerZ();
+    q.flipX = r.flipX != (scale.x < 0.f);
+    q.flipY = r.flipY != (scale.y < 0.f);
+    q.c = r.color;
+    return true;
 }
 
 void SdlRenderer::DrawTextMesh(const engine::Camera& cam, const engine::TextMesh& t) {
@@ -251,7 +475,7 @@ void SdlRenderer::DrawParticles(const engine::Camera& cam, const engine::Particl
         const float size = std::max(2.f, (1.f - t) * 0.12f * scale * k);
         Color c = tones[i % 3];
         c.a *= 1.f - t;
-        Quad(nullptr, x, y, size, size, 0.5f, 0.5f, 0.f, false, false, c);
+        FlatQuad(x, y, size, size, size * 0.5f, size * 0.5f, 0.f, c);
     }
 }
 
@@ -308,28 +532,60 @@ void SdlRenderer::DrawImage(const engine::Image& img, engine::Canvas& canvas) {
     if (!LayoutBox(img.layoutRect(), canvas, b, k)) return;
     const Color c = Tint(img);
     if (c.a <= 0.f) return;
-    SDL_Texture* tex = TextureOf(img.sprite);
     if (img.type == engine::Image::Type::Filled) {
-        DrawFilled(tex, img, b, c);
+        DrawFilled(img, b, c);
         return;
     }
     // A turned image (the spin wheel) turns about its centre; the others lie flat as laid out.
+    QuadSpec q;
+    q.owner = &img;
+    q.sprite = img.sprite;
+    q.w = b.w;
+    q.h = b.h;
+    q.c = c;
     const float turn = img.transform().rotation().eulerZ();
     if (turn != 0.f) {
-        Quad(tex, b.x + b.w * 0.5f, b.y + b.h * 0.5f, b.w, b.h, 0.5f, 0.5f, -turn, false, false, c);
-        return;
+        q.cx = b.x + b.w * 0.5f;
+        q.cy = b.y + b.h * 0.5f;
+        q.pivotX = q.pivotY = 0.5f;
+        q.angle = -turn;
+    } else {
+        q.cx = b.x;
+        q.cy = b.y;
+        q.pivotY = 1.f;
     }
-    Quad(tex, b.x, b.y, b.w, b.h, 0.f, 1.f, 0.f, false, false, c);
+    Quad(q);
 }
 
-void SdlRenderer::DrawFilled(SDL_Texture* tex, const engine::Image& img, const Box& b, Color c) {
-    const float f = img.fillAmount();
+void SdlRenderer::DrawFilled(const engine::Image& img, const Box& b, Color c) {
+    const engine::Sprite* sprite = img.sprite;
+    if (Pending(sprite)) return;
+    const float f = std::min(img.fillAmount(), 1.f);
     if (f <= 0.f) return;
-    if (img.fillMethod == engine::Image::FillMethod::Radial360) {
+    const bool horizontal = img.fillMethod == engine::Image::FillMethod::Horizontal;
+    const bool radial = img.fillMethod == engine::Image::FillMethod::Radial360;
+    if (m_software) {
+        const SDL_Rect box = Snap(b.x, b.y, b.w, b.h);
+        const int32_t w = box.w, h = box.h, x = box.x, y = box.y;
+        if (!OnTarget(box)) return;
+        LookCache::Look* look =
+            HasPixels(sprite) ? m_looks.Get(*sprite, w, h, 0.f, 0.f, 0.f, false, false, LookCache::kNoTint, m_frame) : nullptr;
+        if (radial) {
+            DrawRadial(look ? look->tex : nullptr, b, f, c);
+            return;
+        }
+        // The filled part of a look of the whole box, as it lies: no scaling.
+        const int32_t fw = horizontal ? Round(static_cast<float>(w) * f) : w, fh = horizontal ? h : Round(static_cast<float>(h) * f);
+        const SDL_Rect part{0, h - fh, fw, fh}, dst{x, y + h - fh, fw, fh};
+        if (look) Blit(*look, &part, dst, c);
+        else FlatQuad(static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(fw), static_cast<float>(fh), 0.f, 0.f, 0.f, c);
+        return;
+    }
+    SDL_Texture* tex = TextureOf(sprite);
+    if (radial) {
         DrawRadial(tex, b, f, c);
         return;
     }
-    const bool horizontal = img.fillMethod == engine::Image::FillMethod::Horizontal;
     // Texture coordinates run top to bottom; a vertical fill grows from the bottom.
     const float u1 = horizontal ? f : 1.f, v0 = horizontal ? 0.f : 1.f - f;
     const float x0 = b.x, x1 = b.x + b.w * u1, y0 = b.y + b.h * v0, y1 = b.y + b.h;
@@ -362,7 +618,10 @@ void SdlRenderer::DrawRadial(SDL_Texture* tex, const Box& b, float amount, Color
         idx[i * 3 + 1] = i + 1;
         idx[i * 3 + 2] = i + 2;
     }
-    if (tex) SetMods(tex, Color::white());
+    if (tex) {
+        SetMods(tex, Color::white());
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
     SDL_RenderGeometry(m_renderer, tex, v, n + 2, idx, n * 3);
 }
 

@@ -8,6 +8,11 @@
 // hierarchy order (parents under children), laid out from the 1920 x 1080 canvas area.
 // Textures are made once per sprite (again when a sprite is registered anew) and once per
 // text until its revision changes.
+//
+// Under the software renderer sprites are drawn from a LookCache (textures of the drawn size,
+// angle and settled tint), and a camera that clears to a colour keeps what it drew under its
+// first moving item in a texture of its own: while that front of still sprites (the ground,
+// the roads, range circles) stays the same, a frame starts by copying it instead of drawing it.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +22,9 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "sdl/LookCache.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
@@ -51,8 +58,12 @@ public:
     // Draws one frame into the renderer's target (no present).
     void Draw();
 
-    size_t cachedTextures() const { return m_sprites.size(); }
+    size_t cachedTextures() const { return m_sprites.size() + m_looks.size(); }
     size_t cachedTexts() const { return m_texts.size(); }
+    // Bytes of pixels the software renderer keeps in sprite looks.
+    size_t lookBytes() const { return m_looks.bytes(); }
+    // Sprites of the cameras' kept fronts that the last frame copied rather than drew.
+    size_t keptSprites() const { return m_keptLastFrame; }
 
 private:
     struct SpriteTex {
@@ -79,10 +90,36 @@ private:
     struct Box {
         float x, y, w, h;  // SDL pixels, top-left origin
     };
+    // One quad as it is drawn this frame; two equal ones draw the same pixels.
+    struct QuadSpec {
+        const void* owner = nullptr;  // the component, null for a quad that is never kept
+        const engine::Sprite* sprite = nullptr;
+        const uint8_t* pixels = nullptr;
+        float cx = 0.f, cy = 0.f, w = 0.f, h = 0.f;  // pivot position and size, SDL pixels
+        float pivotX = 0.f, pivotY = 0.f;            // fractions of the size, from the bottom-left
+        float angle = 0.f;                           // degrees clockwise
+        bool flipX = false, flipY = false;
+        engine::Color c;
+        bool operator==(const QuadSpec&) const = default;
+    };
+    // What a camera kept of its last frames.
+    struct Front {
+        SDL_Texture* tex = nullptr;  // the window's pixel format, the whole output's size
+        int32_t texW = 0, texH = 0;
+        int32_t clip[4] = {0, 0, 0, 0};
+        uint32_t clear = 0;
+        std::vector<QuadSpec> kept;  // the quads drawn into it, in order
+        std::vector<LookCache::Look*> looks;  // pinned: their textures are drawn again on a rebuild
+        std::vector<QuadSpec> last;  // every quad of the camera's last frame
+        int32_t lastFrame = 0;
+    };
 
     void Collect(engine::GameObject& go);
     void DrawCamera(const engine::Camera& cam);
-    void DrawSprite(const engine::Camera& cam, const engine::SpriteRenderer& r);
+    void DrawItem(const engine::Camera& cam, const Item& it, const QuadSpec* planned);
+    // Keeps and copies the camera's front; returns how many of its items that covered.
+    size_t DrawFront(const engine::Camera& cam, const SDL_Rect& clip, uint32_t clear, const std::vector<QuadSpec>& quads);
+    bool PlanSprite(const engine::Camera& cam, const engine::SpriteRenderer& r, QuadSpec& out) const;
     void DrawTextMesh(const engine::Camera& cam, const engine::TextMesh& t);
     void DrawParticles(const engine::Camera& cam, const engine::ParticleEffect& p);
     void DrawCanvas(engine::Canvas& canvas);
@@ -90,11 +127,17 @@ private:
     void DrawImage(const engine::Image& img, engine::Canvas& canvas);
     void DrawText(const engine::Text& t, engine::Canvas& canvas);
     bool LayoutBox(const engine::Rect& r, engine::Canvas& canvas, Box& out, float& pxPerUnit) const;
-    void DrawFilled(SDL_Texture* tex, const engine::Image& img, const Box& b, engine::Color c);
+    void DrawFilled(const engine::Image& img, const Box& b, engine::Color c);
     void DrawRadial(SDL_Texture* tex, const Box& b, float amount, engine::Color c);
-    // A textured (or, without texture, flat) quad centred at `cx`, `cy` (SDL pixels).
-    void Quad(SDL_Texture* tex, float cx, float cy, float w, float h, float pivotX, float pivotY, float angle,
-              bool flipX, bool flipY, engine::Color c);
+    // A sprite's quad, or a flat one when the sprite has no pixels.
+    void Quad(const QuadSpec& q);
+    // `ox`, `oy`: the pivot in pixels from the quad's top-left corner.
+    void FlatQuad(float cx, float cy, float w, float h, float ox, float oy, float angle, engine::Color c);
+    // The software renderer's path: a look of the drawn size blitted without scaling.
+    void SoftQuad(const QuadSpec& q, float ox, float oy);
+    void Blit(LookCache::Look& look, const SDL_Rect* src, const SDL_Rect& dst, engine::Color c);
+    bool OnTarget(const SDL_Rect& r) const;
+    void SetClip(const SDL_Rect* clip);
     void BlitText(const void* key, const std::string& text, uint32_t revision, int32_t px, int32_t wrap, int32_t align,
                   const Box& box, int32_t anchor, engine::Color c);
     SDL_Texture* TextureOf(const engine::Sprite* sprite);
@@ -102,19 +145,31 @@ private:
     engine::Color Tint(const engine::Image& img) const;
     float SdlY(float screenY) const;
     void EvictTexts();
+    void EvictFronts();
+    static void Unpin(Front& f);
 
     SDL_Renderer* m_renderer;
+    bool m_software = false;
+    uint32_t m_windowFormat = 0;
+    int32_t m_outW = 0, m_outH = 0;
+    int32_t m_clipX = 0, m_clipY = 0, m_clipW = 0, m_clipH = 0;  // the area drawn now
     std::string m_fontPath;
     std::map<int32_t, TTF_Font*> m_fonts;
     std::unordered_map<const engine::Sprite*, SpriteTex> m_sprites;
+    LookCache m_looks;
     std::unordered_map<const void*, TextTex> m_texts;
+    std::unordered_map<const engine::Camera*, Front> m_fronts;
     std::vector<Item> m_items;
+    std::vector<const Item*> m_camItems;
+    std::vector<QuadSpec> m_quads;
     std::vector<engine::Canvas*> m_canvases;
     std::vector<engine::Camera*> m_cameras;
     const engine::Button* m_hovered = nullptr;
     const engine::Button* m_pressed = nullptr;
     int32_t m_frame = 0;
     int32_t m_seq = 0;
+    size_t m_keptLastFrame = 0;
+    std::vector<LookCache::Look*>* m_pinning = nullptr;  // looks drawn now go into a front
 };
 
 }  // namespace sdl

@@ -9,6 +9,7 @@
 
 #include "engine/Resources.h"
 #include "game/scenes/AssetCatalogue.h"
+#include "game/scenes/FrontEndArt.h"
 
 namespace scenes {
 namespace {
@@ -247,20 +248,6 @@ void DrawLand(Canvas2D& cv, int32_t land) {
     LandStyle s = LandOf(land);
     LandGround(cv, s);
     LandDecor(cv, land, s);
-}
-
-// Mostly clear: the sky lies over the field as a thin layer of drifting clouds.
-void DrawSky(Canvas2D& cv) {
-    for (uint32_t i = 0; i < 9; ++i) {
-        float x = Hash01(i, 7, 99) * static_cast<float>(cv.width);
-        float y = Hash01(i, 8, 99) * static_cast<float>(cv.height);
-        float r = 50.f + Hash01(i, 9, 99) * 50.f;
-        for (uint32_t k = 0; k < 5; ++k) {
-            float ox = (static_cast<float>(k) - 2.f) * r * 0.6f;
-            float oy = (Hash01(i, k, 98) - 0.5f) * r * 0.5f;
-            cv.Circle(x + ox, y + oy, r * (0.7f + 0.3f * Hash01(i, k, 97)), Alpha(kWhite, 0.55f));
-        }
-    }
 }
 
 // ---- units (top-down, facing the bottom of the picture) ----------------------------------
@@ -651,13 +638,6 @@ void DrawUi(Canvas2D& cv, float s, const std::string& name) {
             float a = kPi * static_cast<float>(i) / 3.f;
             cv.Line(c - std::cos(a) * 34.f * s, c - std::sin(a) * 34.f * s, c + std::cos(a) * 34.f * s, c + std::sin(a) * 34.f * s, 6.f * s, kWhite);
         }
-    } else if (name == "Tick" || name == "NoTick") {
-        cv.Box(14.f * s, 14.f * s, 86.f * s, 86.f * s, 10.f * s, kOutline);
-        cv.Box(20.f * s, 20.f * s, 80.f * s, 80.f * s, 8.f * s, {0.96f, 0.92f, 0.8f});
-        if (name == "Tick") {
-            cv.Line(30.f * s, 52.f * s, 45.f * s, 34.f * s, 9.f * s, {0.2f, 0.65f, 0.25f});
-            cv.Line(45.f * s, 34.f * s, 74.f * s, 72.f * s, 9.f * s, {0.2f, 0.65f, 0.25f});
-        }
     } else if (name == "Lock") {
         cv.Ring(c, 62.f * s, 18.f * s, 7.f * s, {0.75f, 0.75f, 0.78f});
         cv.Box(26.f * s, 14.f * s, 74.f * s, 58.f * s, 8.f * s, {0.85f, 0.65f, 0.2f});
@@ -759,8 +739,7 @@ void Draw(Canvas2D& cv, const std::string& path) {
     const size_t slash = path.find('/');
     const std::string folder = path.substr(0, slash), name = path.substr(slash + 1);
     if (folder == "BG") {
-        if (name == "Sky") DrawSky(cv);
-        else DrawLand(cv, std::atoi(name.c_str() + 5));
+        DrawLand(cv, std::atoi(name.c_str() + 5));
     } else if (folder == "Enemies") {
         if (name == "Shadow") cv.Ellipse(50.f * s, 0.5f * cv.height, 46.f * s, 0.45f * cv.height, kWhite);
         else if (name == "Soldier") DrawSoldier(cv, s, 1, {0.45f, 0.5f, 0.3f});
@@ -834,7 +813,7 @@ void Draw(Canvas2D& cv, const std::string& path) {
 
 std::vector<uint8_t> DrawSprite(const std::string& path, int32_t width, int32_t height) {
     Canvas2D cv(width, height);
-    Draw(cv, path);
+    if (!DrawFrontEndArt(cv, path)) Draw(cv, path);
     return std::move(cv.rgba);
 }
 

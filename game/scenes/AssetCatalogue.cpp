@@ -4,6 +4,7 @@
 #include "engine/Resources.h"
 #include "game/foundation/TheEnumManager.h"
 #include "game/scenes/ArtGenerator.h"
+#include "game/scenes/FrontEndArt.h"
 #include "game/scenes/SoundGenerator.h"
 
 namespace scenes {
@@ -24,7 +25,7 @@ std::vector<SpriteEntry> SpriteCatalogue() {
     for (int32_t i = 0; i < TheEnumManager::Count<TheEnumManager::POOL>; ++i)
         s.push_back({std::string("Effects/") + TheEnumManager::Name(static_cast<TheEnumManager::POOL>(i)), 128, 128});
     for (const char* p : {"Effects/RangeCircle", "Effects/Scorch", "Effects/SelectionRing"}) s.push_back({p, 256, 256});
-    for (const char* p : {"UI/Tick", "UI/NoTick", "UI/Lock", "UI/Star", "UI/LevelButton_0", "UI/LevelButton_1",
+    for (const char* p : {"UI/Lock", "UI/Star", "UI/LevelButton_0", "UI/LevelButton_1",
                           "UI/LevelButton_2", "UI/LevelButton_3"})
         s.push_back({p, 128, 128});
     s.push_back({"UI/Ray", 256, 256});
@@ -41,12 +42,14 @@ std::vector<SpriteEntry> SpriteCatalogue() {
         s.push_back({p, 128, 128});
     for (const char* p : {"UI/BarBack", "UI/BarFill", "UI/Board", "UI/ButtonClose", "UI/ButtonPause", "UI/ButtonStart",
                           "UI/Coin", "UI/CoinX5", "UI/Heart", "UI/Plate", "UI/Ribbon", "UI/SpeedNormal", "UI/SpeedFast",
-                          "UI/Dim", "UI/Difficulty_Easy", "UI/Difficulty_Normal", "UI/Difficulty_Hard", "UI/Logo",
+                          "UI/Dim", "UI/Difficulty_Easy", "UI/Difficulty_Normal", "UI/Difficulty_Hard",
                           "UI/IconCarrier", "UI/IconAirforce", "UI/IconInfantry", "UI/Button", "UI/Ice", "UI/Gem",
                           "UI/Slot"})
         s.push_back({p, 128, 128});
     for (int32_t i = 0; i < TheEnumManager::Count<TheEnumManager::SUPPORT>; ++i)
         s.push_back({std::string("UI/Support_") + TheEnumManager::Name(static_cast<TheEnumManager::SUPPORT>(i)), 128, 128});
+    s.push_back({"UI/Logo", 512, 512});  // shown large on the splash and the loading screen
+    for (SpriteEntry& e : FrontEndArtCatalogue()) s.push_back(std::move(e));
     return s;
 }
 

@@ -11,6 +11,7 @@
 #include "game/battle/TheSkillManager.h"
 #include "game/battle/TrackOfBuildingPlayer.h"
 #include "game/battle/TrackOfProperties.h"
+#include "game/scenes/UiKit.h"
 #include "game/screens/Screen_Shop.h"
 
 namespace {
@@ -28,6 +29,7 @@ constexpr float kSupportX = 880.f;
 constexpr float kSupportTop = 210.f;
 constexpr float kSupportStep = 140.f;
 constexpr Vector2 kSupportSize{120.f, 120.f};
+constexpr Vector2 kStockAt{44.f, -42.f};
 
 GameObject* Child(GameObject* parent, const std::string& name, Vector2 local) {
     GameObject* obj = engine::CreateObject(name, parent);
@@ -42,9 +44,11 @@ engine::Image* AddImage(GameObject* obj, Vector2 size, engine::Color color = {})
     return image;
 }
 
+// A line of text centred in a box of `size`; longer lines wrap inside it.
 engine::Text* AddText(GameObject* parent, const std::string& name, Vector2 local, std::string value = {},
-                      int32_t fontSize = 24) {
+                      int32_t fontSize = 24, Vector2 size = {220.f, 40.f}) {
     auto* text = Child(parent, name, local)->AddComponent<engine::Text>();
+    text->size = size;
     text->fontSize = fontSize;
     text->color = engine::Color::white();  // every panel here is dark
     text->text(std::move(value));
@@ -71,7 +75,7 @@ void SetSprite(GameObject* obj, const std::string& path) {
 TrackOfBuildingPlayer* BuildBuildPanel(GameObject* parent) {
     engine::BuildScope scope;  // the panel wakes once every field is set
     GameObject* root = Child(parent, "TRACK_BUTTON_BUILDING_PLAYER", kBarPosition);
-    AddImage(root, kBarSize, {0.1f, 0.1f, 0.1f, 0.8f});
+    scenes::ui::MakeBoard(root, "Back", {}, kBarSize);
     auto* panel = root->AddComponent<TrackOfBuildingPlayer>();
     const float left = -kBuyButtonStep * (static_cast<float>(kBuildPanelKinds.size()) - 1.f) * 0.5f;
     for (size_t i = 0; i < kBuildPanelKinds.size(); ++i) {
@@ -98,14 +102,14 @@ TrackOfBuildingPlayer* BuildBuildPanel(GameObject* parent) {
 TrackOfProperties* BuildPropertiesPanel(GameObject* parent) {
     engine::BuildScope scope;  // the panel wakes once every field is set
     GameObject* root = Child(parent, "TRACK_PROPERTIES_OF_PLAYER", kBarPosition);
-    AddImage(root, kBarSize, {0.1f, 0.1f, 0.1f, 0.8f});
+    scenes::ui::MakeBoard(root, "Back", {}, kBarSize);
     auto* panel = root->AddComponent<TrackOfProperties>();
-    panel->txtNameTower = AddText(root, "txtNameTower", {-420.f, 60.f}, {}, 30);
-    panel->txtLevel = AddText(root, "txtLevel", {-420.f, 15.f});
-    panel->imaLevel = AddImage(Child(root, "imaLevel", {-420.f, -45.f}), {60.f, 60.f});
-    panel->txtDamage = AddText(root, "txtDamage", {-130.f, 60.f});
-    panel->txtRange = AddText(root, "txtRange", {-130.f, 15.f});
-    panel->txtReload = AddText(root, "txtReload", {-130.f, -30.f});
+    panel->txtNameTower = AddText(root, "txtNameTower", {-420.f, 50.f}, {}, 30, {300.f, 44.f});
+    panel->txtLevel = AddText(root, "txtLevel", {-420.f, 8.f});
+    panel->imaLevel = AddImage(Child(root, "imaLevel", {-420.f, -45.f}), {56.f, 56.f});
+    panel->txtDamage = AddText(root, "txtDamage", {-130.f, 52.f}, {}, 24, {300.f, 36.f});
+    panel->txtRange = AddText(root, "txtRange", {-130.f, 14.f}, {}, 24, {300.f, 36.f});
+    panel->txtReload = AddText(root, "txtReload", {-130.f, -24.f}, {}, 24, {300.f, 36.f});
     panel->imaIconAirforce = AddImage(Child(root, "imaIconAirforce", {-170.f, -75.f}), kIconSize);
     panel->imaIconAirforce->sprite = engine::Resources::LoadSprite("UI/IconAirforce");
     panel->imaIconInfantry = AddImage(Child(root, "imaIconInfantry", {-90.f, -75.f}), kIconSize);
@@ -124,8 +128,7 @@ Screen_Shop* BuildShopInGameplay(GameObject* parent) {
     GameObject* root = Child(parent, "shop_in_gameplay", {});
     root->SetActive(false);
     AddImage(root, {1920.f, 1080.f}, {0.f, 0.f, 0.f, 0.6f});  // keeps presses off the battle
-    GameObject* board = Child(root, "board", {});
-    AddImage(board, {760.f, 460.f})->sprite = engine::Resources::LoadSprite("UI/Board");
+    GameObject* board = &scenes::ui::MakeBoard(root, "board", {}, {760.f, 460.f})->gameObject();
     auto* shop = root->AddComponent<Screen_Shop>();
     shop->m_txtContent_1 = AddText(board, "m_txtContent_1", {0.f, 140.f}, "NOT ENOUGH COINS", 38);
     shop->m_txtContent_1->size = {680.f, 60.f};
@@ -161,8 +164,12 @@ TheSkillManager* BuildSupportsBar(GameObject* parent, engine::Image* coinPicture
         element.imaBlack->fillMethod = engine::Image::FillMethod::Radial360;
         element.imaBlack->raycastTarget = false;
         element.imaBlack->fillAmount(0.f);
-        // The stock stays readable over the overlay.
-        element.buSupport->gameObject().FindChild("txtStock")->SetAsLastSibling();
+        // The stock sits on a badge of its own at the icon's corner, readable over the overlay.
+        AddImage(Child(&element.buSupport->gameObject(), "StockBadge", kStockAt), {52.f, 44.f})->sprite =
+            engine::Resources::LoadSprite("UI/Plate");
+        GameObject* stock = element.buSupport->gameObject().FindChild("txtStock");
+        stock->transform().localPosition({kStockAt.x, kStockAt.y, 0.f});
+        stock->SetAsLastSibling();
         manager->LIST_SUPPORT_UI.push_back(element);
     }
     manager->m_imageTextCoin = coinPicture;

@@ -74,8 +74,13 @@ void FadeIn(GameObject* canvas) {
 }
 
 engine::Button* LabelledButton(GameObject* parent, const char* name, Vector2 pos, const char* label,
-                               Vector2 size = {220.f, 90.f}) {
-    return ui::MakeButton(parent, name, pos, size, "UI/Button", label, 30);
+                               Vector2 size = {220.f, 90.f}, int32_t fontSize = 30) {
+    return ui::MakeButton(parent, name, pos, size, "UI/Button", label, fontSize);
+}
+
+// The smaller labels of the link row fit their buttons on one line.
+engine::Button* LinkButton(GameObject* parent, const char* name, Vector2 pos, const char* label) {
+    return LabelledButton(parent, name, pos, label, {220.f, 90.f}, 24);
 }
 
 // The quit confirmation: a control opens it, its answers quit, rate the game or close it.
@@ -85,7 +90,7 @@ void QuitConfirmation(GameObject* canvas) {
     GameObject* popup = ui::Node(holder, "QuitConfirm");
     popup->SetActive(false);
     ui::MakeImage(popup, "Dim", {}, {1920.f, 1080.f}, "UI/Dim", {0.f, 0.f, 0.f, 0.6f});
-    ui::MakeImage(popup, "Board", {}, {800.f, 460.f}, "UI/Board");
+    ui::MakeBoard(popup, "Board", {}, {800.f, 460.f});
     ui::MakeText(popup, "txtContent", {0.f, 110.f}, {700.f, 80.f}, "Do you want to quit?", 44);
     LabelledButton(popup, "buYes", {-240.f, -100.f}, "QUIT")->onClick.AddListener([quit] { quit->Button_Quit(); });
     LabelledButton(popup, "buLikeUs", {0.f, -100.f}, "RATE US")->onClick.AddListener([quit] { quit->Button_LikeUs(); });
@@ -100,10 +105,10 @@ struct LinkButtons {
     engine::Button *facebook, *like, *moregame, *spin, *setting;
 };
 LinkButtons BottomButtons(GameObject* canvas) {
-    return {LabelledButton(canvas, "buFacebook", {-720.f, -470.f}, "FACEBOOK"),
-            LabelledButton(canvas, "buLike", {-480.f, -470.f}, "LIKE"),
-            LabelledButton(canvas, "buMoregame", {-240.f, -470.f}, "MORE GAMES"),
-            LabelledButton(canvas, "buSpin", {720.f, -470.f}, "SPIN"),
+    return {LinkButton(canvas, "buFacebook", {-720.f, -470.f}, "FACEBOOK"),
+            LinkButton(canvas, "buLike", {-480.f, -470.f}, "LIKE"),
+            LinkButton(canvas, "buMoregame", {-240.f, -470.f}, "MORE GAMES"),
+            LinkButton(canvas, "buSpin", {720.f, -470.f}, "SPIN"),
             LabelledButton(canvas, "buSetting", {830.f, 460.f}, "SETTINGS", {220.f, 90.f})};
 }
 
@@ -111,15 +116,16 @@ void WorldButton(GameObject* canvas, TheEnumManager::MAP map) {
     const int32_t number = static_cast<int32_t>(map) + 1;
     const float x = -600.f + 400.f * static_cast<float>(number - 1);
     engine::Button* button = ui::MakeButton(canvas, "World_" + std::to_string(number), {x, 0.f}, {340.f, 420.f},
-                                            "BG/Land_" + std::to_string(number));
+                                            "UI/World_" + std::to_string(number));
     GameObject* go = &button->gameObject();
     auto* world = go->AddComponent<TheWorldSelec>();
     world->eMap = map;
     world->thisButton = button;
     world->m_txtNameWorld = ui::MakeText(go, "m_txtNameWorld", {0.f, 160.f}, {320.f, 60.f}, "", 36);
-    world->m_txtTotalStart = ui::MakeText(go, "m_txtTotalStart", {0.f, -160.f}, {320.f, 60.f}, "", 36);
-    FrontSprite("UI/Lock");
-    world->m_objLock = &ui::MakeImage(go, "m_objLock", {}, {340.f, 420.f}, "UI/Lock", {0.f, 0.f, 0.f, 0.55f})->gameObject();
+    // Right of the star the tile's plate carries.
+    world->m_txtTotalStart = ui::MakeText(go, "m_txtTotalStart", {20.f, -161.f}, {240.f, 60.f}, "", 36);
+    // Over the names too, so a locked world reads greyed as a whole.
+    world->m_objLock = &ui::MakeImage(go, "m_objLock", {}, {340.f, 420.f}, "UI/WorldLocked")->gameObject();
 }
 
 // A level button in the world: its look, the turning ray behind it, the difficulty mark and
@@ -150,7 +156,7 @@ TheButtonLevel* LevelButton(int32_t index) {
     markLook->color = {0.f, 0.f, 0.f, 0.f};
 
     GameObject* number = engine::CreateObject("txtText", go);
-    number->transform().localPosition({0.f, 0.1f, 0.f});
+    number->transform().localPosition({0.f, -0.1f, 0.f});  // under the button's row of stars
     auto* label = number->AddComponent<engine::TextMesh>();
     label->characterSize = 0.6f;
     label->sortingOrder = 13;
@@ -183,15 +189,16 @@ void BuildSlashScene() {
     GameObject* canvas = SceneCanvas("CanvasSlash");
     ui::MakeImage(canvas, "Background", {}, {1920.f, 1080.f}, "UI/Dim", {1.f, 1.f, 1.f, 1.f});
     auto* splash = engine::CreateObject("MainCode_Slash")->AddComponent<MainCode_Slash>();
-    splash->m_imLogoSlash = ui::MakeImage(canvas, "m_imLogoSlash", {}, {600.f, 400.f}, "UI/Logo");
+    splash->m_imLogoSlash = ui::MakeImage(canvas, "m_imLogoSlash", {0.f, 60.f}, {460.f, 460.f}, "UI/Logo");
+    ui::MakeText(canvas, "Title", {0.f, -260.f}, {1000.f, 120.f}, "BULWARK", 110, {0.2f, 0.3f, 0.5f, 1.f});
 }
 
 void BuildMenuScene() {
     EnsureLongLivedManagers();
     MainCamera();
     GameObject* canvas = SceneCanvas("CanvasMenu");
-    ui::MakeImage(canvas, "Background", {}, {1920.f, 1080.f}, "BG/Sky");
-    ui::MakeImage(canvas, "Logo", {0.f, 150.f}, {600.f, 400.f}, "UI/Logo");
+    ui::MakeImage(canvas, "Background", {}, {1920.f, 1080.f}, "BG/Menu");
+    ui::MakeImage(canvas, "Logo", {0.f, 130.f}, {440.f, 440.f}, "UI/Logo");
     ui::MakeImage(canvas, "BarBack", {0.f, -300.f}, {1000.f, 60.f}, "UI/BarBack");
     engine::Image* bar = ui::MakeImage(canvas, "imaTimeBar", {0.f, -300.f}, {980.f, 44.f}, "UI/BarFill");
     bar->type = engine::Image::Type::Filled;
@@ -206,17 +213,18 @@ void BuildWorldSelectionScene() {
     EnsureLongLivedManagers();
     MainCamera();
     GameObject* canvas = SceneCanvas("CanvasWorldSelection");
-    ui::MakeImage(canvas, "Background", {}, {1920.f, 1080.f}, "BG/Sky");
+    ui::MakeImage(canvas, "Background", {}, {1920.f, 1080.f}, "BG/Menu");
     ui::MakeText(canvas, "Title", {0.f, 450.f}, {1000.f, 90.f}, "SELECT A WORLD", 60);
 
     auto* main = engine::CreateObject("Main_WorldSelection")->AddComponent<Main_WorldSelection>();
-    main->m_sTick = FrontSprite("UI/Tick");
-    main->m_sNoTick = FrontSprite("UI/NoTick");
+    main->m_sTick = FrontSprite("UI/DifficultyOn", 256, 100);
+    main->m_sNoTick = FrontSprite("UI/DifficultyOff", 256, 100);
     for (int32_t i = 0; i < TheEnumManager::Count<TheEnumManager::DIFFICUFT>; ++i) {
         const char* name = TheEnumManager::Name(static_cast<TheEnumManager::DIFFICUFT>(i));
         engine::Button* b = ui::MakeButton(canvas, std::string("m_arrButtonDiffcult_") + name,
                                            {-300.f + 300.f * static_cast<float>(i), 320.f}, {260.f, 100.f},
-                                           "UI/NoTick", name, 32);
+                                           "UI/DifficultyOff", name, 32);
+        b->gameObject().FindChild("Text")->transform().localPosition({28.f, 4.f, 0.f});  // clear of the check mark
         main->m_arrButtonDiffcult[static_cast<size_t>(i)] = b;
     }
     for (int32_t i = 0; i < TheEnumManager::Count<TheEnumManager::MAP>; ++i)
@@ -256,7 +264,8 @@ void BuildLevelSelectionScene() {
 
     GameObject* canvas = SceneCanvas("CanvasLevelSelection");
     main->m_txtNameWorldBattle = ui::MakeText(canvas, "m_txtNameWorldBattle", {0.f, 470.f}, {900.f, 80.f}, "", 54);
-    main->m_txtTotalStar = ui::MakeText(canvas, "m_txtTotalStar", {600.f, 470.f}, {300.f, 60.f}, "", 40);
+    ui::MakeImage(canvas, "StarIcon", {520.f, 470.f}, {56.f, 56.f}, "UI/Star");
+    main->m_txtTotalStar = ui::MakeText(canvas, "m_txtTotalStar", {620.f, 470.f}, {200.f, 60.f}, "", 40);
     main->buBack = ui::MakeButton(canvas, "buBack", {-860.f, 460.f}, {120.f, 100.f}, "UI/Button", "BACK", 28);
     LinkButtons links = BottomButtons(canvas);
     main->buFacebook = links.facebook;
@@ -264,10 +273,10 @@ void BuildLevelSelectionScene() {
     main->buMoregame = links.moregame;
     main->buSpin = links.spin;
     main->buSetting = links.setting;
-    main->buRewardVideo = LabelledButton(canvas, "buRewardVideo", {480.f, -470.f}, "FREE GIFT");
+    main->buRewardVideo = LinkButton(canvas, "buRewardVideo", {480.f, -470.f}, "FREE GIFT");
     main->objButtonReward = &main->buRewardVideo->gameObject();
     main->objButtonReward->SetActive(false);
-    main->buBugReport = LabelledButton(canvas, "buBugReport", {0.f, -470.f}, "REPORT A BUG");
+    main->buBugReport = LinkButton(canvas, "buBugReport", {0.f, -470.f}, "REPORT A BUG");
     FadeIn(canvas);
 }
 
@@ -280,7 +289,7 @@ GameObject* PopupPanel(GameObject* parent, const char* name, Vector2 boardSize, 
     GameObject* panel = ui::Node(parent, name);
     panel->SetActive(false);
     ui::MakeImage(panel, "Dim", {}, {1920.f, 1080.f}, "UI/Dim", {0.f, 0.f, 0.f, 0.6f});
-    ui::MakeImage(panel, "Board", {}, boardSize, "UI/Board");
+    ui::MakeBoard(panel, "Board", {}, boardSize);
     ui::MakeText(panel, "Title", {0.f, boardSize.y * 0.5f - 60.f}, {boardSize.x - 100.f, 80.f}, title, 48);
     return panel;
 }
@@ -297,16 +306,16 @@ Screen_Setting* BuildSettingPopup(GameObject* parent) {
     constexpr Vector2 board{900.f, 700.f};
     GameObject* panel = PopupPanel(parent, "setting", board, "SETTINGS");
     auto* s = panel->AddComponent<Screen_Setting>();
-    s->m_buMusic = ui::MakeButton(panel, "m_buMusic", {-200.f, 130.f}, {300.f, 110.f}, "UI/Button");
+    s->m_buMusic = ui::MakeButton(panel, "m_buMusic", {-200.f, 100.f}, {300.f, 110.f}, "UI/Button");
     s->m_txtMusic = s->m_buMusic->gameObject().FindChild("Text")->GetComponent<engine::Text>();
     s->m_buMusic->gameObject().FindChild("Text")->name("m_txtMusic");
-    s->m_buSound = ui::MakeButton(panel, "m_buSound", {200.f, 130.f}, {300.f, 110.f}, "UI/Button");
+    s->m_buSound = ui::MakeButton(panel, "m_buSound", {200.f, 100.f}, {300.f, 110.f}, "UI/Button");
     s->m_txtSound = s->m_buSound->gameObject().FindChild("Text")->GetComponent<engine::Text>();
     s->m_buSound->gameObject().FindChild("Text")->name("m_txtSound");
-    s->m_buFacebook = ui::MakeButton(panel, "m_buFacebook", {-200.f, -10.f}, {300.f, 100.f}, "UI/Button", "FACEBOOK");
-    s->m_buLikeUs = ui::MakeButton(panel, "m_buLikeUs", {200.f, -10.f}, {300.f, 100.f}, "UI/Button", "LIKE US");
-    s->m_buResetGame = ui::MakeButton(panel, "m_buResetGame", {-200.f, -150.f}, {300.f, 100.f}, "UI/Button", "RESET GAME");
-    s->buAboutUs = ui::MakeButton(panel, "buAboutUs", {200.f, -150.f}, {300.f, 100.f}, "UI/Button", "ABOUT US");
+    s->m_buFacebook = ui::MakeButton(panel, "m_buFacebook", {-200.f, -40.f}, {300.f, 100.f}, "UI/Button", "FACEBOOK");
+    s->m_buLikeUs = ui::MakeButton(panel, "m_buLikeUs", {200.f, -40.f}, {300.f, 100.f}, "UI/Button", "LIKE US");
+    s->m_buResetGame = ui::MakeButton(panel, "m_buResetGame", {-200.f, -180.f}, {300.f, 100.f}, "UI/Button", "RESET GAME");
+    s->buAboutUs = ui::MakeButton(panel, "buAboutUs", {200.f, -180.f}, {300.f, 100.f}, "UI/Button", "ABOUT US");
     s->buBack = CloseButton(panel, "buBack", board);
     return s;
 }
@@ -345,10 +354,10 @@ Screen_AboutUs* BuildAboutUsPopup(GameObject* parent) {
     constexpr Vector2 board{900.f, 700.f};
     GameObject* panel = PopupPanel(parent, "about_us", board, "ABOUT US");
     auto* a = panel->AddComponent<Screen_AboutUs>();
-    a->imaLogo = ui::MakeImage(panel, "imaLogo", {0.f, 120.f}, {300.f, 200.f}, "UI/Logo");
-    a->txtEmail = ui::MakeText(panel, "txtEmail", {0.f, -20.f}, {800.f, 60.f}, "", 34);
-    a->buLikeUs = ui::MakeButton(panel, "buLikeUs", {-200.f, -180.f}, {300.f, 100.f}, "UI/Button", "LIKE US");
-    a->buMoreGame = ui::MakeButton(panel, "buMoreGame", {200.f, -180.f}, {300.f, 100.f}, "UI/Button", "MORE GAMES");
+    a->imaLogo = ui::MakeImage(panel, "imaLogo", {0.f, 95.f}, {210.f, 210.f}, "UI/Logo");
+    a->txtEmail = ui::MakeText(panel, "txtEmail", {0.f, -55.f}, {800.f, 60.f}, "", 34);
+    a->buLikeUs = ui::MakeButton(panel, "buLikeUs", {-200.f, -205.f}, {300.f, 100.f}, "UI/Button", "LIKE US");
+    a->buMoreGame = ui::MakeButton(panel, "buMoreGame", {200.f, -205.f}, {300.f, 100.f}, "UI/Button", "MORE GAMES");
     a->buBack = CloseButton(panel, "buBack", board);
     return a;
 }

@@ -119,7 +119,8 @@ Bar BuildBattleBar(GameObject* canvas, TheGameStatus* status) {
     Bar bar{};
     GameObject* top = ui::Node(canvas, "TopBar", {0.f, 490.f});
     ui::MakeImage(top, "WaveBoard", {-700.f, 0.f}, {300.f, 80.f}, "UI/Plate");
-    bar.wave = ui::MakeText(top, "m_txtWave", {-700.f, 0.f}, {280.f, 70.f}, "", 40);
+    ui::MakeImage(top, "WaveIcon", {-800.f, 0.f}, {60.f, 60.f}, "UI/IconInfantry");
+    bar.wave = ui::MakeText(top, "m_txtWave", {-670.f, 0.f}, {200.f, 70.f}, "", 40);
     GameObject* coinBoard = ui::Node(top, "CoinBoard", {-350.f, 0.f});
     ui::MakeImage(coinBoard, "Plate", {}, {300.f, 80.f}, "UI/Plate");
     bar.coinPicture = ui::MakeImage(coinBoard, "m_imageTextCoin", {-100.f, 0.f}, {60.f, 60.f}, "UI/Coin");
@@ -137,9 +138,11 @@ Bar BuildBattleBar(GameObject* canvas, TheGameStatus* status) {
     status->m_buStartGame =
         ui::MakeButton(canvas, "m_buStartGame", {820.f, -420.f}, {220.f, 120.f}, "UI/ButtonStart", "START", 44);
     status->m_spPause = "UI/ButtonPause";
-    status->m_objTextPause =
-        &ui::MakeText(canvas, "m_objTextPause", {0.f, -300.f}, {900.f, 60.f}, "Build defenders, then press START", 36)
-             ->gameObject();
+    // Along the bottom edge on a plate of its own, clear of the field's middle.
+    GameObject* hint = &ui::MakeImage(canvas, "m_objTextPause", {-60.f, -490.f}, {820.f, 76.f}, "UI/Plate")->gameObject();
+    hint->GetComponent<engine::Image>()->raycastTarget = false;
+    ui::MakeText(hint, "Text", {}, {800.f, 60.f}, "Build defenders, then press START", 34);
+    status->m_objTextPause = hint;
 
     bar.board = ui::Node(canvas, "m_objBoardWave", {0.f, 120.f});
     ui::MakeImage(bar.board, "Board", {}, {600.f, 140.f}, "UI/Ribbon");
@@ -190,7 +193,9 @@ void BuildGameplayScene() {
     EnsureLongLivedManagers();
     BuildCamera();
     WorldSprite("Land", "BG/Land_1", {0.f, 0.f, 20.f}, {kFieldWidth, kFieldHeight}, -100);
-    WorldSprite("Sky", "BG/Sky", {0.f, 0.f, 19.f}, {kFieldWidth, kFieldHeight}, 50)
+    // Thin clouds over the ground and the roads, under every piece of the battle, so they never
+    // hide a build spot, a defender or an enemy.
+    WorldSprite("Sky", "BG/Sky", {0.f, 0.f, 19.f}, {kFieldWidth, kFieldHeight}, -50)
         ->GetComponent<engine::SpriteRenderer>()
         ->color = {1.f, 1.f, 1.f, 0.35f};
     GameObject* bgBuilding = TouchArea("objColliderBg_Building");

@@ -50,7 +50,7 @@ const engine::Template* FireworkTemplate() {
 GameObject* Panel(GameObject* canvas, TheUIManager::SCREEN screen, const std::string& title) {
     GameObject* panel = ui::Node(canvas, TheEnumManager::Name(screen));
     ui::MakeImage(panel, "Dim", {}, {1920.f, 1080.f}, "UI/Dim", {0.f, 0.f, 0.f, 0.6f});
-    ui::MakeImage(panel, "Board", {}, {1000.f, 760.f}, "UI/Board");
+    ui::MakeBoard(panel, "Board", {}, {1000.f, 760.f});
     ui::MakeText(panel, "Title", {0.f, 300.f}, {800.f, 90.f}, title, 56);
     return panel;
 }
@@ -84,9 +84,12 @@ Screen_Win* BuildWinPopup(GameObject* canvas) {
 Screen_Lose* BuildGameoverPopup(GameObject* canvas) {
     GameObject* panel = Panel(canvas, TheUIManager::SCREEN::gameover, "DEFEAT");
     auto* lose = panel->AddComponent<Screen_Lose>();
-    lose->m_buRestart = Wide(panel, "m_buRestart", {0.f, 120.f}, "REPLAY");
-    lose->m_buLevelSelection = Wide(panel, "m_buLevelSelection", {0.f, 0.f}, "LEVELS");
-    lose->m_buMenu = Wide(panel, "m_buMenu", {0.f, -120.f}, "WORLDS");
+    ui::MakeImage(panel, "Heart", {0.f, 110.f}, {180.f, 180.f}, "UI/Heart", {0.45f, 0.4f, 0.42f, 1.f});  // all spent
+    ui::MakeText(panel, "txtReason", {0.f, -45.f}, {800.f, 60.f}, "The enemy broke through to your home", 36);
+    const engine::Vector2 button{280.f, 100.f};
+    lose->m_buRestart = ui::MakeButton(panel, "m_buRestart", {-300.f, -235.f}, button, "UI/ButtonStart", "REPLAY");
+    lose->m_buLevelSelection = ui::MakeButton(panel, "m_buLevelSelection", {0.f, -235.f}, button, "UI/Button", "LEVELS");
+    lose->m_buMenu = ui::MakeButton(panel, "m_buMenu", {300.f, -235.f}, button, "UI/Button", "WORLDS");
     lose->m_buLevelSelection2 =
         ui::MakeButton(panel, "m_buLevelSelection2", {450.f, 330.f}, {90.f, 90.f}, "UI/ButtonClose", "X");
     panel->SetActive(false);

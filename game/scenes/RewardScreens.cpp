@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/World.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/TheDataManager.h"
+#include "game/scenes/GameContentStore.h"
 #include "game/scenes/UiKit.h"
 #include "game/screens/Screen_DailyGift.h"
 #include "game/screens/Screen_IAP.h"
@@ -40,7 +42,7 @@ GameObject* Panel(GameObject* parent, SCREEN screen, const std::string& title) {
     GameObject* panel = ui::Node(parent, TheEnumManager::Name(screen));
     panel->SetActive(false);
     ui::MakeImage(panel, "Dim", {}, kFullScreen, "UI/Dim", {0.f, 0.f, 0.f, 0.6f});
-    ui::MakeImage(panel, "Board", {}, kBoardSize, "UI/Board");
+    ui::MakeBoard(panel, "Board", {}, kBoardSize);
     ui::MakeText(panel, "Title", {0.f, 300.f}, {800.f, 80.f}, title, 48);
     return panel;
 }
@@ -87,10 +89,14 @@ void AddShopRow(GameObject* panel, const ItemSupportData& item, float y) {
     background->sprite = engine::Resources::LoadSprite("UI/Plate");
     auto* track = row->AddComponent<TrackIAP>();
     track->m_ItemSupportData = &item;
-    track->m_txtContent = ui::MakeText(row, "m_txtContent", {-200.f, 20.f}, {420.f, 40.f}, Description(item.eSupport), 28);
-    track->m_txtPrice = ui::MakeText(row, "m_txtPrice", {-200.f, -25.f}, {420.f, 40.f}, "", 30);
+    ui::MakeImage(row, "Icon", {-365.f, 0.f}, {86.f, 86.f}, std::string("UI/Support_") + TheEnumManager::Name(item.eSupport));
+    track->m_txtContent = ui::MakeText(row, "m_txtContent", {-70.f, 20.f}, {500.f, 40.f}, Description(item.eSupport), 28);
+    track->m_txtPrice = ui::MakeText(row, "m_txtPrice", {-70.f, -25.f}, {500.f, 40.f}, "", 30);
     track->buBuy = AddButton(row, "buBuy", {300.f, 0.f}, {200.f, 90.f}, "UI/Button", "m_txtGem", "");
-    track->m_txtGem = track->buBuy->gameObject().FindChild("m_txtGem")->GetComponent<engine::Text>();
+    GameObject* buy = &track->buBuy->gameObject();
+    track->m_txtGem = buy->FindChild("m_txtGem")->GetComponent<engine::Text>();
+    buy->FindChild("m_txtGem")->transform().localPosition({22.f, 0.f, 0.f});  // right of the gem: the price is in gems
+    ui::MakeImage(buy, "Gem", {-50.f, 0.f}, {46.f, 46.f}, "UI/Gem");
 }
 
 }  // namespace
@@ -126,9 +132,11 @@ Screen_DailyGift* BuildDailyGiftPopup(GameObject* parent) {
     auto* gift = panel->AddComponent<Screen_DailyGift>();
     ui::MakeText(panel, "Hint", {0.f, 200.f}, {800.f, 60.f}, "Pick a gift box!", 36);
     engine::Button** boxes[] = {&gift->M_bButton1, &gift->M_bButton2, &gift->M_bButton3};
-    for (int32_t i = 0; i < 3; ++i)
-        *boxes[i] = AddButton(panel, "M_bButton" + std::to_string(i + 1), {-300.f + 300.f * static_cast<float>(i), 0.f},
-                              {220.f, 220.f}, "UI/Plate", "Text", "?", 80);
+    for (int32_t i = 0; i < 3; ++i) {
+        const float x = -300.f + 300.f * static_cast<float>(i);
+        ui::MakeImage(panel, "Stand" + std::to_string(i + 1), {x, 0.f}, {250.f, 250.f}, "UI/Plate");
+        *boxes[i] = AddButton(panel, "M_bButton" + std::to_string(i + 1), {x, 10.f}, {210.f, 210.f}, "UI/GiftBox", "Text", "");
+    }
     GameObject* mess = ui::Node(panel, "m_objMess", {0.f, -230.f});
     auto* messBack = mess->AddComponent<engine::Image>();
     messBack->size = {700.f, 100.f};
@@ -144,20 +152,28 @@ Sreen_RewarededVideo* BuildRewardedVideoPopup(GameObject* parent) {
     GameObject* panel = Panel(parent, SCREEN::rewarded_video, "FREE GIFTS");
     auto* gifts = panel->AddComponent<Sreen_RewarededVideo>();
     ui::MakeText(panel, "Hint", {0.f, 220.f}, {800.f, 50.f}, "Watch a video for each gift", 32);
+    // Gift n grants one more support than gift n - 1, in this order.
+    const char* grants[] = {"UI/Support_level_up", "UI/Support_freeze", "UI/Support_coinX5", "UI/Support_home_defense"};
     engine::Button** buttons[] = {&gifts->buGetGift1, &gifts->buGetGift2, &gifts->buGetGift3, &gifts->buGetGift4};
     for (int32_t i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
-        *buttons[i] = AddButton(panel, "buGetGift" + n, {-330.f + 220.f * static_cast<float>(i), 40.f}, {190.f, 190.f},
-                                "UI/Plate", "Text", "GIFT " + n, 34);
+        const float x = -330.f + 220.f * static_cast<float>(i);
+        ui::MakeImage(panel, "Stand" + n, {x, 30.f}, {200.f, 260.f}, "UI/Plate");
+        *buttons[i] = AddButton(panel, "buGetGift" + n, {x, 80.f}, {150.f, 150.f}, "UI/GiftBox", "Text", "GIFT " + n, 30);
+        (*buttons[i])->gameObject().FindChild("Text")->transform().localPosition({0.f, -100.f, 0.f});
+        for (int32_t k = 0; k <= i; ++k)
+            ui::MakeImage(panel, "Grant" + n + "_" + std::to_string(k + 1),
+                          {x + 40.f * (static_cast<float>(k) - static_cast<float>(i) * 0.5f), -65.f}, {38.f, 38.f}, grants[k]);
     }
+    ui::MakeText(panel, "StockCaption", {0.f, -160.f}, {800.f, 40.f}, "YOUR SUPPORTS", 26);
     engine::Text** stocks[] = {&gifts->txtValue_LevelUp, &gifts->txtValue_Freeze, &gifts->txtValue_Defense,
                                &gifts->txtValue_x5};
     const char* names[] = {"txtValue_LevelUp", "txtValue_Freeze", "txtValue_Defense", "txtValue_x5"};
-    const char* captions[] = {"LEVEL UP", "FREEZE", "DEFENSE", "X5"};
+    const char* icons[] = {"UI/Support_level_up", "UI/Support_freeze", "UI/Support_home_defense", "UI/Support_coinX5"};
     for (int32_t i = 0; i < 4; ++i) {
         const float x = -330.f + 220.f * static_cast<float>(i);
-        ui::MakeText(panel, std::string("Caption_") + names[i], {x, -150.f}, {200.f, 40.f}, captions[i], 26);
-        *stocks[i] = ui::MakeText(panel, names[i], {x, -200.f}, {200.f, 50.f}, "", 36);
+        ui::MakeImage(panel, std::string("Icon_") + names[i], {x - 35.f, -235.f}, {70.f, 70.f}, icons[i]);
+        *stocks[i] = ui::MakeText(panel, names[i], {x + 40.f, -235.f}, {90.f, 60.f}, "", 40);
     }
     gifts->buBack = AddClose(panel, "buBack");
     return gifts;
@@ -172,12 +188,13 @@ Screen_IAP* BuildShopIapPopup(GameObject* parent) {
     shop->buCallItemsPanel =
         AddButton(panel, "buCallItemsPanel", {160.f, 220.f}, {280.f, 80.f}, "UI/Button", "Text", "BOOSTS");
     // The balance, shown only: the shop is already open.
-    Board* balance = BuildGemBoard(panel, Board::KIND_OF_BOARD::gem, "BoardGem", {-360.f, 300.f});
+    Board* balance = BuildGemBoard(panel, Board::KIND_OF_BOARD::gem, "BoardGem", {-320.f, 290.f});
     balance->GetComponent<engine::Button>()->interactable = false;
 
     GameObject* coins = ui::Node(panel, "m_objCOINS");
-    ui::MakeText(coins, "Hint", {0.f, 60.f}, {800.f, 60.f}, "Gems buy supports in the BOOSTS tab", 32);
-    GameObject* watch = ui::Node(coins, "objWatchAd", {0.f, -110.f});
+    ui::MakeImage(coins, "Picture", {0.f, 40.f}, {130.f, 130.f}, "UI/Gem");
+    ui::MakeText(coins, "Hint", {0.f, -60.f}, {800.f, 60.f}, "Gems buy supports in the BOOSTS tab", 32);
+    GameObject* watch = ui::Node(coins, "objWatchAd", {0.f, -230.f});
     ui::MakeText(watch, "Offer", {0.f, 80.f}, {700.f, 50.f}, "Watch a video for free gems", 32);
     BuildGemBoard(watch, Board::KIND_OF_BOARD::button_free_gem, "BoardFreeGem", {});
     watch->SetActive(false);
@@ -187,20 +204,24 @@ Screen_IAP* BuildShopIapPopup(GameObject* parent) {
     GameObject* boosts = ui::Node(panel, "m_objBOOSTS");
     boosts->SetActive(false);  // the gems panel comes first
     shop->m_objBOOSTS = boosts;
-    if (const TheDataManager* data = TheDataManager::Instance) {
-        float y = 90.f;
-        for (int32_t s = 0; s < TheEnumManager::Count<SUPPORT>; ++s) {
-            const ItemSupportData* item = data->ITEM_SUPPORT_MANAGER.GetItemData(static_cast<SUPPORT>(s));
-            if (!item) continue;
-            AddShopRow(boosts, *item, y);
-            y -= 125.f;
-        }
-    }
+    // The data root's records; while the managers are still being built together (the data
+    // root has not woken yet), the same records as loaded from the content.
+    const std::vector<ItemSupportData>& items = TheDataManager::Instance
+                                                    ? TheDataManager::Instance->ITEM_SUPPORT_MANAGER.LIST_ITEM_CONFIG
+                                                    : Content().LIST_ITEM_CONFIG;
+    float y = 100.f;
+    for (int32_t s = 0; s < TheEnumManager::Count<SUPPORT>; ++s)
+        for (const ItemSupportData& item : items)
+            if (item.eSupport == static_cast<SUPPORT>(s)) {
+                AddShopRow(boosts, item, y);
+                y -= 118.f;
+            }
     return shop;
 }
 
 GameObject* BuildSuccessPopup(GameObject* parent) {
-    GameObject* panel = ui::Node(parent, TheEnumManager::Name(SCREEN::success), {0.f, 360.f});
+    // Above the boards' titles, so it never hides the popup it reports on.
+    GameObject* panel = ui::Node(parent, TheEnumManager::Name(SCREEN::success), {0.f, 415.f});
     panel->SetActive(false);
     ui::MakeImage(panel, "Board", {}, {560.f, 150.f}, "UI/Ribbon");
     ui::MakeText(panel, "Title", {}, {500.f, 80.f}, "SUCCESS!", 52);

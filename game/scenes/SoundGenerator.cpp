@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <thread>
 
@@ -84,18 +85,46 @@ void Arpeggio(Buffer& b, float start, float step, const std::vector<int32_t>& no
     }
 }
 
-// A sound that loops without a click: whole cycles of every partial over the clip's length.
+// Dull noise that loops: the stretch past the end is faded into the start, so the last sample
+// runs on into the first as the noise itself would.
+Buffer LoopedRumble(size_t n, float tone, uint32_t seed) {
+    const size_t fade = std::min(n / 2, At(0.25f));
+    Noise nz(seed);
+    Buffer raw(n + fade);
+    float lp = 0.f;
+    for (float& v : raw) v = lp += (nz.Next() - lp) * tone;
+    Buffer out(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(n));
+    for (size_t i = 0; i < fade; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(fade);
+        out[i] = raw[i] * k + raw[n + i] * (1.f - k);
+    }
+    return out;
+}
+
+// A sound that loops without a click: whole cycles of every partial over the clip's length and
+// a rumble that closes on itself.
 void Drone(Buffer& b, float baseHz, float gain, float wobbleHz, uint32_t seed, float noise) {
     const float len = static_cast<float>(b.size()) / kRate;
     auto whole = [&](float hz) { return std::max(1.f, std::round(hz * len)) / len; };
     const float f = whole(baseHz), wob = whole(wobbleHz);
-    Noise nz(seed);
-    float lp = 0.f;
+    const Buffer rumble = LoopedRumble(b.size(), 0.08f, seed);
     for (size_t i = 0; i < b.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         const float am = 0.7f + 0.3f * std::sin(kTau * wob * t);
-        lp += (nz.Next() - lp) * 0.08f;
-        b[i] += gain * am * (0.6f * std::sin(kTau * f * t) + 0.3f * std::sin(kTau * 2.f * f * t) + 0.2f * Saw(f * 3.f * t)) + noise * lp;
+        // The buzz is a saw of four partials: a plain saw would jump once a cycle.
+        float buzz = 0.f;
+        for (int32_t k = 1; k <= 4; ++k) buzz += std::sin(kTau * 3.f * f * static_cast<float>(k) * t) / static_cast<float>(k);
+        b[i] += gain * am * (0.6f * std::sin(kTau * f * t) + 0.3f * std::sin(kTau * 2.f * f * t) + 0.13f * buzz) +
+                noise * rumble[i];
+    }
+}
+
+// Small bright cracks scattered after `start`: debris and embers.
+void Crackle(Buffer& b, float start, float span, int32_t count, float gain, uint32_t seed) {
+    Noise when(seed);
+    for (int32_t i = 0; i < count; ++i) {
+        const float t = start + span * (0.5f + 0.5f * when.Next());
+        Hiss(b, t, 0.025f, gain * (0.6f + 0.4f * when.Next()), 0.008f, 0.8f, seed + 1 + static_cast<uint32_t>(i));
     }
 }
 
@@ -123,14 +152,21 @@ void Effect(Buffer& b, const std::string& name) {
     } else if (name == "soldier_machine_shot") {
         for (int32_t i = 0; i < 4; ++i) Hiss(b, 0.07f * static_cast<float>(i), 0.06f, 0.8f, 0.02f, 0.7f, 5 + static_cast<uint32_t>(i));
     } else if (name == "soldier_lazer_shot") Tone(b, 0.f, 0.25f, 1900.f, 250.f, 0.45f, Wave::Saw, 0.12f, 60.f);
-    else if (name == "canon_shot") Boom(b, 0.f, len, 0.9f, 6, 0.12f);
-    else if (name == "rocket_shot") {
+    else if (name == "canon_shot") {  // a heavy thump behind a short muzzle crack
+        Hiss(b, 0.f, 0.05f, 0.5f, 0.012f, 0.5f, 6);
+        Tone(b, 0.f, len, 110.f, 42.f, 0.9f, Wave::Sine, 0.07f);
+        Hiss(b, 0.f, len, 0.5f, 0.06f, 0.05f, 61);
+    } else if (name == "rocket_shot") {
         Hiss(b, 0.f, len, 0.7f, 0.25f, 0.35f, 7, 0.05f);
         Tone(b, 0.f, len, 200.f, 500.f, 0.2f, Wave::Saw, 0.2f);
     } else if (name == "cannon_airplane_shot") {
         Boom(b, 0.f, 0.12f, 0.6f, 8, 0.3f);
         Boom(b, 0.13f, 0.12f, 0.6f, 9, 0.3f);
-    } else if (name == "bullet_canon_explosion") Boom(b, 0.f, len, 0.8f, 10, 0.25f);
+    } else if (name == "bullet_canon_explosion") {  // the shell lands: a crunch and a little debris
+        Tone(b, 0.f, len, 170.f, 55.f, 0.6f, Wave::Sine, 0.05f);
+        Hiss(b, 0.f, len, 0.9f, 0.07f, 0.18f, 10, 0.004f);
+        Crackle(b, 0.04f, 0.16f, 5, 0.12f, 12);
+    }
     else if (name == "lost_blood") Tone(b, 0.f, len, 220.f, 110.f, 0.5f, Wave::Square, 0.2f, 15.f);
     else if (name == "using_skill_freeze") {
         for (int32_t i = 0; i < 5; ++i) Tone(b, 0.04f * static_cast<float>(i), 0.2f, NoteHz(96 - 3 * i), NoteHz(96 - 3 * i), 0.25f, Wave::Sine, 0.08f, 20.f);
@@ -138,10 +174,17 @@ void Effect(Buffer& b, const std::string& name) {
     } else if (name == "using_skill_x5_coin") Arpeggio(b, 0.f, 0.045f, {83, 88, 83, 88, 91, 95}, 0.3f, Wave::Square, 0.04f);
     else if (name == "using_skill_home_defense") Tone(b, 0.f, len, 400.f, 900.f, 0.4f, Wave::Saw, 0.3f, 40.f);
     else if (name == "using_skill_level_up") Arpeggio(b, 0.f, 0.05f, {67, 72, 76, 79, 84}, 0.35f, Wave::Triangle, 0.08f);
-    else if (name.rfind("exploision_", 0) == 0) {
-        const uint32_t k = static_cast<uint32_t>(name.back() - '0');
-        Boom(b, 0.f, len, 0.9f, 20 + k, 0.05f + 0.06f * static_cast<float>(k));
-        if (k == 3) Hiss(b, 0.15f, len * 0.7f, 0.3f, 0.2f, 0.5f, 30);  // debris
+    else if (name == "exploision_1") {  // a sharp crack with a short body
+        Hiss(b, 0.f, 0.08f, 0.6f, 0.02f, 0.35f, 21);
+        Tone(b, 0.f, 0.5f, 150.f, 50.f, 0.8f, Wave::Sine, 0.1f);
+        Hiss(b, 0.f, 0.6f, 0.8f, 0.14f, 0.1f, 22);
+    } else if (name == "exploision_2") {  // a deep boom rolling on
+        Tone(b, 0.f, len, 85.f, 28.f, 0.9f, Wave::Sine, 0.3f);
+        Hiss(b, 0.f, len, 0.9f, 0.32f, 0.035f, 23, 0.012f);
+    } else if (name == "exploision_3") {  // two blasts, one after the other, and falling debris
+        Boom(b, 0.f, 0.5f, 0.7f, 24, 0.12f);
+        Boom(b, 0.2f, len - 0.2f, 0.8f, 25, 0.07f);
+        Crackle(b, 0.25f, 0.5f, 9, 0.1f, 26);
     } else if (name.rfind("enemy_hit_", 0) == 0) {
         const float k = static_cast<float>(name.back() - '0');
         Tone(b, 0.f, 0.2f, 260.f - 30.f * k, 120.f - 10.f * k, 0.5f, Wave::Square, 0.07f);
@@ -207,8 +250,13 @@ Buffer RenderBar(const Song& song, size_t chord, int32_t variant) {
 }
 
 void Music(Buffer& b, int32_t track) {
-    const Song song = track == 1 ? Song{120.f, 60, {{0, 4, 7}, {7, 11, 14}, {9, 12, 16}, {5, 9, 12}}, 7}
-                                 : Song{100.f, 57, {{0, 3, 7}, {8, 12, 15}, {3, 7, 10}, {10, 14, 17}}, 9};
+    Song song = track == 1 ? Song{120.f, 60, {{0, 4, 7}, {7, 11, 14}, {9, 12, 16}, {5, 9, 12}}, 7}
+                           : Song{100.f, 57, {{0, 3, 7}, {8, 12, 15}, {3, 7, 10}, {10, 14, 17}}, 9};
+    // The tempo bends a little so the track holds whole sections of four bars: the loop then
+    // comes round at the end of a phrase, not in the middle of a bar.
+    const float len = static_cast<float>(b.size()) / kRate;
+    const float sections = std::max(1.f, std::round(len * song.bpm / 960.f));
+    song.bpm = sections * 960.f / len;
     // Sections of four bars: intro (no melody), A, B, A ... The distinct bars are rendered once.
     std::map<std::pair<size_t, int32_t>, Buffer> bars;
     size_t pos = 0;

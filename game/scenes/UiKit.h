@@ -24,6 +24,10 @@ engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, en
 engine::Text* MakeText(engine::GameObject* parent, const std::string& name, engine::Vector2 pos,
                        engine::Vector2 size, const std::string& text, int32_t fontSize = 36,
                        engine::Color color = engine::Color::white());
+// A popup board of `size` framed by corner and edge pieces, so the frame keeps its width and
+// its corners their roundness at any size. The image returned is the board's fill.
+engine::Image* MakeBoard(engine::GameObject* parent, const std::string& name, engine::Vector2 pos,
+                         engine::Vector2 size);
 // A button with a background image and a child label "Text".
 engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, engine::Vector2 pos,
                            engine::Vector2 size, const std::string& sprite, const std::string& label = "",

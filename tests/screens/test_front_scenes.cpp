@@ -35,8 +35,8 @@ int MarkedDifficulty() {
     int marked = -1, ticks = 0;
     for (int i = 0; i < 3; ++i) {
         const std::string sprite = FrontEndTest::SpriteAt(kDifficultyButtons[i]);
-        if (sprite == "UI/Tick") marked = i, ++ticks;
-        else EXPECT_EQ(sprite, "UI/NoTick");
+        if (sprite == "UI/DifficultyOn") marked = i, ++ticks;
+        else EXPECT_EQ(sprite, "UI/DifficultyOff");
     }
     return ticks == 1 ? marked : -1;
 }

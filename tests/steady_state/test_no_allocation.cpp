@@ -50,10 +50,10 @@ TEST(SteadyState, AFullBattleAllocatesNothingPerFrame) {
     auto bot = MakeBot("basic");
 
     // Warm up: the bot builds, the first waves fill the pools to their working size.
-    while (ThePrefabLevel::Instance == nullptr || ThePrefabLevel::Instance->CURRENT_WAVE() < 3) {
+    while (ThePrefabLevel::Instance == nullptr || ThePrefabLevel::Instance->CURRENT_WAVE() < 4) {
         bot->Act(level);
         rt.Step(1.f / 60.f);
-        ASSERT_LT(rt.time, 600.0) << "the battle never reached wave 3";
+        ASSERT_LT(rt.time, 600.0) << "the battle never reached wave 4";
     }
     long frames = 0, busyFrames = 0;
     g_allocations = 0;

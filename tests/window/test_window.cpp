@@ -38,6 +38,7 @@
 #include "headless/HeadlessBackend.h"
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlWindow.h"
+#include "XvfbServer.h"
 
 namespace fs = std::filesystem;
 
@@ -133,56 +134,16 @@ TEST(SdlAudio, WavImageHoldsTheSamples) {
 
 // ---- the window under Xvfb ----------------------------------------------------------------
 
-pid_t g_xvfb = -1;
+window_test::XvfbServer g_xvfb;
 std::string g_skipReason;
-
-// Xvfb picks a free display itself (-displayfd), so test processes running side by side never
-// share or race for a display number.
-std::string StartXvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return "cannot make a pipe for Xvfb";
-    const pid_t pid = fork();
-    if (pid < 0) return "cannot start a process for Xvfb";
-    if (pid == 0) {
-        // The server must not outlive the test run, nor hold its output open.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        close(fds[0]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    // The server writes its display number and a newline once it accepts connections.
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
-        waitpid(pid, nullptr, 0);
-        return "Xvfb cannot be started (is the xvfb package installed?)";
-    }
-    g_xvfb = pid;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return "";
-}
 
 class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        g_skipReason = StartXvfb();
+        g_skipReason = g_xvfb.Start();
         setenv("SDL_VIDEODRIVER", "x11", 1);
     }
-    static void TearDownTestSuite() {
-        if (g_xvfb > 0) {
-            kill(g_xvfb, SIGTERM);
-            waitpid(g_xvfb, nullptr, 0);
-            g_xvfb = -1;
-        }
-    }
+    static void TearDownTestSuite() { g_xvfb.Stop(); }
 
     void SetUp() override {
         if (!g_skipReason.empty()) GTEST_SKIP() << "window tests skipped: " << g_skipReason;
@@ -405,7 +366,7 @@ struct ProcessResult {
     std::string err;
 };
 
-ProcessResult RunBulwark(const std::vector<std::string>& args, const fs::path& errFile) {
+ProcessResult RunBulwark(const std::vector<std::string>& args, const fs::path& errFile, const char* videoDriver = "x11") {
     ProcessResult r;
     const pid_t pid = fork();
     if (pid == 0) {
@@ -419,7 +380,7 @@ ProcessResult RunBulwark(const std::vector<std::string>& args, const fs::path& e
         std::vector<std::string> copy = args;
         for (std::string& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_VIDEODRIVER", videoDriver, 1);
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         execv(bin.c_str(), argv.data());
         _exit(127);
@@ -434,14 +395,8 @@ ProcessResult RunBulwark(const std::vector<std::string>& args, const fs::path& e
 
 class WindowScriptTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_skipReason = StartXvfb(); }
-    static void TearDownTestSuite() {
-        if (g_xvfb > 0) {
-            kill(g_xvfb, SIGTERM);
-            waitpid(g_xvfb, nullptr, 0);
-            g_xvfb = -1;
-        }
-    }
+    static void SetUpTestSuite() { g_skipReason = g_xvfb.Start(); }
+    static void TearDownTestSuite() { g_xvfb.Stop(); }
     void SetUp() override {
         if (!g_skipReason.empty()) GTEST_SKIP() << "window tests skipped: " << g_skipReason;
         std::string tmpl = (fs::temp_directory_path() / "bulwark-wscript-XXXXXX").string();
@@ -499,6 +454,45 @@ TEST_F(WindowScriptTest, ScriptedClicksGoThroughTheWindowAndShotsSaveItsPicture)
     r = Play("start Gameplay\nshot " + (m_dir / "no/such/dir/x.png").string() + "\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("s.bwk:2: cannot write"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The shot command draws the world it is told to: the green valley is green, the desert sand.
+TEST(ShotCommand, DrawsTheNamedWorldAndRefusesAPlaceThatIsNone) {
+    std::string tmpl = (fs::temp_directory_path() / "bulwark-shot-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    auto greenOverRed = [&](const char* world) {
+        const fs::path out = dir / (std::string(world) + ".png");
+        ProcessResult r = RunBulwark({"shot", "LevelSelection", world, "--out", out.string(), "--size", "640x360"},
+                                     dir / "err.txt", "dummy");
+        EXPECT_EQ(r.status, 0) << r.err;
+        SDL_Surface* s = IMG_Load(out.c_str());
+        if (!s) return 0.0;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        double sum = 0.0;
+        const auto* p = static_cast<const uint8_t*>(rgba->pixels);
+        for (int y = 100; y < 300; y += 4)
+            for (int x = 20; x < 80; x += 4) {  // the ground left of the level buttons
+                const size_t i = static_cast<size_t>(y) * rgba->pitch + x * 4;
+                sum += static_cast<double>(p[i + 1]) - static_cast<double>(p[i]);
+            }
+        SDL_FreeSurface(rgba);
+        return sum;
+    };
+    EXPECT_GT(greenOverRed("world=1"), 0.0);
+    EXPECT_LT(greenOverRed("world=2"), 0.0);
+
+    ProcessResult r = RunBulwark({"shot", "Gameplay", "level=31", "--out", (dir / "x.png").string()}, dir / "err.txt", "dummy");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("\"level=31\" is not"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// The textures of sprites under the software renderer, one per look: the size, mirroring, angle
+// and (for a tint that holds still) tint a sprite is drawn with. That renderer blits an
+// unscaled, unturned, untinted texture several times faster than it scales, turns or tints
+// one, so each look is resampled once (SpriteResample) and reused while it is drawn.
+//
+// Angles are rounded to steps that move the corner farthest from the pivot by about a pixel,
+// so a turned look is off by half a pixel at most. Looks not drawn for kKeepFrames frames are
+// dropped, and past kBudgetBytes the least recently drawn ones (never those of this frame, nor
+// pinned ones: a pointer to a look stays valid while it is pinned).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+struct Sprite;
+}
+
+namespace sdl {
+
+class LookCache {
+public:
+    static constexpr int32_t kKeepFrames = 300;
+    static constexpr size_t kBudgetBytes = size_t{12} << 20;
+    // A tint is baked into a look once it has stayed the same this many frames.
+    static constexpr int32_t kTintSettleFrames = 10;
+    static constexpr uint32_t kNoTint = 0xffffffffu;
+
+    struct Look {
+        SDL_Texture* tex = nullptr;  // SDL_PIXELFORMAT_ARGB8888
+        const uint8_t* data = nullptr;  // the sprite pixels it was made from
+        int32_t w = 0, h = 0;
+        int32_t left = 0, top = 0;  // a turned look's top-left corner from the pivot, pixels
+        bool turned = false;
+        bool opaque = false;  // every pixel fully covered
+        size_t bytes = 0;
+        int32_t lastFrame = 0;
+        int32_t pins = 0;  // a pinned look is never dropped
+    };
+
+    explicit LookCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    ~LookCache();
+    LookCache(const LookCache&) = delete;
+    LookCache& operator=(const LookCache&) = delete;
+
+    // The look of `sprite` drawn `w` x `h` pixels with its pivot `ox`, `oy` pixels from the
+    // drawn rectangle's top-left corner, turned `degrees` clockwise about it and mirrored first;
+    // `tint` (0xRRGGBBAA) is multiplied in, kNoTint for none. Null when the sprite has no pixels.
+    Look* Get(const engine::Sprite& sprite, int32_t w, int32_t h, float ox, float oy, float degrees, bool flipX,
+              bool flipY, uint32_t tint, int32_t frame);
+    // True when every pixel of the sprite is the same, that colour in `rgba` (0xRRGGBBAA): such a
+    // sprite is drawn as a flat quad, at any size.
+    bool Uniform(const engine::Sprite& sprite, uint32_t& rgba);
+    // True once `owner` has been drawn with the same `tint` for kTintSettleFrames frames.
+    bool TintSettled(const void* owner, uint32_t tint, int32_t frame);
+    // Drops what the rules above say; call once a frame, after drawing.
+    void Evict(int32_t frame);
+
+    size_t size() const { return m_looks.size(); }
+    size_t bytes() const { return m_bytes; }
+
+private:
+    struct Key {
+        const engine::Sprite* sprite;
+        int32_t w, h;
+        int32_t turn;   // angle step, 0 for unturned
+        int32_t pivot;  // quarter pixels, for turned looks only
+        uint32_t tint;
+        uint8_t flip;  // bit 0: x, bit 1: y
+        bool operator==(const Key& o) const {
+            return sprite == o.sprite && w == o.w && h == o.h && turn == o.turn && pivot == o.pivot && tint == o.tint &&
+                   flip == o.flip;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Flatness {
+        const uint8_t* data = nullptr;
+        bool uniform = false;
+        uint32_t rgba = 0;
+    };
+    struct TintState {
+        uint32_t tint = 0;
+        int32_t since = 0, seen = 0;
+    };
+
+    void Drop(std::unordered_map<Key, Look, KeyHash>::iterator it);
+
+    SDL_Renderer* m_renderer;
+    std::unordered_map<Key, Look, KeyHash> m_looks;
+    std::unordered_map<const void*, TintState> m_tints;
+    std::unordered_map<const engine::Sprite*, Flatness> m_flatness;
+    size_t m_bytes = 0;
+};
+
+}  // namespace sdl
