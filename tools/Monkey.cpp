@@ -116,7 +116,7 @@ MonkeyReport RunMonkey(const MonkeyOptions& opts) {
     const auto wallStart = std::chrono::steady_clock::now();
     MonkeyReport report;
     std::string scene = engine::SceneManager::ActiveSceneName();
-    int64_t framesAway = 0;  // frames since the battle was last on screen
+    int64_t framesAway = 0;  // frames since the last battle began
     std::vector<engine::Button*> buttons;
     while ((opts.frames <= 0 || report.frames < opts.frames) && report.failure.empty()) {
         if (opts.wallSeconds > 0.0 && (report.frames & 63) == 0 &&
@@ -152,8 +152,11 @@ MonkeyReport RunMonkey(const MonkeyOptions& opts) {
         if (now != scene) {
             scene = now;
             ++report.sceneChanges;
-            if (scene == "Gameplay") ++report.battles;
-            framesAway = 0;
+            // Away counts from the last battle, so wandering between the menus still ends in one.
+            if (scene == "Gameplay") {
+                ++report.battles;
+                framesAway = 0;
+            }
         }
         report.failure = CheckInvariants();
         Mix(report.digest, static_cast<int64_t>(std::hash<std::string>{}(scene)));

@@ -258,6 +258,8 @@ void SdlWindow::Key(int32_t keycode) {
             break;
         }
         case SDLK_f: ClickNamed("m_buFastSpeed"); break;
+        case SDLK_LEFT: ClickNamed("buBoardLeft"); break;
+        case SDLK_RIGHT: ClickNamed("buBoardRight"); break;
         case SDLK_ESCAPE: {
             engine::Button* close = TopCloseButton();
             if (!(close && close->Click())) ClickNamed("m_buPause");

@@ -7,8 +7,9 @@
 // over that same button. Every other press and its release go to engine::Input (y flipped to
 // the engine's bottom-left origin). Moves always go to Input.
 // Keys: Space clicks m_buStartGame while it is shown, else m_buPause; F clicks m_buFastSpeed;
-// Esc clicks the way out of the top-most open popup (TopCloseButton), else m_buPause; F11
-// toggles full screen. Clicks go through Button::Click, exactly like a mouse click.
+// Esc clicks the way out of the top-most open popup (TopCloseButton), else m_buPause; Left and
+// Right click the level board's buBoardLeft and buBoardRight while shown; F11 toggles full
+// screen. Clicks go through Button::Click, exactly like a mouse click.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace scenes {
@@ -401,6 +402,51 @@ void GiftBox(Canvas2D& cv) {
     Star(cv, 85.f * s, 14.f * s, 7.f * s, {1.f, 1.f, 0.85f});
 }
 
+// ---- level board --------------------------------------------------------------------------
+
+// A round button with a chevron pointing to the hidden half of the level board.
+void BoardArrow(Canvas2D& cv, bool right) {
+    const float c = static_cast<float>(cv.width) * 0.5f, s = static_cast<float>(cv.width) / 128.f;
+    cv.Circle(c, c + 5.f * s, 56.f * s, {0.f, 0.f, 0.f, 0.3f});
+    cv.Circle(c, c, 56.f * s, {0.12f, 0.09f, 0.05f});
+    cv.Circle(c, c, 52.f * s, {0.98f, 0.76f, 0.24f});
+    cv.Circle(c, c + 3.f * s, 44.f * s, {0.16f, 0.36f, 0.7f});
+    cv.Circle(c, c, 43.f * s, {0.26f, 0.54f, 0.9f});
+    cv.Ellipse(c, c - 20.f * s, 30.f * s, 14.f * s, {1.f, 1.f, 1.f, 0.22f});
+    // The point sits right of the middle, so the chevron's weight looks centred.
+    const float k = right ? 1.f : -1.f, tip = c + k * 14.f * s, back = c - k * 10.f * s;
+    for (const auto& [width, colour] : {std::pair{22.f, Rgba{0.1f, 0.16f, 0.3f}}, std::pair{14.f, Rgba{1.f, 1.f, 1.f}}}) {
+        cv.Line(back, c - 22.f * s, tip, c, width * s, colour);
+        cv.Line(tip, c, back, c + 22.f * s, width * s, colour);
+    }
+}
+
+// Which half of the board is on screen: a lit gold dot, or a hollow one.
+void PageDot(Canvas2D& cv, bool on) {
+    const float c = static_cast<float>(cv.width) * 0.5f;
+    if (on) {
+        cv.Circle(c, c, c * 0.92f, {0.12f, 0.09f, 0.05f});
+        cv.Circle(c, c, c * 0.76f, {1.f, 0.8f, 0.25f});
+        cv.Circle(c - c * 0.2f, c - c * 0.22f, c * 0.24f, {1.f, 1.f, 0.9f, 0.75f});
+    } else {
+        cv.Circle(c, c, c * 0.74f, {0.f, 0.f, 0.f, 0.4f});
+        cv.Ring(c, c, c * 0.62f, c * 0.2f, {1.f, 1.f, 1.f, 0.9f});
+    }
+}
+
+// The padlock on a level button that cannot be played yet.
+void LevelLock(Canvas2D& cv) {
+    const float s = static_cast<float>(cv.width) / 96.f, c = 48.f * s;
+    const Rgba dark{0.12f, 0.09f, 0.05f};
+    cv.Ring(c, 40.f * s, 21.f * s, 12.f * s, dark);
+    cv.Ring(c, 40.f * s, 19.f * s, 7.f * s, {0.78f, 0.8f, 0.86f});
+    cv.Box(14.f * s, 40.f * s, 82.f * s, 90.f * s, 12.f * s, dark);
+    cv.Box(18.f * s, 44.f * s, 78.f * s, 86.f * s, 9.f * s, {0.96f, 0.74f, 0.22f});
+    cv.Box(18.f * s, 44.f * s, 78.f * s, 56.f * s, 6.f * s, {1.f, 0.9f, 0.55f, 0.8f});
+    cv.Circle(c, 63.f * s, 7.f * s, {0.25f, 0.16f, 0.05f});
+    cv.Box(c - 3.5f * s, 63.f * s, c + 3.5f * s, 78.f * s, 2.f * s, {0.25f, 0.16f, 0.05f});
+}
+
 }  // namespace
 
 std::vector<SpriteEntry> FrontEndArtCatalogue() {
@@ -415,6 +461,9 @@ std::vector<SpriteEntry> FrontEndArtCatalogue() {
     s.push_back({"UI/DifficultyOn", 256, 100});
     s.push_back({"UI/DifficultyOff", 256, 100});
     s.push_back({"UI/GiftBox", 160, 160});
+    for (const char* p : {"UI/BoardArrow_Left", "UI/BoardArrow_Right"}) s.push_back({p, 128, 128});
+    for (const char* p : {"UI/PageDot_On", "UI/PageDot_Off"}) s.push_back({p, 48, 48});
+    s.push_back({"UI/LevelLock", 96, 96});
     return s;
 }
 
@@ -427,6 +476,9 @@ bool DrawFrontEndArt(Canvas2D& cv, const std::string& path) {
     else if (path == "UI/BoardFill") cv.Fill(kBoardFill);
     else if (path == "UI/DifficultyOn" || path == "UI/DifficultyOff") DifficultySwitch(cv, path == "UI/DifficultyOn");
     else if (path == "UI/GiftBox") GiftBox(cv);
+    else if (path == "UI/BoardArrow_Left" || path == "UI/BoardArrow_Right") BoardArrow(cv, path == "UI/BoardArrow_Right");
+    else if (path == "UI/PageDot_On" || path == "UI/PageDot_Off") PageDot(cv, path == "UI/PageDot_On");
+    else if (path == "UI/LevelLock") LevelLock(cv);
     else return false;
     return true;
 }

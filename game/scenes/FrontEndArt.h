@@ -1,6 +1,7 @@
 // Pictures of the menus, drawn by code like the rest of the art: the four world tiles and the
 // shade of a locked one, the menu backdrop, the drifting clouds over the battle, the pieces a
-// popup board is framed with, the difficulty switches and the gift boxes.
+// popup board is framed with, the difficulty switches, the gift boxes, and the level board's
+// arrows, page dots and padlock.
 #pragma once
 
 #include <string>

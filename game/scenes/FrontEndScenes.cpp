@@ -155,6 +155,15 @@ TheButtonLevel* LevelButton(int32_t index) {
     markLook->sortingOrder = 12;
     markLook->color = {0.f, 0.f, 0.f, 0.f};
 
+    // A badge over the lower right corner, clear of the number; shown for locked levels.
+    GameObject* lock = engine::CreateObject("objLock", go);
+    lock->transform().localPosition({0.68f, -0.64f, 0.f});
+    auto* lockLook = lock->AddComponent<engine::SpriteRenderer>();
+    lockLook->sprite = FrontSprite("UI/LevelLock", 96, 96);
+    lockLook->size = {0.72f, 0.72f};
+    lockLook->sortingOrder = 14;
+    lock->SetActive(false);
+
     GameObject* number = engine::CreateObject("txtText", go);
     number->transform().localPosition({0.f, -0.1f, 0.f});  // under the button's row of stars
     auto* label = number->AddComponent<engine::TextMesh>();
@@ -178,6 +187,23 @@ void BoardBackground(int32_t world) {
         r->sprite = engine::Resources::LoadSprite(land);
         r->size = {kBoardHalfWidth, 10.8f};
         r->sortingOrder = -100;
+    }
+}
+
+// Arrows at the board's edges and a dot per half between the last row and the bottom buttons;
+// the controller shows the arrow that leads somewhere and lights the dot of the half shown.
+void BoardControls(GameObject* canvas, Main_LevelSelection& main) {
+    main.buBoardLeft = ui::MakeButton(canvas, "buBoardLeft", {-860.f, 0.f}, {120.f, 120.f}, "UI/BoardArrow_Left");
+    main.buBoardRight = ui::MakeButton(canvas, "buBoardRight", {860.f, 0.f}, {120.f, 120.f}, "UI/BoardArrow_Right");
+    main.buBoardLeft->gameObject().SetActive(false);  // the board opens on its first half
+    main.m_sPageDotOn = FrontSprite("UI/PageDot_On", 48, 48);
+    main.m_sPageDotOff = FrontSprite("UI/PageDot_Off", 48, 48);
+    for (size_t i = 0; i < main.m_arrPageDot.size(); ++i) {
+        engine::Image* dot = ui::MakeImage(canvas, "m_imPageDot_" + std::to_string(i + 1),
+                                           {-30.f + 60.f * static_cast<float>(i), -385.f}, {42.f, 42.f},
+                                           i == 0 ? "UI/PageDot_On" : "UI/PageDot_Off");
+        dot->raycastTarget = false;  // a swipe may start on it
+        main.m_arrPageDot[i] = dot;
     }
 }
 
@@ -277,6 +303,7 @@ void BuildLevelSelectionScene() {
     main->objButtonReward = &main->buRewardVideo->gameObject();
     main->objButtonReward->SetActive(false);
     main->buBugReport = LinkButton(canvas, "buBugReport", {0.f, -470.f}, "REPORT A BUG");
+    BoardControls(canvas, *main);
     FadeIn(canvas);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
@@ -41,6 +42,16 @@ void OpenInfoLink(const std::string InfoGame::*link) {
     if (info && TheUIManager::Instance) TheUIManager::Instance->OpenLink(info->*link);
 }
 
+void Show(engine::Button* button, bool shown) {
+    if (button && button->gameObject().activeSelf() != shown) button->gameObject().SetActive(shown);
+}
+
+// Besides being greyed, a locked level carries a padlock, so it does not read as merely dim.
+void ShowPadlock(TheButtonLevel& button, const MapManager::InfoLevel* level) {
+    if (engine::GameObject* lock = button.gameObject().FindChild("objLock"))
+        lock->SetActive(level && !level->isUnlocked());
+}
+
 bool RewardGiftOnOffer() {
     return !Sreen_RewarededVideo::isCompleted() && TheAdsManager::Instance &&
            TheAdsManager::Instance->isReadyRewardedVideoAd();
@@ -67,13 +78,16 @@ void Main_LevelSelection::OnDestroy() {
 }
 
 void Main_LevelSelection::Start() {
-    for (engine::Button* b : {buBack, buFacebook, buLike, buMoregame, buSpin, buSetting, buRewardVideo, buBugReport})
+    for (engine::Button* b : {buBack, buFacebook, buLike, buMoregame, buSpin, buSetting, buRewardVideo, buBugReport,
+                              buBoardLeft, buBoardRight})
         if (b) b->onClick.AddListener([this, b] { Handler(b); });
     for (size_t i = 0; i < LIST_BUTTON_LEVEL.size(); ++i) {
         // A star file shorter than the board leaves the extra buttons without a level.
         MapManager::InfoLevel* level =
             thisMapData && i < thisMapData->LIST_LEVEL.size() ? &thisMapData->LIST_LEVEL[i] : nullptr;
-        if (LIST_BUTTON_LEVEL[i]) LIST_BUTTON_LEVEL[i]->Init(level);
+        if (!LIST_BUTTON_LEVEL[i]) continue;
+        LIST_BUTTON_LEVEL[i]->Init(level);
+        ShowPadlock(*LIST_BUTTON_LEVEL[i], level);
     }
 }
 
@@ -84,6 +98,19 @@ void Main_LevelSelection::Update() {
         const bool offer = RewardGiftOnOffer();
         if (objButtonReward->activeSelf() != offer) objButtonReward->SetActive(offer);
     }
+    ShowBoardControls();
+}
+
+void Main_LevelSelection::ShowBoardControls() {
+    if (!m_objCamera) return;
+    const engine::Vector3 at = m_objCamera->transform().position();
+    const float width = m_vCam2.x - m_vCam1.x;
+    // An arrow is shown exactly while the drag it stands for would move the board.
+    Show(buBoardLeft, SwipeTarget(width, at, m_vCam1, m_vCam2) != nullptr);
+    Show(buBoardRight, SwipeTarget(-width, at, m_vCam1, m_vCam2) != nullptr);
+    const size_t shown = DistanceXY(at, m_vCam2) < DistanceXY(at, m_vCam1) ? 1 : 0;
+    for (size_t i = 0; i < m_arrPageDot.size(); ++i)
+        if (m_arrPageDot[i]) m_arrPageDot[i]->sprite = i == shown ? m_sPageDotOn : m_sPageDotOff;
 }
 
 const engine::Vector3* Main_LevelSelection::SwipeTarget(float dx, engine::Vector3 camera, const engine::Vector3& cam1,
@@ -95,8 +122,11 @@ const engine::Vector3* Main_LevelSelection::SwipeTarget(float dx, engine::Vector
 
 void Main_LevelSelection::Swipe() {
     m_vMouseUp = PointerInWorld();
+    Slide(m_vMouseUp.x - m_vMouseDown.x);
+}
+
+void Main_LevelSelection::Slide(float dx) {
     if (!m_objCamera) return;
-    const float dx = m_vMouseUp.x - m_vMouseDown.x;
     const engine::Vector3* target = SwipeTarget(dx, m_objCamera->transform().position(), m_vCam1, m_vCam2);
     auto* glide = m_objCamera->GetComponent<TheCamera>();
     if (!target || !glide) return;
@@ -107,6 +137,12 @@ void Main_LevelSelection::Swipe() {
 
 void Main_LevelSelection::Handler(engine::Button* button) {
     if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    // An arrow drags the board by its whole width toward the half it points at.
+    if (button == buBoardLeft || button == buBoardRight) {
+        const float width = m_vCam2.x - m_vCam1.x;
+        Slide(button == buBoardLeft ? width : -width);
+        return;
+    }
     TheUIManager* ui = TheUIManager::Instance;
     if (!ui) return;
     if (button == buBack) ui->OpenScene(TheUIManager::SCENE::WorldSelection);

@@ -12,6 +12,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
 class Text;
 struct Sprite;
 }  // namespace engine
@@ -39,6 +40,13 @@ public:
     engine::Button* buSetting = nullptr;
     engine::Button* buRewardVideo = nullptr;
     engine::Button* buBugReport = nullptr;
+    // The way to the other half for a mouse or a keyboard: each arrow shows only while it leads
+    // somewhere, and the lit dot tells which half is on screen.
+    engine::Button* buBoardLeft = nullptr;
+    engine::Button* buBoardRight = nullptr;
+    std::array<engine::Image*, 2> m_arrPageDot{};
+    const engine::Sprite* m_sPageDotOn = nullptr;
+    const engine::Sprite* m_sPageDotOff = nullptr;
 
     void Handler(engine::Button* button);
 
@@ -55,4 +63,7 @@ protected:
 
 private:
     void Swipe();
+    // Moves the board as a release `dx` world units right of its press does.
+    void Slide(float dx);
+    void ShowBoardControls();
 };
