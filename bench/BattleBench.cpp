@@ -201,8 +201,11 @@ int RunAllocBench(const std::vector<std::string>&) {
     const LevelDefinition& level = EnterLateBattle();
     engine::Runtime& rt = engine::Runtime::Current();
     auto bot = MakeBot("strong");
-    // The bot builds its defence and the first waves fill the pools to their working size.
-    while (Wave() < 3 && !Finished() && rt.time < 1200.0) {
+    // The bot builds its defence and the first half of the waves fill the pools to their working
+    // size and play every kind of shot, explosion and sound once.
+    auto warm = [] { return ThePrefabLevel::Instance && ThePrefabLevel::Instance->MAX_WAVE > 0 &&
+                            Wave() >= std::max(4, ThePrefabLevel::Instance->MAX_WAVE / 2); };
+    while (!warm() && !Finished() && rt.time < 1200.0) {
         bot->Act(level);
         rt.Step(kStep);
     }

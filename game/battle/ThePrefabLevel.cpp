@@ -127,9 +127,35 @@ void ThePrefabLevel::ConfigWave() {
         wave.Init();
         LIST_WAVE.push_back(std::move(wave));
     }
+    PrepareReleasedSoldiers();
     if (m_bWaveRequested) {
         m_bWaveRequested = false;
         LoadWave();
+    }
+}
+
+// A wave starts on an empty field, so the most soldiers its carriers can drop at once is
+// what one wave's carriers bring; made before the battle so that none is made during it.
+void ThePrefabLevel::PrepareReleasedSoldiers() {
+    if (!TheCharacterManager::Instance) return;
+    const EnemyConfigData* soldier = TheCharacterManager::Instance->GetEnemyData(ENEMY_ID::Soldier);
+    if (!soldier || !soldier->objPrefab) return;
+    int32_t most = 0;
+    for (const Wave& wave : LIST_WAVE) {
+        int32_t dropped = 0;
+        for (const UnitWave& group : wave.LIST_UNIT_WAVE) {
+            const EnemyConfigData* type = TheCharacterManager::Instance->GetEnemyData(group._eEnemyId);
+            if (type && type->iSoldierToBring > 0) dropped += group._iNumber * type->iSoldierToBring;
+        }
+        most = std::max(most, dropped);
+    }
+    constexpr int32_t kMostPrepared = 400;  // beyond this a level grows them as it goes
+    most = std::min(most, kMostPrepared);
+    m_releasedSoldiers.reserve(static_cast<size_t>(most) + 16);
+    while (static_cast<int32_t>(m_releasedSoldiers.size()) < most) {
+        engine::GameObject* obj = engine::Instantiate(*soldier->objPrefab);
+        obj->SetActive(false);
+        m_releasedSoldiers.emplace_back(obj);
     }
 }
 
@@ -196,9 +222,18 @@ void ThePrefabLevel::ReleaseSoldiers(TheEnemy& carrier) {
     if (!soldier || !soldier->objPrefab || !road) return;
     const engine::Vector2 at = carrier.POS();
     const int32_t index = carrier.m_iIndexRoad;
+    size_t reuse = 0;
     for (int32_t n = 0; n < carrier.DATA->iSoldierToBring; ++n) {
-        engine::GameObject* obj = engine::Instantiate(*soldier->objPrefab);
-        obj->SetActive(false);
+        engine::GameObject* obj = nullptr;
+        for (; reuse < m_releasedSoldiers.size() && !obj; ++reuse) {
+            engine::GameObject* old = m_releasedSoldiers[reuse].Get();
+            if (old && !old->activeSelf()) obj = old;
+        }
+        if (!obj) {
+            obj = engine::Instantiate(*soldier->objPrefab);
+            obj->SetActive(false);
+            m_releasedSoldiers.emplace_back(obj);
+        }
         TheEnemy* enemy = obj->GetComponent<TheEnemy>();
         if (!enemy) continue;
         enemy->Init(road);  // registers the soldier before the carrier's destroy event

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Weak.h"
 #include "game/battle/Wave.h"
 #include "game/foundation/TheEnumManager.h"
 
@@ -79,8 +80,12 @@ protected:
 private:
     // Start pressed before the waves were built (they are built 0.3 s after the level starts).
     bool m_bWaveRequested = false;
+    // Soldiers dropped by carriers; one that has left the field is dropped again rather than a
+    // new copy piling up in the scene for every carrier.
+    std::vector<engine::Weak<engine::GameObject>> m_releasedSoldiers;
     void BuildEnemyConfig();
     void SkipDebugWaves();
     void ReleaseSoldiers(TheEnemy& carrier);
+    void PrepareReleasedSoldiers();
     void SetBackground();
 };

@@ -1,6 +1,8 @@
 // The level runtime: starting values, kill rewards, hearts, the next wave, victory and defeat.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -189,6 +191,38 @@ TEST_F(LevelRuntimeTest, CarrierSoldiersAreCountedBeforeTheCarrierLeaves) {
     EXPECT_EQ(status->CURRENT_STATUS, GAME_STATUS::Winning);
     EXPECT_EQ(level->m_iKilled, 3);
     TheEventManager::OnEnemyDestroy.Unsubscribe(&probe, &DepartureProbe::Destroyed);
+}
+
+// Soldiers that left the field are dropped again by the next carrier instead of new copies
+// piling up in the scene for every carrier of the battle.
+TEST_F(LevelRuntimeTest, DroppedSoldiersThatLeftTheFieldAreDroppedAgain) {
+    Record(ENEMY_ID::Car_1).fSpeedMove = 0.05f;
+    SpawnLevel(OneRoadLevel({ENEMY_ID::Car_1}, 2));
+    SetGroupSize(1, 1);
+    SetGroupSize(2, 1);
+    auto dropAndClear = [&] {
+        Advance(4.1f);
+        EXPECT_EQ(registry->iTotalEnemy, 1);
+        TheEnemy* carrier = registry->LIST_ENEMY_ON_GAMEPLAY[0].Get();
+        carrier->bContaintSoldier = true;
+        carrier->HitButllet(1000);
+        std::set<engine::GameObject*> soldiers;
+        for (auto& ref : registry->LIST_ENEMY_ON_GAMEPLAY) soldiers.insert(&ref->gameObject());
+        EXPECT_EQ(soldiers.size(), 2u);
+        for (int i = 0; i < 2 && !registry->LIST_ENEMY_ON_GAMEPLAY.empty(); ++i) {
+            TheEnemy* soldier = registry->LIST_ENEMY_ON_GAMEPLAY[0].Get();
+            EXPECT_TRUE(soldier->ALIVE);
+            soldier->HitButllet(1000);
+        }
+        Advance(3.f);  // their death plays out and they leave the scene's active objects
+        return soldiers;
+    };
+    level->LoadWave();
+    const auto first = dropAndClear();
+    ASSERT_EQ(level->CURRENT_WAVE(), 2);
+    const auto second = dropAndClear();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(level->m_iKilled, 6);
 }
 
 TEST_F(LevelRuntimeTest, LastHeartsLostLoadTheNextWaveAndThenEndTheBattle) {
