@@ -4,7 +4,7 @@
 
 namespace {
 const std::set<std::string> kValueFlags = {"--seconds", "--data-dir", "--content-dir", "--world", "--level",
-                                           "--difficulty", "--bot", "--seed", "--out", "--seeds",
+                                           "--difficulty", "--bot", "--seed", "--out", "--seeds", "--jobs",
                                            "--size", "--popup", "--minutes", "--frames"};
 }
 

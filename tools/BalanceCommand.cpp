@@ -302,18 +302,46 @@ std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOp
                       " seed(s) per level and difficulty. Each cell: win rate / mean hearts left (of 15).\n\n"
                       "![win rate (top) and mean hearts left (bottom) per level, worlds left to right; "
                       "green easy, orange normal, red hard](balance.png)\n\n";
-    out += "## Per world\n\n| World |";
-    for (const auto& d : opts.difficulties) out += " " + d + " |";
-    out += "\n|---|";
-    for (size_t i = 0; i < opts.difficulties.size(); ++i) out += "---|";
-    out += "\n";
+    auto header = [&](const char* first) {
+        out += std::string("| ") + first + " |";
+        for (const auto& d : opts.difficulties) out += " " + d + " |";
+        out += "\n|---|";
+        for (size_t i = 0; i < opts.difficulties.size(); ++i) out += "---|";
+        out += "\n";
+    };
+    // Runs of a difficulty in a world (0: every world) whose level passes `keep`.
+    auto sum = [&](const std::string& d, int32_t w, auto keep) {
+        BalanceCell total;
+        for (const auto& [key, c] : cells)
+            if (std::get<0>(key) == d && (w == 0 || std::get<1>(key) == w) && keep(std::get<2>(key)))
+                total.runs += c.runs, total.wins += c.wins, total.hearts += c.hearts;
+        return total;
+    };
+    out += "## Per world\n\n";
+    header("World");
+    std::vector<int32_t> rows = opts.worlds;
+    if (rows.size() > 1) rows.push_back(0);
+    for (int32_t w : rows) {
+        out += "| " + (w ? std::to_string(w) : std::string("all")) + " |";
+        for (const auto& d : opts.difficulties) {
+            const BalanceCell c = sum(d, w, [](int32_t) { return true; });
+            Append(out, " %.0f %% / %.1f |", 100.0 * c.WinRate(), c.MeanHearts());
+        }
+        out += "\n";
+    }
+    out += "\n## Through each world\n\nMean hearts left over the first, middle and last ten levels of a world: "
+           "the later levels of a world should leave fewer.\n\n";
+    header("World");
     for (int32_t w : opts.worlds) {
         out += "| " + std::to_string(w) + " |";
         for (const auto& d : opts.difficulties) {
-            BalanceCell sum;
-            for (const auto& [key, c] : cells)
-                if (std::get<0>(key) == d && std::get<1>(key) == w) sum.runs += c.runs, sum.wins += c.wins, sum.hearts += c.hearts;
-            Append(out, " %.0f %% / %.1f |", 100.0 * sum.WinRate(), sum.MeanHearts());
+            for (int32_t third = 0; third < 3; ++third) {
+                const BalanceCell c =
+                    sum(d, w, [&](int32_t l) { return (l - 1) * 3 / LevelGenerator::kLevelsPerWorld == third; });
+                if (c.runs) Append(out, third ? " / %.1f" : " %.1f", c.MeanHearts());
+                else out += third ? " / -" : " -";
+            }
+            out += " |";
         }
         out += "\n";
     }
@@ -402,6 +430,15 @@ int RunBalanceCommand(const std::map<std::string, std::string>& options, const B
             return 2;
         }
         opts.difficulties = {*d};
+    }
+    if (auto* j = get("--jobs")) {
+        char* end = nullptr;
+        long v = std::strtol(j->c_str(), &end, 10);
+        if (j->empty() || *end != '\0' || v < 1 || v > 256) {
+            std::fprintf(stderr, "bulwark: --jobs needs a whole number from 1 to 256\n");
+            return 2;
+        }
+        opts.jobs = static_cast<int32_t>(v);
     }
     for (auto [flag, list, max] : {std::tuple{"--world", &opts.worlds, LevelGenerator::kWorlds},
                                    std::tuple{"--level", &opts.levels, LevelGenerator::kLevelsPerWorld}})

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "game/battle/LevelDefinition.h"
+#include "game/foundation/DefenderData.h"
+#include "game/foundation/TheCharacterManager.h"
 #include "tools/PlayerActions.h"
 #include "tools/StrongBot.h"
 
@@ -36,13 +38,11 @@ float RoadInRange(engine::Vector2 spot, float range, const LevelRoad& road) {
 
 bool AntiAir(DEFENDER kind) { return kind == DEFENDER::cannon_airplane; }
 
+// The reach a player sees as the range circle of a defender of that kind.
 float KindRange(DEFENDER kind) {
-    switch (kind) {
-        case DEFENDER::soldier_gun_machine: return 1.5f;
-        case DEFENDER::soldier_normal:
-        case DEFENDER::cannon: return 2.2f;
-        default: return 3.5f;
-    }
+    const DefenderData* d =
+        TheCharacterManager::Instance ? TheCharacterManager::Instance->GetDefenderData(kind) : nullptr;
+    return d ? d->fRange() : 0.f;
 }
 
 // Spends its coins on the best free spots, then on upgrades of its weakest defender.
@@ -61,35 +61,37 @@ public:
     }
 
 private:
-    DEFENDER NextKind(const LevelDefinition& level) const {
-        bool air = false;
-        for (auto id : level.enemies) air |= static_cast<int32_t>(id) < 4;
-        auto built = player::Defenders();
+    DEFENDER NextKind(const LevelDefinition& level) {
+        bool airRoad = false;
+        for (const LevelRoad& road : level.roads) airRoad |= road.isAir();
+        for (const auto& e : player::Enemies()) m_airSeen |= e.air;
+        const auto built = player::Defenders();
+        const int n = static_cast<int>(built.size());
         int antiAir = 0;
-        for (const auto& d : built) antiAir += (d.kind == DEFENDER::cannon_airplane || d.kind == DEFENDER::soldier_lazer);
-        // Ground roads first: aircraft come one group a wave at most.
-        if (air && !built.empty() && antiAir * 3 < static_cast<int>(built.size())) return DEFENDER::cannon_airplane;
-        // Rockets are left out: their blasts land where a moving target stood.
-        static constexpr DEFENDER kCycle[] = {DEFENDER::soldier_normal, DEFENDER::cannon, DEFENDER::soldier_gun_machine};
-        return kCycle[built.size() % std::size(kCycle)];
+        for (const auto& d : built) antiAir += AntiAir(d.kind);
+        // Every third defender shoots aircraft where an air road crosses the map; sooner once
+        // they have shown up.
+        if (airRoad && (m_airSeen ? antiAir * 3 < n : antiAir * 3 + 2 < n)) return DEFENDER::cannon_airplane;
+        // Riflemen and rockets on the roads, a machine gunner now and then.
+        static constexpr DEFENDER kCycle[] = {DEFENDER::soldier_normal, DEFENDER::rocket, DEFENDER::soldier_normal,
+                                              DEFENDER::soldier_gun_machine};
+        return kCycle[static_cast<size_t>(n - antiAir) % std::size(kCycle)];
     }
 
+    // Fills the free spots that reach a road first, saving up for each; upgrades only once
+    // every spot worth a defender is taken.
     bool Spend(const LevelDefinition& level) {
-        int32_t coins = player::Coins();
-        auto spots = player::FreeSpots();
-        if (!spots.empty()) {
-            DEFENDER kind = NextKind(level);
-            auto best = std::max_element(spots.begin(), spots.end(), [&](const auto& a, const auto& b) {
-                return SpotValue(a.pos, kind, level) < SpotValue(b.pos, kind, level);
-            });
-            if (SpotValue(best->pos, kind, level) > 0.f) {
-                player::Tap(best->pos);  // the build panel shows the prices
-                auto price = player::BuildPrice(kind);
-                if (price && coins >= *price) return player::Build(*best, kind);
-                // Save up for the next defender; once enemies come, upgrades meanwhile.
-                if (price && coins < *price && (player::Enemies().empty() || player::Defenders().empty()))
-                    return false;
-            }
+        const int32_t coins = player::Coins();
+        const DEFENDER kind = NextKind(level);
+        const auto spots = player::FreeSpots();
+        const player::Spot* best = nullptr;
+        float bestValue = 0.f;
+        for (const auto& s : spots)
+            if (float v = SpotValue(s.pos, kind, level); v > bestValue) best = &s, bestValue = v;
+        if (best && Reach(best->pos, kind, level) >= kWorthBuilding) {
+            player::Tap(best->pos);  // the build panel shows the prices
+            auto price = player::BuildPrice(kind);
+            return price && coins >= *price && player::Build(*best, kind);
         }
         auto defenders = player::Defenders();
         auto weakest = std::min_element(defenders.begin(), defenders.end(),
@@ -98,6 +100,16 @@ private:
         auto price = UpgradePrice(*weakest);
         return price && coins >= *price && player::Upgrade(*weakest);
     }
+
+    // Road length the kind would reach from a spot, over the roads it can shoot at.
+    static float Reach(engine::Vector2 spot, DEFENDER kind, const LevelDefinition& level) {
+        float reach = 0.f;
+        for (const LevelRoad& road : level.roads)
+            if (road.isAir() == AntiAir(kind)) reach += RoadInRange(spot, KindRange(kind), road);
+        return reach;
+    }
+
+    static constexpr float kWorthBuilding = 2.f;  // world units of road
 
     // Road the kind can shoot within its reach, counting roads that few defenders watch yet
     // for more, so that every road gets its share.
@@ -121,6 +133,7 @@ private:
     }
 
     uint64_t m_frame = 0;
+    bool m_airSeen = false;
 };
 
 }  // namespace

@@ -34,6 +34,11 @@ double R1(double v) {
     return r == 0.0 ? 0.0 : r;
 }
 
+// A number that moves from the first level of a world to the last.
+struct Ramp {
+    int first, last;
+};
+
 struct WorldStyle {
     const char* sprPlayerPos;
     Pt home;
@@ -41,33 +46,53 @@ struct WorldStyle {
     bool topEntry;     // the top road may come in from the top edge
     bool bottomEntry;  // the bottom road may come in from the bottom edge
     int roadsAt[3];    // first level with 2, 3 and 4 ground roads
+    int lowest;        // the gentlest type besides soldiers that the world still sends (in kTypes)
+    Ramp top;          // the toughest type a level sends (in kTypes)
+    Ramp kinds;        // enemy types a level mixes, soldiers included
+    Ramp waves;
+    Ramp spots;        // build spots besides one per road, the air road included
+    double approach;   // length of the lanes side by side into the home, world units
 };
 
+// A world opens gentler than the last one ended (its enemies gain hit points), and every
+// world grows tougher towards its end: tougher types, more waves (whose hit points grow
+// fastest on hard), and fewer spots to meet the last waves with.
 constexpr WorldStyle kStyles[LevelGenerator::kWorlds] = {
-    {"Level/PlayerPos_Grass", {7.6, 0.0}, 3, false, false, {8, 18, 99}},
-    {"Level/PlayerPos_Sand", {7.8, -0.6}, 2, false, true, {3, 12, 26}},
-    {"Level/PlayerPos_Snow", {7.4, 0.6}, 4, true, false, {1, 7, 20}},
-    {"Level/PlayerPos_Stone", {8.0, 0.0}, 3, true, true, {1, 5, 15}},
+    {.sprPlayerPos = "Level/PlayerPos_Grass", .home = {7.6, 0.0}, .maxTurns = 3, .topEntry = false,
+     .bottomEntry = false, .roadsAt = {8, 18, 99}, .lowest = 1, .top = {1, 7}, .kinds = {2, 4}, .waves = {8, 15},
+     .spots = {8, 3}, .approach = 4.5},
+    {.sprPlayerPos = "Level/PlayerPos_Sand", .home = {7.8, -0.6}, .maxTurns = 2, .topEntry = false,
+     .bottomEntry = true, .roadsAt = {3, 12, 26}, .lowest = 2, .top = {4, 10}, .kinds = {3, 4}, .waves = {10, 16},
+     .spots = {8, 3}, .approach = 4.5},
+    {.sprPlayerPos = "Level/PlayerPos_Snow", .home = {7.4, 0.6}, .maxTurns = 4, .topEntry = true,
+     .bottomEntry = false, .roadsAt = {1, 10, 22}, .lowest = 4, .top = {6, 12}, .kinds = {3, 5}, .waves = {11, 17},
+     .spots = {8, 3}, .approach = 4.5},
+    {.sprPlayerPos = "Level/PlayerPos_Stone", .home = {8.0, 0.0}, .maxTurns = 3, .topEntry = true,
+     .bottomEntry = true, .roadsAt = {1, 8, 18}, .lowest = 5, .top = {8, 13}, .kinds = {4, 5}, .waves = {12, 17},
+     .spots = {8, 4}, .approach = 4.5},
 };
 
-struct EnemyIntro {
+struct EnemyType {
     const char* name;
-    int at;  // first level, counted over all worlds from 0
     bool air;
 };
 
-// Cars and soldiers first, tanks and aircraft next, carriers once every defender is known.
-constexpr EnemyIntro kIntro[] = {
-    {"Soldier", 0, false},    {"Car_1", 0, false},      {"Car_2", 1, false},      {"AirPlane_1", 3, true},
-    {"Tank_1", 6, false},     {"Car_3", 10, false},      {"Tank_2", 15, false},    {"AirPlane_2", 21, true},
-    {"Car_4", 30, false},     {"Tank_3", 36, false},    {"AirPlane_3", 48, true}, {"Tank_4", 62, false},
-    {"Tank_5", 78, false},    {"AirPlane_4", 92, true},
+// From the gentlest to the toughest, which is also the order in which the worlds bring them in.
+constexpr EnemyType kTypes[] = {
+    {"Soldier", false}, {"Car_1", false},     {"Car_2", false},  {"AirPlane_1", true}, {"Tank_1", false},
+    {"Car_3", false},   {"Tank_2", false},    {"AirPlane_2", true}, {"Car_4", false},  {"Tank_3", false},
+    {"AirPlane_3", true}, {"Tank_4", false},  {"Tank_5", false}, {"AirPlane_4", true},
 };
+constexpr int kTypeCount = static_cast<int>(std::size(kTypes));
 
 constexpr double kFieldTop = 4.1, kFieldBottom = -4.1, kLeftEdge = -10.0;
 constexpr double kSpotClearance = 0.72;  // from every road; the rule is 0.7, kept after float parsing
 constexpr double kSpotSpacing = 1.2;
-constexpr double kCoverRange = 2.2;
+// The reaches of the defenders (medium, short, wide): spots are chosen in turn for each, so
+// that close spots suit the short-range kinds and far ones the wide-range kinds.
+constexpr double kReaches[] = {2.2, 1.5, 3.5};
+constexpr double kSharedWorth = 0.5;  // what a spot's reach of the other roads counts for
+constexpr int kMinSpots = 8;
 
 double Cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
@@ -109,7 +134,8 @@ Road GroundRoad(Rng& rng, const WorldStyle& st, Pt home, int i, int k, int level
     const double lane = home.y + ((k - 1) / 2.0 - i) * 0.4;
     const double mid = (k - 1) / 2.0;
     const double outer = std::fabs(i - mid);
-    const double xc = home.x - 1.3 - (mid - outer) * 1.2 - (i > mid ? 0.4 : 0.0);
+    // Roads that run side by side into the home for a long stretch share their defenders.
+    const double xc = home.x - st.approach - (mid - outer) * 1.2 - (i > mid ? 0.4 : 0.0);
     Road r;
     double x, y = rng.Range(lo, hi);
     if (i == 0 && st.topEntry && (level % 2 == 1 || k == 1)) {
@@ -180,25 +206,32 @@ double Clearance(Pt p, const std::vector<Road>& roads) {
     return best;
 }
 
-double Coverage(Pt p, const Road& r) {
+double Coverage(Pt p, const Road& r, double reach) {
     constexpr double kStep = 0.1;
     double covered = 0;
     for (size_t s = 0; s + 1 < r.size(); ++s) {
         double len = std::hypot(r[s + 1].x - r[s].x, r[s + 1].y - r[s].y);
         for (double t = 0; t < len; t += kStep) {
             Pt q{r[s].x + (r[s + 1].x - r[s].x) * t / len, r[s].y + (r[s + 1].y - r[s].y) * t / len};
-            if (std::hypot(q.x - p.x, q.y - p.y) <= kCoverRange) covered += kStep;
+            if (std::hypot(q.x - p.x, q.y - p.y) <= reach) covered += kStep;
         }
     }
     return covered;
 }
 
+// A spot's worth to a road, counting what it also reaches of the others: spots where roads
+// run close give a defender more to shoot at.
+double Score(const std::vector<double>& cover, size_t road) {
+    double others = 0;
+    for (size_t r = 0; r < cover.size(); ++r) others += r == road ? 0.0 : cover[r];
+    return cover[road] + kSharedWorth * others;
+}
+
 // Spots beside the roads, shared out among them so that every road can be defended.
-std::vector<Pt> BuildSpots(Rng& rng, const std::vector<Road>& ground, const std::vector<Road>& all, Pt home,
-                           int count) {
+std::vector<Pt> BuildSpots(Rng& rng, const std::vector<Road>& roads, Pt home, int count) {
     struct Candidate {
         Pt p;
-        std::vector<double> cover;
+        std::vector<double> cover[std::size(kReaches)];  // per reach, per road
         bool taken = false;
     };
     std::vector<Candidate> cands;
@@ -208,14 +241,16 @@ std::vector<Pt> BuildSpots(Rng& rng, const std::vector<Road>& ground, const std:
             Pt p{R1(-9.0 + ox + gx * 0.5), R1(-3.8 + oy + gy * 0.5)};
             if (p.x > 9.0 || p.y > 4.0) continue;
             if (std::hypot(p.x - home.x, p.y - home.y) < 1.6) continue;
-            if (Clearance(p, all) < kSpotClearance) continue;
+            if (Clearance(p, roads) < kSpotClearance) continue;
             Candidate c{p, {}};
-            for (const Road& r : ground) c.cover.push_back(Coverage(p, r) + rng.Range(0.0, 0.3));
+            for (size_t k = 0; k < std::size(kReaches); ++k)
+                for (const Road& r : roads) c.cover[k].push_back(Coverage(p, r, kReaches[k]) + rng.Range(0.0, 0.3));
             cands.push_back(std::move(c));
         }
     std::vector<Pt> spots;
     for (int round = 0; static_cast<int>(spots.size()) < count && round < count * 2; ++round) {
-        size_t road = round % ground.size();
+        const size_t road = round % roads.size();
+        const size_t reach = (round / roads.size()) % std::size(kReaches);
         Candidate* best = nullptr;
         for (Candidate& c : cands) {
             if (c.taken) continue;
@@ -223,7 +258,7 @@ std::vector<Pt> BuildSpots(Rng& rng, const std::vector<Road>& ground, const std:
                 return std::hypot(s.x - c.p.x, s.y - c.p.y) >= kSpotSpacing;
             });
             if (!apart) continue;
-            if (!best || c.cover[road] > best->cover[road]) best = &c;
+            if (!best || Score(c.cover[reach], road) > Score(best->cover[reach], road)) best = &c;
         }
         if (!best) break;
         best->taken = true;
@@ -252,17 +287,25 @@ int GroundRoadCount(const WorldStyle& st, int level) {
     return k;
 }
 
-std::vector<const EnemyIntro*> Enemies(Rng& rng, int progress) {
-    std::vector<const EnemyIntro*> known;
-    for (const EnemyIntro& e : kIntro)
-        if (e.at <= progress) known.push_back(&e);
-    const size_t want = std::min(known.size(), static_cast<size_t>(3 + progress / 24));
-    // Soldiers always come (carriers drop them), and so does the newest type.
-    std::vector<const EnemyIntro*> picked{known.front(), known.back()};
-    const size_t window = std::min<size_t>(known.size(), 7);
-    for (int tries = 0; picked.size() < want && tries < 64; ++tries) {
-        const EnemyIntro* e = known[known.size() - 1 - rng.Next() % window];
-        if (std::find(picked.begin(), picked.end(), e) == picked.end()) picked.push_back(e);
+// How far through its world a level lies, from 0 (first) to 1 (last).
+double Through(int level) { return (level - 1) / static_cast<double>(LevelGenerator::kLevelsPerWorld - 1); }
+
+int At(Ramp r, double t) { return r.first + static_cast<int>(std::lround((r.last - r.first) * t)); }
+
+// Soldiers always come (carriers drop them), and so does the level's toughest type; the rest
+// are drawn from the few types just below it.
+std::vector<int> Enemies(Rng& rng, const WorldStyle& st, int level) {
+    const double t = Through(level);
+    const int top = std::clamp(At(st.top, t), 1, kTypeCount - 1);
+    const int kinds = std::min(top + 1, At(st.kinds, t));
+    std::vector<int> picked{0, top};
+    const int lowest = std::max(st.lowest, top - 4);
+    for (int tries = 0; static_cast<int>(picked.size()) < kinds && tries < 64; ++tries) {
+        int e = rng.Int(lowest, top - 1);
+        // One kind of aircraft a level: they share the one air road.
+        const bool air =
+            kTypes[e].air && std::any_of(picked.begin(), picked.end(), [](int p) { return kTypes[p].air; });
+        if (!air && std::find(picked.begin(), picked.end(), e) == picked.end()) picked.push_back(e);
     }
     std::sort(picked.begin(), picked.end());
     return picked;
@@ -275,12 +318,11 @@ std::string LevelGenerator::Json(int32_t world, int32_t level) {
         throw std::runtime_error("no such level: world " + std::to_string(world) + ", level " + std::to_string(level));
     if (IsHandMade(world, level)) return {};
     const WorldStyle& st = kStyles[world - 1];
-    const int progress = (world - 1) * kLevelsPerWorld + (level - 1);
     Rng rng{0xB01BA5Cull * static_cast<uint64_t>(world) + 7919ull * static_cast<uint64_t>(level)};
 
-    const int waves = std::min(15, 8 + (world - 1) * 2 + (level - 1) * (2 + world) / (kLevelsPerWorld - 1));
-    const auto enemies = Enemies(rng, progress);
-    const bool air = std::any_of(enemies.begin(), enemies.end(), [](const EnemyIntro* e) { return e->air; });
+    const int waves = At(st.waves, Through(level));
+    const auto enemies = Enemies(rng, st, level);
+    const bool air = std::any_of(enemies.begin(), enemies.end(), [](int e) { return kTypes[e].air; });
     const int k = GroundRoadCount(st, level);
     const Pt home{R1(st.home.x + rng.Range(-0.2, 0.2)), R1(st.home.y + rng.Range(-0.3, 0.3))};
 
@@ -295,11 +337,15 @@ std::string LevelGenerator::Json(int32_t world, int32_t level) {
                                       ": no road layout without overlaps");
     std::vector<Road> all = ground;
     if (air) all.push_back(AirRoad(rng, home));
-    const auto spots = BuildSpots(rng, ground, all, home, 8 + 2 * k);
+    // Fewer spots per road towards the end of a world: the last waves meet what fits on them.
+    // The air road gets its share too.
+    const int spotCount = std::max(kMinSpots, At(st.spots, Through(level)) + static_cast<int>(all.size()));
+    const auto spots = BuildSpots(rng, all, home, spotCount);
 
     std::string out = "{\n  \"MAX_WAVE\": " + std::to_string(waves) + ",\n  \"iDEBUG_PLAY_LEVEL\": 0,\n";
     out += "  \"sprPlayerPos\": \"" + std::string(st.sprPlayerPos) + "\",\n  \"enemies\": [";
-    for (size_t i = 0; i < enemies.size(); ++i) out += (i ? ", \"" : "\"") + std::string(enemies[i]->name) + "\"";
+    for (size_t i = 0; i < enemies.size(); ++i)
+        out += (i ? ", \"" : "\"") + std::string(kTypes[enemies[i]].name) + "\"";
     out += "],\n  \"roads\": [\n";
     for (size_t r = 0; r < all.size(); ++r) {
         std::string name = r < ground.size() ? "Road_" + std::to_string(r + 1) : "Road_Air";

@@ -63,6 +63,8 @@ TEST(Balance, PlaysLevelsInChildProcessesAndReportsThem) {
     }
     std::string md = BalanceMarkdown(runs, o);
     EXPECT_NE(md.find("| 1 | 2 | 0 % / 0.0 | 0 % / 0.0 |"), std::string::npos) << md;
+    // Levels 1 and 2 lie in the first third of the world; the other thirds have no runs.
+    EXPECT_NE(md.find("| 1 | 0.0 / - / - | 0.0 / - / - |"), std::string::npos) << md;
     EXPECT_EQ(BalanceChartPng(runs, o).at(1), 'P');
 
     o.exe = "/nonexistent/bulwark";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -76,7 +77,9 @@ TEST(LevelGenerator, WriteAllWritesTheGeneratedFiles) {
 TEST(LevelContent, EveryLevelLoadsAndLaysOutRoadsAndSpotsCleanly) {
     const char* kSprites[] = {"Level/PlayerPos_Grass", "Level/PlayerPos_Sand", "Level/PlayerPos_Snow",
                               "Level/PlayerPos_Stone"};
-    for (int w = 0; w < LevelGenerator::kWorlds; ++w)
+    for (int w = 0; w < LevelGenerator::kWorlds; ++w) {
+        int32_t waves = 0;
+        size_t roads = 0;  // ground roads
         for (int l = 0; l < LevelGenerator::kLevelsPerWorld; ++l) {
             SCOPED_TRACE("world " + std::to_string(w + 1) + " level " + std::to_string(l + 1));
             LevelDefinition def;
@@ -84,9 +87,18 @@ TEST(LevelContent, EveryLevelLoadsAndLaysOutRoadsAndSpotsCleanly) {
             EXPECT_EQ(def.sprPlayerPos, kSprites[w]);
             EXPECT_GE(def.MAX_WAVE, 8);
             EXPECT_LE(def.MAX_WAVE, 20);
+            // A world grows tougher level by level: never fewer waves or roads than before.
+            EXPECT_GE(def.MAX_WAVE, waves);
+            waves = def.MAX_WAVE;
+            const size_t groundRoads = static_cast<size_t>(
+                std::count_if(def.roads.begin(), def.roads.end(), [](const LevelRoad& r) { return !r.isAir(); }));
+            EXPECT_GE(groundRoads, roads);
+            roads = groundRoads;
             EXPECT_TRUE(def.Enables(TheEnumManager::ENEMY_ID::Soldier));
-            bool air = false;
-            for (auto id : def.enemies) air |= BattleRules::IsAirforce(id);
+            int aircraft = 0;
+            for (auto id : def.enemies) aircraft += BattleRules::IsAirforce(id);
+            EXPECT_LE(aircraft, 1) << "aircraft of more than one kind on the one air road";
+            const bool air = aircraft > 0;
             std::vector<std::pair<engine::Vector2, engine::Vector2>> ground;
             for (const LevelRoad& road : def.roads) {
                 if (road.isAir()) {
@@ -121,4 +133,5 @@ TEST(LevelContent, EveryLevelLoadsAndLaysOutRoadsAndSpotsCleanly) {
                     EXPECT_GE(engine::Vector2::Distance(s, def.buildSpots[j]), 1.0f) << "spots " << i << ", " << j;
             }
         }
+    }
 }
