@@ -254,7 +254,9 @@ int RunShotCommand(const CommandLine& cl, const BootOptions& opts) {
         // the first battle's tutorial.
         TheUIManager::Instance->HideAllPopup();
         TheUIManager::Instance->ShowPopup(*popup);
-        rt.Advance(0.1f);
+        // The result popups present their lines one after another in real time.
+        const bool presents = *popup == TheUIManager::SCREEN::win || *popup == TheUIManager::SCREEN::gameover;
+        rt.Advance(presents ? 5.f : 0.1f);
     }
     const bool ok = window.SavePng(out);
     if (!ok) std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
