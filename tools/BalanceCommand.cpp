@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
@@ -76,8 +77,9 @@ Child Spawn(const BalanceOptions& o, const BalanceRun& r, size_t index) {
 }
 
 void ParseResult(const std::string& text, BalanceRun& run) {
-    // The result is the one JSON line of the output.
-    size_t start = text.rfind('{');
+    // The result is the one JSON line of the output, the last line that opens with a brace.
+    size_t start = text.rfind("\n{");
+    start = start != std::string::npos ? start + 1 : (text.rfind('{', 0) == 0 ? 0 : std::string::npos);
     if (start == std::string::npos) {
         run.error = "no result";
         return;
@@ -90,6 +92,9 @@ void ParseResult(const std::string& text, BalanceRun& run) {
     run.finished = true;
     run.win = doc["result"] == "win";
     run.hearts = doc["hearts"].get<int32_t>();
+    if (doc.contains("defenders") && doc["defenders"].is_object())
+        for (const auto& [kind, n] : doc["defenders"].items())
+            if (n.is_number_integer()) run.defenders[kind] = n.get<int32_t>();
 }
 
 // Redrawn in place on a terminal; elsewhere (a log file) only every tenth of the way.
@@ -344,6 +349,23 @@ std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOp
             out += " |";
         }
         out += "\n";
+    }
+    // What the bot chose to build: a kind that took nearly every spot would dominate the others.
+    std::map<std::string, int64_t> mix;
+    int64_t built = 0;
+    for (const BalanceRun& r : runs)
+        for (const auto& [kind, n] : r.defenders) mix[kind] += n, built += n;
+    if (built > 0) {
+        out += "\n## Build mix\n\nDefenders on the field by kind, counted when the field held the most, over "
+               "every run.\n\n| Kind | Defenders | Share |\n|---|---|---|\n";
+        std::vector<std::pair<std::string, int64_t>> order(mix.begin(), mix.end());
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        for (const auto& [kind, n] : order) {
+            char row[160];
+            std::snprintf(row, sizeof row, "| %s | %lld | %.1f %% |\n", kind.c_str(), static_cast<long long>(n),
+                          100.0 * static_cast<double>(n) / static_cast<double>(built));
+            out += row;
+        }
     }
     out += "\n## Per level\n\n| World | Level |";
     for (const auto& d : opts.difficulties) out += " " + d + " |";

@@ -30,6 +30,7 @@ struct BalanceRun {
     bool finished = false;  // the child printed a result
     bool win = false;
     int32_t hearts = 0;
+    std::map<std::string, int32_t> defenders;  // by kind, when the field held the most
     std::string error;  // why a run has no result
 };
 

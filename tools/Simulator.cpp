@@ -16,6 +16,7 @@
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
 #include "tools/Bots.h"
+#include "tools/PlayerActions.h"
 #include "tools/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -67,9 +68,20 @@ SimResult RunSimulation(const SimOptions& opts) {
     // Frames are counted as well, so a battle whose time stands still (a popup the bot cannot
     // close) still ends.
     const int64_t maxFrames = static_cast<int64_t>(opts.maxSimSeconds * 60.0);
+    std::array<int32_t, 6> mostDefenders{};
+    int32_t mostTotal = 0;
     for (int64_t frame = 0; !Finished() && rt.time - simStart < opts.maxSimSeconds && frame < maxFrames; ++frame) {
         bot->Act(level);
         rt.Step(step);
+        if (frame % 60 == 0) {  // the build mix, read once a simulated second as a player sees it
+            std::array<int32_t, 6> now{};
+            int32_t total = 0;
+            for (const player::Defender& d : player::Defenders()) {
+                const auto kind = static_cast<size_t>(d.kind);
+                if (kind < now.size()) ++now[kind], ++total;
+            }
+            if (total > mostTotal) mostTotal = total, mostDefenders = now;
+        }
     }
     auto wallEnd = std::chrono::steady_clock::now();
 
@@ -83,6 +95,7 @@ SimResult RunSimulation(const SimOptions& opts) {
         r.coins = lv->COIN();
     }
     if (r.win) r.stars = TheDataManager::Instance->GAME_CONFIG.GetVictoryStar(r.hearts, TheDataManager::Instance->GAME_CONFIG.ORIGINAL_HEART);
+    r.defenders = mostDefenders;
     r.simSeconds = rt.time - simStart;
     r.wallMs = std::chrono::duration<double, std::milli>(wallEnd - wallStart).count();
     return r;
@@ -90,18 +103,24 @@ SimResult RunSimulation(const SimOptions& opts) {
 
 std::string FormatSimResult(const SimResult& r, bool json) {
     char buf[512];
+    std::string kinds;
+    for (size_t k = 0; k < r.defenders.size(); ++k) {
+        const char* name = TheEnumManager::Name(static_cast<TheEnumManager::DEFENDER>(k));
+        kinds += json ? (k ? ", \"" : "\"") + std::string(name) + "\": " + std::to_string(r.defenders[k])
+                      : (k ? " " : "") + std::string(name) + "=" + std::to_string(r.defenders[k]);
+    }
     if (json) {
         std::snprintf(buf, sizeof buf,
                       "{\"result\": \"%s\", \"stars\": %d, \"hearts\": %d, \"killed\": %d, \"missed\": %d, "
-                      "\"waves\": %d, \"coins\": %d, \"sim_seconds\": %.3f, \"wall_ms\": %.1f}",
+                      "\"waves\": %d, \"coins\": %d, \"sim_seconds\": %.3f, \"wall_ms\": %.1f, \"defenders\": {%s}}",
                       r.win ? "win" : "lose", r.stars, r.hearts, r.killed, r.missed, r.waves, r.coins, r.simSeconds,
-                      r.wallMs);
+                      r.wallMs, kinds.c_str());
     } else {
         std::snprintf(buf, sizeof buf,
                       "%s\nstars: %d\nhearts: %d\nkilled: %d\nmissed: %d\nwaves: %d\ncoins: %d\nsim_seconds: %.3f\n"
-                      "wall_ms: %.1f",
+                      "wall_ms: %.1f\ndefenders: %s",
                       r.win ? "win" : "lose", r.stars, r.hearts, r.killed, r.missed, r.waves, r.coins, r.simSeconds,
-                      r.wallMs);
+                      r.wallMs, kinds.c_str());
     }
     return buf;
 }

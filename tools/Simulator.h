@@ -1,6 +1,7 @@
 // Plays one level headless at the fixed step, as fast as the machine allows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,8 @@ struct SimResult {
     int32_t coins = 0;
     double simSeconds = 0.0;
     double wallMs = 0.0;
+    // The defenders on the field, by kind (DEFENDER order), when the field held the most.
+    std::array<int32_t, 6> defenders{};
 };
 
 // Throws std::exception with a message for bad options or content.

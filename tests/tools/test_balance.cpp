@@ -66,6 +66,16 @@ TEST(Balance, PlaysLevelsInChildProcessesAndReportsThem) {
     // Levels 1 and 2 lie in the first third of the world; the other thirds have no runs.
     EXPECT_NE(md.find("| 1 | 0.0 / - / - | 0.0 / - / - |"), std::string::npos) << md;
     EXPECT_EQ(BalanceChartPng(runs, o).at(1), 'P');
+    EXPECT_EQ(md.find("## Build mix"), std::string::npos) << "the idle bot builds nothing";
+
+    // The build mix adds up every run's defenders, the largest share first.
+    runs[0].defenders = {{"rocket", 3}, {"cannon", 1}};
+    runs[1].defenders = {{"rocket", 3}, {"cannon_airplane", 2}, {"cannon", 1}};
+    md = BalanceMarkdown(runs, o);
+    const size_t rocket = md.find("| rocket | 6 | 60.0 % |"), cannon = md.find("| cannon | 2 | 20.0 % |");
+    EXPECT_NE(rocket, std::string::npos) << md;
+    EXPECT_NE(cannon, std::string::npos) << md;
+    EXPECT_LT(rocket, cannon);
 
     o.exe = "/nonexistent/bulwark";
     EXPECT_THROW(RunBalance(o), std::runtime_error);
