@@ -57,7 +57,7 @@ void BuildDataRoot() {
 GameObject* PlainPanel(TheUIManager::SCREEN screen, GameObject* canvas) {
     GameObject* panel = ui::Node(canvas, TheEnumManager::Name(screen));
     ui::MakeImage(panel, "Dim", {}, {1920.f, 1080.f}, "UI/Dim", {0.f, 0.f, 0.f, 0.6f});
-    ui::MakeImage(panel, "Board", {}, {900.f, 640.f}, "UI/Board");
+    ui::MakeBoard(panel, "Board", {}, {900.f, 640.f});
     ui::MakeText(panel, "Title", {0.f, 250.f}, {800.f, 80.f}, TheEnumManager::Name(screen), 48);
     engine::Button* close = ui::MakeButton(panel, "buClose", {400.f, 280.f}, {90.f, 90.f}, "UI/ButtonClose", "X");
     close->onClick.AddListener([screen] {
@@ -137,7 +137,7 @@ void BuildAdCard() {
     auto* card = go->AddComponent<AdCard>();
     GameObject* panel = ui::Node(go, "m_objCard");
     ui::MakeImage(panel, "Backdrop", {}, {1920.f, 1080.f}, "UI/Dim", {0.05f, 0.06f, 0.1f, 0.96f});
-    ui::MakeImage(panel, "Board", {}, {1100.f, 620.f}, "UI/Board");
+    ui::MakeBoard(panel, "Board", {}, {1100.f, 620.f});
     card->m_txtTitle = ui::MakeText(panel, "m_txtTitle", {0.f, 200.f}, {1000.f, 90.f}, "", 52);
     card->m_txtInfo = ui::MakeText(panel, "m_txtInfo", {0.f, 0.f}, {1000.f, 200.f}, "", 36);
     card->m_buCloseAd = ui::MakeButton(panel, "m_buCloseAd", {500.f, 260.f}, {100.f, 100.f}, "UI/ButtonClose", "X");
