@@ -100,10 +100,10 @@ public:
     void Tap(engine::Vector2 screen) override {
         int32_t x = 0, y = 0;
         m_window.ToWindow(screen, x, y);
-        Push(SDL_MOUSEMOTION, x, y);
-        Push(SDL_MOUSEBUTTONDOWN, x, y);
+        m_window.QueuePointer(sdl::SdlWindow::Pointer::Move, x, y);
+        m_window.QueuePointer(sdl::SdlWindow::Pointer::Press, x, y);
         Frame();
-        Push(SDL_MOUSEBUTTONUP, x, y);
+        m_window.QueuePointer(sdl::SdlWindow::Pointer::Release, x, y);
         Frame();
     }
 
@@ -115,9 +115,9 @@ public:
         int32_t x = 0, y = 0;
         m_window.ToWindow(centre, x, y);
         engine::Weak<engine::Button> target(&button);
-        Push(SDL_MOUSEMOTION, x, y);
-        Push(SDL_MOUSEBUTTONDOWN, x, y);
-        Push(SDL_MOUSEBUTTONUP, x, y);
+        m_window.QueuePointer(sdl::SdlWindow::Pointer::Move, x, y);
+        m_window.QueuePointer(sdl::SdlWindow::Pointer::Press, x, y);
+        m_window.QueuePointer(sdl::SdlWindow::Pointer::Release, x, y);
         m_window.PumpEvents();
         const bool clicked = target.Get() && m_window.lastClicked() == target.Get();
         Step();
@@ -139,24 +139,6 @@ private:
     void Step() {
         engine::Runtime::Current().Step(FrameStep());
         m_window.Present();
-    }
-
-    void Push(Uint32 type, int32_t x, int32_t y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = SDL_GetWindowID(m_window.window());
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.windowID = SDL_GetWindowID(m_window.window());
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
     }
 
     sdl::SdlWindow& m_window;

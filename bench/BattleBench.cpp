@@ -41,6 +41,7 @@
 #include "sdl/SdlWindow.h"
 #include "tools/Bots.h"
 #include "tools/TempDir.h"
+#include "tools/XvfbServer.h"
 
 namespace fs = std::filesystem;
 
@@ -73,47 +74,18 @@ const LevelDefinition& EnterLateBattle() {
     return level;
 }
 
+// The sound device and a 1280x720 window, opened as the windowed game opens them.
+void OpenLikeTheGame(sdl::SdlAudioDevice& audio, sdl::SdlWindow& window) {
+    sdl::KeepLargeBuffersMapped();
+    audio.Open();
+    engine::Audio::SetDevice(&audio);
+    if (!window.Open({"Bulwark", 1280, 720, false, false, true}))
+        throw std::runtime_error("cannot open a window: " + window.error());
+}
+
 int32_t Wave() { return ThePrefabLevel::Instance ? ThePrefabLevel::Instance->CURRENT_WAVE() : 0; }
 
 // ---- Xvfb and child processes ------------------------------------------------------------
-
-pid_t g_xvfb = -1;
-
-void StartXvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("cannot start a process for Xvfb");
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        close(fds[0]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
-        waitpid(pid, nullptr, 0);
-        throw std::runtime_error("Xvfb cannot be started (is the xvfb package installed?)");
-    }
-    g_xvfb = pid;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-}
-
-void StopXvfb() {
-    if (g_xvfb <= 0) return;
-    kill(g_xvfb, SIGTERM);
-    waitpid(g_xvfb, nullptr, 0);
-    g_xvfb = -1;
-}
 
 // Runs this executable with `args`; its stdout goes to `out`. Returns the milliseconds from
 // the fork to the first byte the child writes on its report pipe (fd 3), or -1.
@@ -241,13 +213,9 @@ int RunStartupChild(const std::vector<std::string>& args) {
         return 0;
     }
     // As the windowed game starts.
-    sdl::KeepLargeBuffersMapped();
     sdl::SdlAudioDevice audio;
-    audio.Open();
-    engine::Audio::SetDevice(&audio);
     sdl::SdlWindow window;
-    if (!window.Open({"Bulwark", 1280, 720, false, false, true}))
-        throw std::runtime_error("cannot open a window: " + window.error());
+    OpenLikeTheGame(audio, window);
     engine::AdOverlay::Configure({-1.f, 5.f});
     BootGame({data.path(), BULWARK_CONTENT_DIR});
     scenes::BackgroundAssets assets;
@@ -268,13 +236,9 @@ int RunStartupChild(const std::vector<std::string>& args) {
 // sixtieth frame is drawn (every object is still drawn now and then), to keep the run short.
 int RunBattleChild(const std::vector<std::string>&) {
     TempDir data("bulwark-bench");
-    sdl::KeepLargeBuffersMapped();
     sdl::SdlAudioDevice audio;
-    audio.Open();
-    engine::Audio::SetDevice(&audio);
     sdl::SdlWindow window;
-    if (!window.Open({"Bulwark", 1280, 720, false, false, true}))
-        throw std::runtime_error("cannot open a window: " + window.error());
+    OpenLikeTheGame(audio, window);
     BootGame({data.path(), BULWARK_CONTENT_DIR});
     scenes::BackgroundAssets assets;  // as the game makes them, all in before the battle
     assets.Finish();
@@ -319,10 +283,8 @@ int RunBattleChild(const std::vector<std::string>&) {
 int RunWindowBench(const char* self, const std::vector<std::string>& args) {
     int runs = 5;
     if (!args.empty()) runs = std::max(1, std::atoi(args[0].c_str()));
-    StartXvfb();
-    struct Stop {
-        ~Stop() { StopXvfb(); }
-    } stop;
+    XvfbServer xvfb;
+    if (const std::string why = xvfb.Start(); !why.empty()) throw std::runtime_error(why);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -23,19 +23,6 @@ public:
     }
 };
 
-// Length of road `road` within `range` of a spot: where a defender there gets the most shots.
-float RoadInRange(engine::Vector2 spot, float range, const LevelRoad& road) {
-    constexpr float kStep = 0.1f;
-    float covered = 0.f;
-    for (size_t i = 0; i + 1 < road.points.size(); ++i) {
-        engine::Vector2 a = road.points[i], b = road.points[i + 1];
-        float len = engine::Vector2::Distance(a, b);
-        for (float t = 0.f; t < len; t += kStep)
-            if (engine::Vector2::Distance(spot, a + (b - a) * (t / len)) <= range) covered += kStep;
-    }
-    return covered;
-}
-
 bool AntiAir(DEFENDER kind) { return kind == DEFENDER::cannon_airplane; }
 
 // The reach a player sees as the range circle of a defender of that kind.
@@ -146,3 +133,15 @@ std::unique_ptr<Bot> MakeBot(const std::string& name) {
 }
 
 std::vector<std::string> BotNames() { return {"idle", "basic", "strong"}; }
+
+float RoadInRange(engine::Vector2 spot, float range, const LevelRoad& road) {
+    constexpr float kStep = 0.1f;
+    float covered = 0.f;
+    for (size_t i = 0; i + 1 < road.points.size(); ++i) {
+        engine::Vector2 a = road.points[i], b = road.points[i + 1];
+        float len = engine::Vector2::Distance(a, b);
+        for (float t = 0.f; t < len; t += kStep)
+            if (engine::Vector2::Distance(spot, a + (b - a) * (t / len)) <= range) covered += kStep;
+    }
+    return covered;
+}

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
+
 struct LevelDefinition;
+struct LevelRoad;
 
 class Bot {
 public:
@@ -17,3 +20,6 @@ public:
 
 std::unique_ptr<Bot> MakeBot(const std::string& name);
 std::vector<std::string> BotNames();
+
+// Length of `road` within `range` of a spot: where a defender there gets the most shots.
+float RoadInRange(engine::Vector2 spot, float range, const LevelRoad& road);

@@ -33,18 +33,6 @@ constexpr float kSharedFire = 0.5f;
 // Kills are only sure with damage to spare: plan for this many times the hit points.
 constexpr float kSafety = 1.5f;
 
-float CoverOf(engine::Vector2 spot, float range, const LevelRoad& road) {
-    constexpr float kStep = 0.1f;
-    float covered = 0.f;
-    for (size_t i = 0; i + 1 < road.points.size(); ++i) {
-        engine::Vector2 a = road.points[i], b = road.points[i + 1];
-        float len = engine::Vector2::Distance(a, b);
-        for (float t = 0.f; t < len; t += kStep)
-            if (engine::Vector2::Distance(spot, a + (b - a) * (t / len)) <= range) covered += kStep;
-    }
-    return covered;
-}
-
 float SegmentDistance(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b) {
     engine::Vector2 ab = b - a;
     float len2 = ab.x * ab.x + ab.y * ab.y;
@@ -107,7 +95,7 @@ const StrongBot::Reach& StrongBot::ReachOf(engine::Vector2 pos, const LevelDefin
             if (!d) continue;
             bool shoots = road.isAir() ? d->eDefenderCanKill != DEFENDER_CAN_KILL::infantry_only
                                        : d->eDefenderCanKill != DEFENDER_CAN_KILL::airforce_only;
-            if (shoots) cover[k] = CoverOf(pos, d->fRange(), road);
+            if (shoots) cover[k] = RoadInRange(pos, d->fRange(), road);
         }
         r.cover.push_back(cover);
     }

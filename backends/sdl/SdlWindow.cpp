@@ -190,6 +190,25 @@ void SdlWindow::ToWindow(Vector2 screen, int32_t& x, int32_t& y) const {
     y = static_cast<int32_t>(std::floor((static_cast<float>(m_pixelH) - screen.y) * sy));
 }
 
+void SdlWindow::QueuePointer(Pointer what, int32_t x, int32_t y) const {
+    SDL_Event e{};
+    if (what == Pointer::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(m_window);
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = what == Pointer::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(m_window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = what == Pointer::Press ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
 bool SdlWindow::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);

@@ -77,6 +77,10 @@ public:
     engine::Button* lastClicked() const { return m_lastClicked.Get(); }
     // Window points (top-left origin) of an engine screen pixel; the inverse of ToScreen.
     void ToWindow(engine::Vector2 screen, int32_t& x, int32_t& y) const;
+    // Queues a left-button pointer event at window points, as the system would deliver it; it is
+    // handled on the next PumpEvents.
+    enum class Pointer { Move, Press, Release };
+    void QueuePointer(Pointer what, int32_t x, int32_t y) const;
 
 private:
     void SyncScreenSize();

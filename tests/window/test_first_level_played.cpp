@@ -28,13 +28,13 @@
 #include "game/scenes/GameBoot.h"
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlWindow.h"
-#include "tests/window/XvfbServer.h"
+#include "tools/XvfbServer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-window_test::XvfbServer g_server;
+XvfbServer g_server;
 std::string g_skipReason;
 
 class FirstLevelInTheWindow : public ::testing::Test {
@@ -86,31 +86,14 @@ protected:
         Until([] { return false; }, seconds);
     }
 
-    void Push(Uint32 type, int32_t x, int32_t y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = SDL_GetWindowID(m_window.window());
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.windowID = SDL_GetWindowID(m_window.window());
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-    }
     // A press and release at a screen point (engine pixels, bottom-left origin), a frame apart.
     void Tap(engine::Vector2 screen) {
         int32_t x = 0, y = 0;
         m_window.ToWindow(screen, x, y);
-        Push(SDL_MOUSEMOTION, x, y);
-        Push(SDL_MOUSEBUTTONDOWN, x, y);
+        m_window.QueuePointer(sdl::SdlWindow::Pointer::Move, x, y);
+        m_window.QueuePointer(sdl::SdlWindow::Pointer::Press, x, y);
         Frame();
-        Push(SDL_MOUSEBUTTONUP, x, y);
+        m_window.QueuePointer(sdl::SdlWindow::Pointer::Release, x, y);
         Frame();
     }
     void TapWorld(const std::string& object) {

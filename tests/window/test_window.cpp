@@ -38,7 +38,7 @@
 #include "headless/HeadlessBackend.h"
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlWindow.h"
-#include "XvfbServer.h"
+#include "tools/XvfbServer.h"
 
 namespace fs = std::filesystem;
 
@@ -134,7 +134,7 @@ TEST(SdlAudio, WavImageHoldsTheSamples) {
 
 // ---- the window under Xvfb ----------------------------------------------------------------
 
-window_test::XvfbServer g_xvfb;
+XvfbServer g_xvfb;
 std::string g_skipReason;
 
 class WindowTest : public ::testing::Test {

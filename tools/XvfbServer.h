@@ -1,4 +1,4 @@
-// A private X server for window tests: started once per test suite, stopped with it.
+// A private X server for window tests and benchmarks: started once, stopped with its owner.
 #pragma once
 
 #include <fcntl.h>
@@ -10,10 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-namespace window_test {
-
 class XvfbServer {
 public:
+    XvfbServer() = default;
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
     // Starts the server and points DISPLAY at it; returns why not, or "" once it accepts
     // connections. Xvfb picks a free display itself (-displayfd), so test processes running side
     // by side never share or race for a display number.
@@ -49,6 +50,8 @@ public:
         return "";
     }
 
+    ~XvfbServer() { Stop(); }
+
     void Stop() {
         if (m_pid <= 0) return;
         kill(m_pid, SIGTERM);
@@ -59,5 +62,3 @@ public:
 private:
     pid_t m_pid = -1;
 };
-
-}  // namespace window_test
