@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "engine/AppServices.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -173,6 +174,7 @@ constexpr OpSpec kOps[] = {
     {"expect-star", Op::ExpectStar, "WORLD LEVEL STARS", 3, 3},
     {"print", Op::Print, "NAME", 1, 1},
     {"shot", Op::Shot, "FILE.png", 1, 1},
+    {"date", Op::Date, "YYYY-MM-DD", 1, 1},
 };
 
 const OpSpec* FindOp(const std::string& word) {
@@ -264,6 +266,16 @@ ScriptLine ParseLine(const OpSpec& spec, const std::vector<Token>& args) {
                 throw ParseFault{"WORLD must lie between 1 and " + std::to_string(maxWorld)};
             if (out.level < 1) throw ParseFault{"LEVEL must be 1 or more"};
             out.range = RangeArg(args[2], true, "STARS");
+            break;
+        }
+        case Op::Date: {
+            int y = 0, m = 0, d = 0;
+            char tail = 0;
+            const std::string& t = args[0].text;
+            if (args[0].quoted || std::sscanf(t.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || t.size() != 10 ||
+                y < 1970 || m < 1 || m > 12 || d < 1 || d > 31)
+                throw ParseFault{"the date must read YYYY-MM-DD, got " + Quote(t)};
+            out.year = y, out.month = m, out.day = d;
             break;
         }
         default: out.name = NameArg(args[0]); break;
@@ -499,6 +511,7 @@ public:
             case Op::ExpectPref: ExpectPref(l); break;
             case Op::ExpectStar: ExpectStar(l); break;
             case Op::Print: Print(l.name); break;
+            case Op::Date: engine::AppServices::SetDateOverride(engine::AppServices::Date{l.year, l.month, l.day}); break;
             case Op::Shot: {
                 std::string error;
                 if (!m_driver.Shot(l.name, error)) throw Failure{error};
@@ -611,6 +624,12 @@ private:
     std::ostream& m_out;
 };
 
+// A date set by the script is the script's own: the clock is the real one again afterwards.
+void ClearDate(const std::vector<ScriptLine>& lines) {
+    for (const ScriptLine& l : lines)
+        if (l.op == Op::Date) return engine::AppServices::SetDateOverride(std::nullopt);
+}
+
 }  // namespace
 
 RunResult RunScript(const std::vector<ScriptLine>& lines, ScriptDriver& driver, std::ostream& out, uint32_t seed) {
@@ -624,10 +643,13 @@ RunResult RunScript(const std::vector<ScriptLine>& lines, ScriptDriver& driver, 
             interp.Run(l);
         }
     } catch (const Failure& f) {
+        ClearDate(lines);
         return {current > 0 ? current : 1, f.message};
     } catch (const std::exception& e) {
+        ClearDate(lines);
         return {current > 0 ? current : 1, std::string("the game stopped: ") + e.what()};
     }
+    ClearDate(lines);
     return {};
 }
 

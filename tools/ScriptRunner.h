@@ -8,6 +8,7 @@
 //   expect-status STATUS | expect-timescale X | expect-coins N | expect-hearts N
 //   expect-pref KEY VALUE | expect-star WORLD LEVEL STARS
 //   print NAME
+//   date YYYY-MM-DD                    (the UTC date the game sees from then on)
 //   shot FILE.png                      (what the window shows; only with a window)
 // A number in an expectation may be a range MIN..MAX (both ends included). Worlds and levels
 // count from 1, as the player sees them.
@@ -31,7 +32,7 @@ namespace script {
 enum class Op {
     Start, Wait, Frames, Tap, TapAt, TapScreen, Click,
     ExpectScene, ExpectActive, ExpectInactive, ExpectText, ExpectStatus, ExpectTimescale,
-    ExpectCoins, ExpectHearts, ExpectPref, ExpectStar, Print, Shot
+    ExpectCoins, ExpectHearts, ExpectPref, ExpectStar, Print, Shot, Date
 };
 
 // An expected number: a single value is a range with min == max.
@@ -53,6 +54,7 @@ struct ScriptLine {
     Range range;            // numeric expectations (and a numeric pref value)
     bool numeric = false;   // expect-pref: the value is a number or range
     int32_t world = 1;      // start, expect-star (1-based)
+    int32_t year = 0, month = 0, day = 0;  // date
     int32_t level = 1;
     TheEnumManager::DIFFICUFT difficulty = TheEnumManager::DIFFICUFT::Easy;
 };

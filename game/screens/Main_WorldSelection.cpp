@@ -4,6 +4,7 @@
 
 #include "engine/AppServices.h"
 #include "engine/Button.h"
+#include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Text.h"
@@ -14,6 +15,7 @@
 #include "game/foundation/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheAdsManager.h"
+#include "game/screens/Screen_DailyGift.h"
 #include "game/screens/TheUIManager.h"
 
 Main_WorldSelection* Main_WorldSelection::Instance = nullptr;
@@ -29,6 +31,15 @@ bool ValidDifficulty(int32_t value) {
 void OpenInfoLink(const std::string InfoGame::*link) {
     const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
     if (info && TheUIManager::Instance) TheUIManager::Instance->OpenLink(info->*link);
+}
+
+// The gift popup pays once a run and can only be left by taking a gift: offered after that, it
+// would lock the player in (a reset wipes the stored date, and so does a new day while playing).
+bool GiftCanStillPay() {
+    engine::GameObject* popup = TheUIManager::Instance ? TheUIManager::Instance->GetPoup(TheUIManager::SCREEN::daily_gift)
+                                                       : nullptr;
+    const Screen_DailyGift* gift = popup ? popup->GetComponent<Screen_DailyGift>() : nullptr;
+    return gift && gift->m_bAllowGetGift;
 }
 
 void AskOneTimeInterstitial() {
@@ -83,7 +94,9 @@ void Main_WorldSelection::CheckDailyGift() {
     if (!DailyGiftDue(today.year, today.month, today.day, data->Time_GetYear(), data->Time_GetMonth(),
                       data->Time_GetDay()))
         return;
-    if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::daily_gift);
+    // Not offered, the date stays as it was, so the next run offers the gift.
+    if (!GiftCanStillPay()) return;
+    TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::daily_gift);
     data->Time_SaveYear(today.year);
     data->Time_SaveMonth(today.month);
     data->Time_SaveDay(today.day);

@@ -40,23 +40,6 @@ int32_t Screen_DailyGift::GiftAmount(int32_t r) {
     }
 }
 
-bool Screen_DailyGift::GiftIsDue(const engine::AppServices::Date& today, int32_t storedYear, int32_t storedMonth,
-                                 int32_t storedDay) {
-    return !(today.year <= storedYear && today.month <= storedMonth && today.day <= storedDay);
-}
-
-bool Screen_DailyGift::ShowIfDue() {
-    TheDataManager* data = TheDataManager::Instance;
-    if (!data) return false;
-    const engine::AppServices::Date today = engine::AppServices::UtcToday();
-    if (!GiftIsDue(today, data->Time_GetYear(), data->Time_GetMonth(), data->Time_GetDay())) return false;
-    if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(SCREEN::daily_gift);
-    data->Time_SaveYear(today.year);
-    data->Time_SaveMonth(today.month);
-    data->Time_SaveDay(today.day);
-    return true;
-}
-
 void Screen_DailyGift::OnEnable() {
     if (m_objMess) m_objMess->SetActive(false);
     gameObject().SetAsLastSibling();

@@ -1,11 +1,11 @@
 // The daily gift (popup daily_gift): three boxes; the first tap of the run pays a random 20, 40
 // or 25 gems whichever box it was, later taps only change the boxes' look. The popup closes
-// itself 1.3 s after the gift.
+// itself 1.3 s after the gift. It has no way out but a box, so the world selection, which
+// decides when it opens, offers it only while m_bAllowGetGift still holds.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/AppServices.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 
@@ -29,13 +29,6 @@ public:
 
     // Gems for a draw r of 1 to 3; 0 outside that range.
     static int32_t GiftAmount(int32_t r);
-    // The once-a-day test of the world selection, component by component: due unless every
-    // part of `today` is at most the stored part (a stored 0 means never).
-    static bool GiftIsDue(const engine::AppServices::Date& today, int32_t storedYear, int32_t storedMonth,
-                          int32_t storedDay);
-    // Shows the daily_gift popup and stores today's UTC date when the gift is due; returns
-    // whether it was shown. Needs the data root.
-    static bool ShowIfDue();
 
 protected:
     void OnEnable() override;

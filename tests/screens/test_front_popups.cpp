@@ -220,6 +220,9 @@ TEST(FrontRules, DailyGiftIsDueUnlessEveryPartOfTheDateIsAtOrBelowTheStoredOne) 
         {2024, 6, 1, 2024, 5, 31, true},       // across a month
         {2025, 1, 1, 2024, 12, 31, true},      // across a year
         {2024, 5, 9, 2024, 5, 10, false},      // the clock went back
+        {2024, 12, 6, 2025, 1, 5, true},       // set back, yet a later month and day than stored
+        {2024, 3, 14, 2024, 3, 15, false},     // no part greater
+        {1970, 1, 1, 0, 0, 0, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Main_WorldSelection::DailyGiftDue(c.y, c.m, c.d, c.sy, c.sm, c.sd), c.due)

@@ -15,6 +15,7 @@
 #include "game/progression/ThePathDataManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/screens/Main_LevelSelection.h"
+#include "game/screens/Screen_DailyGift.h"
 #include "game/screens/Sreen_RewarededVideo.h"
 
 namespace front_test {
@@ -192,6 +193,56 @@ TEST_F(FrontScenesTest, TheDailyGiftShowsOnTheFirstVisitOfEachDate) {
     Frame();
     EXPECT_FALSE(Visible(SCREEN::daily_gift));
     engine::AppServices::SetDateOverride(engine::AppServices::Date{2024, 5, 11});
+    engine::SceneManager::LoadSceneNow("WorldSelection");
+    Frame();
+    EXPECT_TRUE(Visible(SCREEN::daily_gift));
+    EXPECT_EQ(Store().GetInt("day"), 11);
+
+    // Visits of the world selection, the gift left untaken, across day, month and year changes.
+    struct Visit {
+        engine::AppServices::Date today;
+        bool shown;
+    };
+    const Visit visits[] = {
+        {{2024, 5, 11}, false}, {{2024, 6, 1}, true},  {{2024, 6, 2}, true},   {{2024, 12, 31}, true},
+        {{2025, 1, 1}, true},   {{2025, 1, 1}, false}, {{2024, 12, 6}, true},  // set back, a later month
+        {{2024, 12, 6}, false},
+    };
+    for (const Visit& v : visits) {
+        const std::string when =
+            std::to_string(v.today.year) + "-" + std::to_string(v.today.month) + "-" + std::to_string(v.today.day);
+        Ui().HideAllPopup();
+        engine::AppServices::SetDateOverride(v.today);
+        engine::SceneManager::LoadSceneNow("WorldSelection");
+        Frame();
+        EXPECT_EQ(Visible(SCREEN::daily_gift), v.shown) << when;
+        if (v.shown) {
+            EXPECT_EQ(Store().GetInt("year") * 10000 + Store().GetInt("month") * 100 + Store().GetInt("day"),
+                      v.today.year * 10000 + v.today.month * 100 + v.today.day)
+                << when;
+        }
+    }
+}
+
+// The gift pays once a run, and its popup can be left only by taking it: once taken, a new date
+// in the same run offers nothing and keeps the stored date, so the next run offers it.
+TEST_F(FrontScenesTest, AGiftTakenInThisRunIsNotOfferedAgainUntilTheNextRun) {
+    Enter("WorldSelection");
+    ASSERT_TRUE(Visible(SCREEN::daily_gift));
+    const int32_t gems = Data().THE_PLAYER.iGem();
+    Click("daily_gift/M_bButton2");
+    Run(1.5f);
+    ASSERT_FALSE(Visible(SCREEN::daily_gift));
+    ASSERT_GT(Data().THE_PLAYER.iGem(), gems);
+
+    engine::AppServices::SetDateOverride(engine::AppServices::Date{2024, 5, 11});
+    engine::SceneManager::LoadSceneNow("WorldSelection");
+    Frame();
+    EXPECT_FALSE(Visible(SCREEN::daily_gift));
+    EXPECT_EQ(Store().GetInt("day"), kToday.day);
+
+    // The next run starts with a popup that can pay.
+    Find("daily_gift")->GetComponent<Screen_DailyGift>()->m_bAllowGetGift = true;
     engine::SceneManager::LoadSceneNow("WorldSelection");
     Frame();
     EXPECT_TRUE(Visible(SCREEN::daily_gift));

@@ -1,5 +1,5 @@
-// The daily gift: the once-a-day check across day, month and year changes, and the one gift
-// of a run.
+// The daily gift: its amounts and the one gift of a run. When it is offered is the world
+// selection's rule (test_front_scenes).
 #include <string>
 
 #include "test_rewards_fixture.h"
@@ -7,40 +7,7 @@
 namespace rewards_test {
 namespace {
 
-using Date = engine::AppServices::Date;
-
-TEST_F(RewardsTest, DailyGiftShowsOnTheFirstVisitOfEachNewDate) {
-    struct Visit {
-        Date today;
-        bool shown;
-    };
-    const Visit visits[] = {
-        {{2024, 1, 31}, true},    // fresh install: 0/0/0 stored
-        {{2024, 1, 31}, false},   // same day
-        {{2024, 2, 1}, true},     // month change, smaller day
-        {{2024, 2, 2}, true},     // next day
-        {{2024, 12, 31}, true},
-        {{2025, 1, 1}, true},     // year change, smaller month and day
-        {{2025, 1, 1}, false},
-    };
-    for (const Visit& v : visits) {
-        ui->HideAllPopup();
-        engine::AppServices::SetDateOverride(v.today);
-        const std::string when = std::to_string(v.today.year) + "-" + std::to_string(v.today.month) + "-" +
-                                 std::to_string(v.today.day);
-        EXPECT_EQ(Screen_DailyGift::ShowIfDue(), v.shown) << when;
-        EXPECT_EQ(Shown(SCREEN::daily_gift), v.shown) << when;
-        EXPECT_EQ(data->Time_GetYear(), v.today.year) << when;
-        EXPECT_EQ(data->Time_GetMonth(), v.today.month) << when;
-        EXPECT_EQ(data->Time_GetDay(), v.today.day) << when;
-    }
-}
-
-TEST(DailyGiftRule, TheTestIsComponentByComponent) {
-    // A clock set back within a later month counts as a new date; no part greater is not.
-    EXPECT_TRUE(Screen_DailyGift::GiftIsDue({2024, 12, 6}, 2025, 1, 5));
-    EXPECT_FALSE(Screen_DailyGift::GiftIsDue({2024, 3, 14}, 2024, 3, 15));
-    EXPECT_TRUE(Screen_DailyGift::GiftIsDue({1970, 1, 1}, 0, 0, 0));
+TEST(DailyGiftRule, EachDrawHasItsAmount) {
     const int32_t amounts[] = {0, 20, 40, 25, 0};
     for (int32_t r = 0; r <= 4; ++r) EXPECT_EQ(Screen_DailyGift::GiftAmount(r), amounts[r]) << r;
 }

@@ -108,6 +108,11 @@ TEST(ScriptParse, StartOptionsNumbersAndLineNumbers) {
     EXPECT_EQ(p.lines[3].level, 3);
     EXPECT_TRUE(p.lines[3].range.Contains(2));
     EXPECT_FALSE(p.lines[3].range.Contains(3));
+
+    p = script::ParseScript("date 2025-01-31");
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.lines[0].op, Op::Date);
+    EXPECT_EQ(p.lines[0].year * 10000 + p.lines[0].month * 100 + p.lines[0].day, 20250131);
 }
 
 TEST(ScriptParse, MalformedLinesNameTheirLine) {
@@ -138,6 +143,9 @@ TEST(ScriptParse, MalformedLinesNameTheirLine) {
         {"expect-status Dancing", 1, "unknown status \"Dancing\""},
         {"expect-star 0 1 3", 1, "WORLD must lie between 1 and 4"},
         {"tap x\"1\" 2", 1, "a quote inside a word"},
+        {"date 2024-13-01", 1, "the date must read YYYY-MM-DD, got \"2024-13-01\""},
+        {"date 2024-1-5", 1, "the date must read YYYY-MM-DD"},
+        {"date 2024-01-05x", 1, "the date must read YYYY-MM-DD"},
         {"shot", 1, "usage: shot FILE.png"},
     };
     for (const Bad& c : cases) {
