@@ -75,7 +75,7 @@ TheSkillManager::SupportElement* TheSkillManager::GetSupport(SUPPORT support) {
 void TheSkillManager::Start() {
     Instance = this;
     UpdateTextOfSupporter();
-    if (engine::GameObject* home = engine::FindWithTag("isHome")) POS_OF_HOME = home->transform().position().xy();
+    FindHome();
     for (size_t i = 0; i < LIST_SUPPORT_UI.size(); ++i) {
         SupportElement& element = LIST_SUPPORT_UI[i];
         element.fCountTime = 0.f;
@@ -85,6 +85,10 @@ void TheSkillManager::Start() {
         if (element.buSupport) element.buSupport->onClick.AddListener([this, i] { ActiveSupport(LIST_SUPPORT_UI[i]); });
         if (element.imaBlack) element.imaBlack->fillAmount(0.f);
     }
+}
+
+void TheSkillManager::FindHome() {
+    if (engine::GameObject* home = engine::FindWithTag("isHome")) POS_OF_HOME = home->transform().position().xy();
 }
 
 void TheSkillManager::OnDestroy() {
@@ -180,6 +184,9 @@ engine::Routine TheSkillManager::IeCoinX5(float duration) {
 }
 
 engine::Routine TheSkillManager::IeHomeDefense() {
+    // The battle scene starts this bar before its controller spawns the level, so the home is
+    // looked up again here, where the level is sure to exist.
+    FindHome();
     PlaySound(TheSoundManager::SOUND::using_skill_home_defense);
     for (int32_t j = 0; j < kHomeDefenseStrikes; ++j) {
         engine::GameObject* blast =

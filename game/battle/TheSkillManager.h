@@ -38,6 +38,7 @@ public:
     // Set when the manager first becomes active, cleared when it is destroyed.
     static TheSkillManager* Instance;
 
+    // The home of the level: taken at start and again when the barrage is fired.
     engine::Vector2 POS_OF_HOME;
     std::vector<SupportElement> LIST_SUPPORT_UI;
     engine::GameObject* m_objScreenSkillIce = nullptr;
@@ -70,6 +71,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void FindHome();
     void StartRoutineOf(TheEnumManager::SUPPORT support, float duration);
     void ShowCoinPicture(int32_t index);
     engine::Routine IeLevelUp();

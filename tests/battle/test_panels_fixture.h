@@ -1,8 +1,8 @@
 // A small battle scene for the battle-bar tests: data root and record lookup, the popup
 // manager with the in-battle shop, status, pools, a level runtime, the battle controller
-// (disabled, so no level template is loaded), the two panels, the supports bar, a home and one
-// build spot. Every defender kind costs 100 coins to build and 75 to take from level_1 to
-// level_2; 15 coins make a gem.
+// (disabled, so no level template is loaded), the two panels, the supports bar, one build spot
+// and, a frame later, a home. Every defender kind costs 100 coins to build and 75 to take from
+// level_1 to level_2; 15 coins make a gem.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -91,6 +91,10 @@ protected:
         MakeUi();
         MakeBattle();
         Step();  // first frame: the data root gives 180 gems and 2 of each support
+        // As in the battle scene, the home comes with the level, after the supports bar started.
+        GameObject* home = engine::CreateObject("Home");
+        home->tag("isHome");
+        home->transform().position({kHomePos.x, kHomePos.y, 0.f});
         buildPanel->Active(false);
         properties->Active(false);
     }
@@ -174,9 +178,6 @@ protected:
         pools->LIST_LEVEL_SPRITE.assign(7, "Test/Badge");
         level = engine::CreateObject("Level")->AddComponent<ThePrefabLevel>();
         level->sprPlayerPos = "Test/Spot";
-        GameObject* home = engine::CreateObject("Home");
-        home->tag("isHome");
-        home->transform().position({kHomePos.x, kHomePos.y, 0.f});
 
         GameObject* canvas = engine::CreateObject("Canvas");
         GameObject* coinBoard = engine::CreateObject("CoinBoard", canvas);

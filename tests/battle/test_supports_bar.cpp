@@ -69,7 +69,6 @@ TEST_F(SupportsBar, ButtonsShowTheStoredStocks) {
         EXPECT_EQ(StockText(s), "2");
         EXPECT_FLOAT_EQ(Element(s).fTimDelay, data->ITEM_SUPPORT_MANAGER.GetItemData(s)->fTimeReset);
     }
-    EXPECT_EQ(skills->POS_OF_HOME, kHomePos);
 
     Player().iSupport_Freeze(0);
     Player().iSupport_CoinX5(7);
@@ -129,6 +128,7 @@ TEST_F(SupportsBar, HomeDefenceKillsWithinThreeOfEachStrike) {
     for (Vector2 at : places) enemies.push_back(Enemy(at));
 
     ASSERT_TRUE(Fire(SUPPORT::home_defense));
+    EXPECT_EQ(skills->POS_OF_HOME, kHomePos);
     Run(0.03f);
     EXPECT_TRUE(bus.strikes.empty());  // the damage lands 0.05 s after the picture
     EXPECT_EQ(enemies[0]->eEnemyStatus, TheEnumManager::ENEMY_STATUS::move);
