@@ -1,5 +1,7 @@
 #include "game/battle/SoldierLazer.h"
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "game/audio_effects/TheSoundManager.h"
@@ -28,9 +30,14 @@ void SoldierLazer::Update() {
     if (!IsPlaying() || !enemy) return;
     Rotation(engine::Vector3(enemy->POS(), 0.f));
     if (!thisTranLazer || !thisTranLazer->gameObject().activeInHierarchy() || !CURRENT_ENEMY) return;
-    float length = engine::Vector2::Distance(thisTranLazer->position().xy(), enemy->POS());
+    const engine::Vector2 muzzle = thisTranLazer->position().xy();
+    const engine::Vector2 d = enemy->POS() - muzzle;
+    const float length = d.magnitude();
     pLaserScale = {length * kBeamScalePerUnit, 1.f};
     thisTranLazer->localScale({pLaserScale.x, pLaserScale.y, 0.f});
+    // The soldier turns at a limited rate, so the ray is pointed at the target itself and never
+    // misses it while the body catches up.
+    if (length > 0.f) thisTranLazer->rotation(engine::Quaternion::AngleZ(std::atan2(d.y, d.x) * engine::kRad2Deg));
 }
 
 void SoldierLazer::HandleOnEnemyDestroy(TheEnemy* enemy) {

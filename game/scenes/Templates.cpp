@@ -129,8 +129,11 @@ void BuildDefender(GameObject& root, DEFENDER kind) {
         BuildDefenderParts(root, *laser, kind);
         // The beam stays on between ticks while a target is held: no life timer on it.
         laser->m_objBeamBullet->GetComponent<TheTimeLife>()->enabled(false);
+        // The ray is stretched along its x axis from the muzzle: its picture sits half a length
+        // ahead of it, so it starts at the muzzle at any stretch.
         GameObject* ray = Child(*laser->m_objBeamBullet, "Laser");
-        AddSprite(*ray, "Defenders/LaserBeam", 5, {1.f / 0.6f, 0.12f});
+        constexpr float kRayLength = 1.f / 0.6f;
+        AddSprite(*Child(*ray, "Ray", {kRayLength * 0.5f, 0.f, 0.f}), "Defenders/LaserBeam", 5, {kRayLength, 0.12f});
         laser->thisTranLazer = &ray->transform();
     } else if (kind == DEFENDER::rocket) {
         auto* launcher = root.AddComponent<RocketLaucher>();

@@ -1,8 +1,13 @@
 // Supports, defenders and enemies inside the battle scene the game builds, on its own levels.
+#include <cmath>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/SpriteRenderer.h"
 #include "game/audio_effects/ObjectPolling.h"
+#include "game/battle/SoldierLazer.h"
+#include "game/battle/TheEnemy.h"
+#include "game/battle/TheEnemyManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "tests/battle/test_battle_scene_fixture.h"
 #include "tools/PlayerActions.h"
@@ -11,6 +16,8 @@ namespace battle_scene_test {
 namespace {
 
 using engine::Vector2;
+using TheEnumManager::DEFENDER;
+using TheEnumManager::ENEMY_ID;
 using TheEnumManager::SUPPORT;
 
 // The big explosions on screen.
@@ -40,8 +47,37 @@ protected:
         TheEventManager::OnSupportActived_HomeDefense.Unsubscribe(&recorder, &StrikeRecorder::OnStrike);
         BattleSceneTest::TearDown();
     }
+    // An enemy of the level's own pool standing still at `at`, registered on the field and
+    // too tough to die.
+    static TheEnemy* StandingEnemy(ENEMY_ID id, Vector2 at) {
+        engine::GameObject* obj = TheEnemyManager::Instance->ENEMY_POOL.GetUnitPool(id)->GetEnemy();
+        obj->SetActive(true);
+        auto* enemy = obj->GetComponent<TheEnemy>();
+        enemy->Init(ThePrefabLevel::Instance->LIST_ROAD_IN_LELVE.at(0));
+        enemy->ALIVE = false;  // it stays where it is put
+        enemy->iOriginalHP = enemy->iCurrentHP = 1000000;
+        enemy->POS(at);
+        return enemy;
+    }
+
     StrikeRecorder recorder;
 };
+
+Vector2 Unit(Vector2 v) { return v / v.magnitude(); }
+float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+
+// Where a drawn sprite starts and ends along its own x axis, in the world.
+struct Span {
+    Vector2 start, end;
+};
+Span DrawnSpan(const engine::SpriteRenderer& r) {
+    const engine::Transform& t = r.gameObject().transform();
+    const Vector2 axis = (t.rotation() * engine::Vector3{1.f, 0.f, 0.f}).xy();
+    const float length = r.worldSize().x * std::fabs(t.lossyScale().x);
+    const float pivot = r.sprite ? r.sprite->pivot.x : 0.5f;
+    const Vector2 at = t.position().xy();
+    return {at - axis * (length * pivot), at + axis * (length * (1.f - pivot))};
+}
 
 TEST_F(BattleInScene, HomeDefenceStrikesFallAroundTheHomeOfEveryLevel) {
     for (int32_t world = 1; world <= 4; ++world) {
@@ -60,6 +96,48 @@ TEST_F(BattleInScene, HomeDefenceStrikesFallAroundTheHomeOfEveryLevel) {
             for (Vector2 b : recorder.blasts)
                 EXPECT_LE(Vector2::Distance(b, home), 2.f + 1e-4f) << "blast at " << b.x << ", " << b.y;
         }
+    }
+}
+
+TEST_F(BattleInScene, LaserBeamRunsFromTheMuzzleToTheTargetAtAnyAngle) {
+    EnterBattle(1, 1);
+    const player::Spot spot = player::FreeSpots().at(0);
+    player::Tap(spot.pos);
+    ASSERT_TRUE(player::Build(spot, DEFENDER::soldier_lazer));
+    Frame();
+    SoldierLazer* laser = nullptr;
+    for (engine::GameObject* root : engine::Runtime::Current().roots())
+        if (auto* l = root->GetComponent<SoldierLazer>()) laser = l;
+    ASSERT_NE(laser, nullptr);
+    std::vector<engine::SpriteRenderer*> sprites;
+    laser->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(sprites, true);
+    const engine::SpriteRenderer* beam = nullptr;
+    for (auto* r : sprites)
+        if (r->sprite && r->sprite->name == "Defenders/LaserBeam") beam = r;
+    ASSERT_NE(beam, nullptr);
+    TheGameStatus::Instance->CURRENT_STATUS = GAME_STATUS::Playing;  // no wave, only this target
+
+    TheEnemy* target = StandingEnemy(ENEMY_ID::Car_1, spot.pos + Vector2{2.5f, 0.f});
+    for (int32_t step = 0; step < 12; ++step) {
+        const float a = static_cast<float>(step) * 30.f * engine::kDeg2Rad;
+        const Vector2 at = spot.pos + Vector2{std::cos(a), std::sin(a)} * 2.5f;
+        SCOPED_TRACE("target at " + std::to_string(step * 30) + " degrees");
+        target->POS(at);
+        // The frame after the target moved, while the soldier still turns, and once it has.
+        for (float wait : {1.f / 60.f, 1.5f}) {
+            Run(wait);
+            if (step == 0 && wait < 1.f) continue;  // not yet taken aim at, no tick yet
+            ASSERT_TRUE(laser->CURRENT_ENEMY.Is(target));
+            ASSERT_TRUE(beam->gameObject().activeInHierarchy());
+            const Vector2 muzzle = laser->m_objBeamBullet->transform().position().xy();
+            const Span drawn = DrawnSpan(*beam);
+            EXPECT_LT(Vector2::Distance(drawn.start, muzzle), 0.02f);
+            EXPECT_LT(Vector2::Distance(drawn.end, at), 0.02f);
+            EXPECT_GT(Dot(Unit(drawn.end - drawn.start), Unit(at - muzzle)), 0.9999f);
+        }
+        // The muzzle lies toward the target from the soldier: the soldier aims along the beam.
+        const Vector2 muzzle = laser->m_objBeamBullet->transform().position().xy();
+        EXPECT_GT(Dot(Unit(muzzle - laser->POS().xy()), Unit(at - muzzle)), 0.999f);
     }
 }
 

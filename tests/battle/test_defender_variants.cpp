@@ -19,6 +19,11 @@ protected:
             p.thisTranLazer = &engine::CreateObject("Ray", p.m_objBeamBullet)->transform();
         });
     }
+    // The world direction, in degrees, of the ray's stretched x axis.
+    static float RayAngle(SoldierLazer* p) {
+        const Vector3 axis = p->thisTranLazer->rotation() * Vector3{1.f, 0.f, 0.f};
+        return std::atan2(axis.y, axis.x) * engine::kRad2Deg;
+    }
 };
 
 TEST_F(SoldierLazerTest, BeamStretchesToTheTargetAndStaysUntilTheTickAfterItLeavesRange) {
@@ -34,11 +39,13 @@ TEST_F(SoldierLazerTest, BeamStretchesToTheTargetAndStaysUntilTheTickAfterItLeav
     EXPECT_EQ(p->thisTranLazer->localScale().y, 1.f);
     EXPECT_EQ(p->thisTranLazer->localScale().z, 0.f);
     EXPECT_NEAR(p->pLaserScale.x, 0.9f, 1e-5f);
+    EXPECT_NEAR(RayAngle(p), 0.f, 0.01f);  // stretched toward the target, not across it
 
     enemy->POS({2.f, 1.f});  // out of range (about 2.24)
     Run(0.5f);
     EXPECT_TRUE(p->m_objBeamBullet->activeSelf());
     EXPECT_NEAR(p->thisTranLazer->localScale().x, std::sqrt(5.f) * 0.6f, 1e-5f);
+    EXPECT_NEAR(RayAngle(p), std::atan2(1.f, 2.f) * engine::kRad2Deg, 0.01f);
     Run(0.5f);  // 2.1 s: the tick finds it out of range
     EXPECT_FALSE(p->m_objBeamBullet->activeSelf());
     EXPECT_FALSE(p->CURRENT_ENEMY);
