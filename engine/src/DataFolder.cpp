@@ -87,18 +87,24 @@ bool DataFolder::Exists(const fs::path& path) {
     return fs::exists(Resolve(path), ec);
 }
 
-std::optional<std::string> DataFolder::ReadAllText(const fs::path& path) {
+std::optional<std::string> DataFolder::ReadAllText(const fs::path& path, int* error) {
     const fs::path full = Resolve(path);
     std::FILE* file = std::fopen(full.c_str(), "rbe");
-    if (!file) return std::nullopt;
+    if (!file) {
+        if (error) *error = errno;
+        return std::nullopt;
+    }
     std::string text;
     char buffer[16384];
     std::size_t n;
+    errno = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
     const bool failed = std::ferror(file) != 0;
+    const int err = errno;
     std::fclose(file);
     if (failed) {
-        Log::Error("cannot read " + full.string());
+        if (error) *error = err != 0 ? err : EIO;
+        Log::Error("cannot read " + full.string() + (err != 0 ? ": " + ErrnoText(err) : std::string()));
         return std::nullopt;
     }
     return text;
@@ -143,6 +149,23 @@ bool DataFolder::Delete(const fs::path& path) {
     if (::unlink(full.c_str()) == 0) return true;
     if (errno != ENOENT) LogFailure("cannot delete", full, errno);
     return false;
+}
+
+int DataFolder::RemoveUnfinishedWrites(const fs::path& path) {
+    const fs::path full = Resolve(path);
+    // mkostemp's pattern: the name, ".tmp-" and six characters.
+    const std::string prefix = full.filename().string() + ".tmp-";
+    std::error_code ec;
+    fs::directory_iterator it(full.has_parent_path() ? full.parent_path() : fs::path("."), ec);
+    int removed = 0;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+        else LogFailure("cannot delete", it->path(), errno);
+    }
+    return removed;
 }
 
 bool DataFolder::MoveNoReplace(const fs::path& from, const fs::path& to) {

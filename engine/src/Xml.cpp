@@ -19,6 +19,16 @@ void AppendText(pugi::xml_node node, std::string& out) {
     }
 }
 
+// The declaration at the very start of `text` (after a UTF-8 byte-order mark), or "".
+std::string LeadingDeclaration(const std::string& text) {
+    std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (text.compare(at, 5, "<?xml") != 0 || at + 5 >= text.size()) return {};
+    const char next = text[at + 5];
+    if (next != ' ' && next != '\t' && next != '\r' && next != '\n') return {};  // e.g. <?xml-stylesheet
+    const std::size_t end = text.find("?>", at + 5);
+    return end == std::string::npos ? std::string() : text.substr(0, end + 2);
+}
+
 std::string Place(const std::string& text, std::ptrdiff_t offset) {
     int line = 1, column = 1;
     for (std::ptrdiff_t i = 0; i < offset && i < static_cast<std::ptrdiff_t>(text.size()); ++i) {
@@ -49,6 +59,18 @@ XmlNode XmlNode::Child(std::size_t index) const {
         if (index-- == 0) return XmlNode(child.internal_object());
     }
     return {};
+}
+
+std::vector<XmlNode> XmlNode::Children() const {
+    std::vector<XmlNode> children;
+    for (pugi::xml_node child = Node(node_).first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) children.emplace_back(child.internal_object());
+    return children;
+}
+
+XmlNode XmlNode::AppendCopy(const XmlNode& other) {
+    if (!node_ || !other.node_) return {};
+    return XmlNode(Node(node_).append_copy(Node(other.node_)).internal_object());
 }
 
 XmlNode XmlNode::AppendChild(const std::string& name) {
@@ -88,6 +110,7 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 bool XmlDocument::LoadFromString(const std::string& text, std::string* error) {
     if (!doc_) doc_ = std::make_unique<pugi::xml_document>();
+    declaration_.clear();
     pugi::xml_parse_result result = doc_->load_buffer(text.data(), text.size());
     std::string problem = result.description();
     std::ptrdiff_t offset = result.offset;
@@ -95,7 +118,11 @@ bool XmlDocument::LoadFromString(const std::string& text, std::string* error) {
         // pugixml accepts several top-level elements; a document has exactly one.
         pugi::xml_node second = doc_->document_element().next_sibling();
         while (second && second.type() != pugi::node_element) second = second.next_sibling();
-        if (!second) return true;
+        if (!second) {
+            // pugixml skips the declaration; it is kept as text so a rewrite leaves it as it was.
+            declaration_ = LeadingDeclaration(text);
+            return true;
+        }
         problem = "more than one root element";
         offset = second.offset_debug();
     }
@@ -120,7 +147,8 @@ bool XmlDocument::LoadFile(const std::filesystem::path& path, std::string* error
 
 std::string XmlDocument::ToString() const {
     std::ostringstream out;
-    if (doc_) doc_->save(out, "  ");
+    if (!declaration_.empty()) out << declaration_ << '\n';
+    if (doc_) doc_->save(out, "  ", pugi::format_default | pugi::format_no_declaration);
     return out.str();
 }
 
@@ -135,6 +163,7 @@ XmlNode XmlDocument::Root() {
 XmlNode XmlDocument::CreateRoot(const std::string& name) {
     if (!doc_) doc_ = std::make_unique<pugi::xml_document>();
     doc_->reset();
+    declaration_.clear();
     return XmlNode(doc_->append_child(name.c_str()).internal_object());
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "game/foundation/TheDataManager.h"
 #include "game/foundation/TheEnumManager.h"
+#include "game/progression/TheLoadXmlManager.h"
 #include "game/progression/ThePathDataManager.h"
 
 InitDataToSDAndroid* InitDataToSDAndroid::Instance = nullptr;
@@ -17,9 +18,12 @@ std::vector<InitDataToSDAndroid::TextAsset> InitDataToSDAndroid::LoadInitialStar
     std::vector<TextAsset> assets;
     for (int32_t i = 0; i < TheEnumManager::Count<TheEnumManager::MAP>; ++i) {
         const std::string name = ThePathDataManager::UserDataName(static_cast<TheEnumManager::MAP>(i));
-        const auto path = contentDir / "Data" / "InitialStars" / (name + ".xml");
+        const std::string shown = "Data/InitialStars/" + name + ".xml";
+        const auto path = contentDir / shown;
         std::optional<std::string> text = engine::DataFolder::ReadAllText(path);
-        if (!text) throw std::runtime_error(path.string() + ": initial star file missing or unreadable");
+        if (!text) throw std::runtime_error(shown + ": file: cannot be read from " + path.string());
+        // A bad initial copy would reset the world of every player who loses the file later.
+        if (const auto fault = TheLoadXmlManager::InitialFileFault(*text)) throw std::runtime_error(shown + ": " + *fault);
         assets.push_back({name, std::move(*text)});
     }
     return assets;
@@ -40,6 +44,9 @@ InitDataToSDAndroid* InitDataToSDAndroid::Create(std::vector<TextAsset> data) {
 void InitDataToSDAndroid::CopyMissingFiles(const std::vector<TextAsset>& assets) {
     for (const TextAsset& asset : assets) {
         const std::string path = engine::DataFolder::PersistentDataPath() + "/" + asset.name + ".xml";
+        // What a save killed half-way left behind; the file itself is whole either way.
+        if (const int removed = engine::DataFolder::RemoveUnfinishedWrites(path))
+            engine::Log::Info("removed " + std::to_string(removed) + " unfinished save(s) of " + path);
         // Saved stars survive every later start: an existing file is never replaced.
         if (engine::DataFolder::Exists(path)) continue;
         if (!engine::DataFolder::WriteAllText(path, asset.text))

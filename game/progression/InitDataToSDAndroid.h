@@ -25,11 +25,12 @@ public:
     bool m_bLoadDataDone = false;   // every star file is in the data folder
 
     // The initial star files of every world from the content folder; throws std::runtime_error
-    // naming the file when one is missing.
+    // with "file: place: rule" when one is missing or breaks the star-file rules.
     static std::vector<TextAsset> LoadInitialStarFiles(const std::filesystem::path& contentDir);
     // A surviving object carrying the copy; its files are written before this returns.
     static InitDataToSDAndroid* Create(std::vector<TextAsset> data);
-    // Writes each asset to data folder + "/" + name + ".xml" where no file exists yet.
+    // Writes each asset to data folder + "/" + name + ".xml" where no file exists yet, after
+    // removing the temporary files of saves that were killed.
     static void CopyMissingFiles(const std::vector<TextAsset>& assets);
 
 protected:

@@ -1,5 +1,7 @@
 #include "game/progression/MapManager.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/Log.h"
@@ -37,9 +39,10 @@ const MapManager::InfoLevel* MapManager::Map::GetLevel(int32_t level) const {
 }
 
 int32_t MapManager::Map::iTotalStar() const {
-    int32_t total = 0;
-    for (const InfoLevel& level : LIST_LEVEL) total += level.iStar;
-    return total;
+    // Each level counts 0 to 3 whatever was set in memory, and the sum cannot wrap.
+    int64_t total = 0;
+    for (const InfoLevel& level : LIST_LEVEL) total += std::clamp(level.iStar, 0, 3);
+    return static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
 }
 
 int32_t MapManager::Map::iTotalLevel() const { return static_cast<int32_t>(LIST_LEVEL.size()); }

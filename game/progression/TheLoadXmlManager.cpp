@@ -1,6 +1,10 @@
 #include "game/progression/TheLoadXmlManager.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <system_error>
 
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
@@ -11,44 +15,93 @@
 namespace {
 
 using TheEnumManager::MAP;
+namespace fs = std::filesystem;
+
+constexpr int32_t kMaxStars = 3;
+// A world of 30 levels takes about 2 KiB; anything near this size was not written by the game.
+constexpr std::uintmax_t kMaxStarFileBytes = 1u << 20;
+// Surplus level elements are kept (a file from a game with more levels), within reason.
+constexpr size_t kSurplusFactor = 10;
 
 TheEnumManager::MAP CurrentMap() {
     return TheDataManager::Instance ? TheDataManager::Instance->THE_PLAYER.eCurrentMap : MAP::map1;
 }
 
-// Loads and checks a star file; on failure *fault says why.
-bool LoadStarFile(const std::string& path, MAP map, engine::XmlDocument& doc, std::string* fault) {
-    if (!engine::DataFolder::Exists(path)) {
+std::string WorldName(MAP map) { return TheEnumManager::Name(map); }
+
+enum class Read { ok, damaged, unreadable };
+
+// Loads and checks a star file; otherwise *fault says why.
+Read LoadStarFile(const std::string& path, MAP map, size_t maxLevels, engine::XmlDocument& doc, size_t* levels,
+                  std::string* fault) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (!fs::exists(status)) {
         *fault = "is missing";
-        return false;
+        return Read::damaged;
     }
-    const std::optional<std::string> text = engine::DataFolder::ReadAllText(path);
+    // Whatever stands in the file's place and is no file is the player's business, not damage.
+    if (!fs::is_regular_file(fs::status(path, ec))) {
+        *fault = "is not a regular file";
+        return Read::unreadable;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > kMaxStarFileBytes) {
+        *fault = "is " + std::to_string(size) + " bytes, far more than a star file holds";
+        return Read::damaged;
+    }
+    int err = 0;
+    const std::optional<std::string> text = engine::DataFolder::ReadAllText(path, &err);
     if (!text) {
-        *fault = "cannot be read";
-        return false;
+        *fault = std::string("cannot be read (") + std::strerror(err) + ")";
+        return Read::unreadable;
     }
     std::string error;
     if (!doc.LoadFromString(*text, &error)) {
         *fault = "is not valid XML (" + error + ")";
-        return false;
+        return Read::damaged;
     }
-    return TheLoadXmlManager::ParseStarDocument(doc, map, fault).has_value();
+    const auto parsed = TheLoadXmlManager::ParseStarDocument(doc, map, fault);
+    if (!parsed) return Read::damaged;
+    if (parsed->size() > maxLevels) {
+        *fault = "holds " + std::to_string(parsed->size()) + " levels, far more than the world's " +
+                 std::to_string(maxLevels / kSurplusFactor);
+        return Read::damaged;
+    }
+    *levels = parsed->size();
+    return Read::ok;
+}
+
+struct Initial {
+    std::string text;
+    engine::XmlDocument doc;
+    size_t levels = 0;
+};
+
+// The initial copy of a world, parsed; false (logged) when it is unusable.
+bool LoadInitial(MAP map, Initial& initial) {
+    const fs::path path = ThePathDataManager::GetPath_InitialUserData(map);
+    std::optional<std::string> text = engine::DataFolder::ReadAllText(path);
+    std::string fault = "cannot be read";
+    if (text) {
+        if (const auto place = TheLoadXmlManager::InitialFileFault(*text)) {
+            fault = *place;
+        } else {
+            initial.text = std::move(*text);
+            initial.doc.LoadFromString(initial.text);
+            initial.levels = initial.doc.Root().ChildCount();
+            return true;
+        }
+    }
+    engine::Log::Error("the initial star file " + path.string() + " is unusable: " + fault);
+    return false;
 }
 
 enum class Opened { failed, memory_only, on_disk };
 
-// Puts the damaged file aside, loads the initial copy into `doc` and writes it in place.
-Opened RestoreFromInitial(MAP map, const std::string& fault, engine::XmlDocument& doc) {
+// Puts the damaged file aside and writes the initial copy in its place.
+Opened RestoreFromInitial(MAP map, const std::string& fault, const std::string& initialText) {
     const std::string path = ThePathDataManager::GetPath_UserData(map);
-    const auto initialPath = ThePathDataManager::GetPath_InitialUserData(map);
-    const std::optional<std::string> initial = engine::DataFolder::ReadAllText(initialPath);
-    std::string initialFault;
-    if (!initial || !doc.LoadFromString(*initial, &initialFault) ||
-        !TheLoadXmlManager::ParseStarDocument(doc, map, &initialFault)) {
-        engine::Log::Error("star file " + path + " " + fault + ", and the initial copy " + initialPath.string() +
-                           " is unusable" + (initialFault.empty() ? "" : ": " + initialFault));
-        return Opened::failed;
-    }
     std::string kept;
     if (engine::DataFolder::Exists(path)) {
         const auto aside = engine::DataFolder::MoveAside(path, "damaged");
@@ -60,16 +113,46 @@ Opened RestoreFromInitial(MAP map, const std::string& fault, engine::XmlDocument
         }
         kept = ", damaged file kept as " + aside->string();
     }
-    const bool written = engine::DataFolder::WriteAllText(path, *initial);
+    const bool written = engine::DataFolder::WriteAllText(path, initialText);
     engine::Log::Error("star file " + path + " " + fault + ": " +
                        (written ? "restored from the initial copy" : "could not be restored") + kept);
     return Opened::on_disk;
 }
 
+// `doc` ends up holding the world's star document: the file as it is, a short file completed
+// from the initial copy, or the initial copy itself.
 Opened OpenOrRestore(MAP map, engine::XmlDocument& doc) {
+    Initial initial;
+    if (!LoadInitial(map, initial)) return Opened::failed;
+    const size_t worldLevels = initial.levels;
+
+    const std::string path = ThePathDataManager::GetPath_UserData(map);
     std::string fault;
-    if (LoadStarFile(ThePathDataManager::GetPath_UserData(map), map, doc, &fault)) return Opened::on_disk;
-    return RestoreFromInitial(map, fault, doc);
+    size_t levels = 0;
+    switch (LoadStarFile(path, map, worldLevels * kSurplusFactor, doc, &levels, &fault)) {
+        case Read::ok:
+            break;
+        case Read::unreadable:
+            // Not damaged: the file stays as it is, untouched, and the world is not saved.
+            engine::Log::Error("star file " + path + " " + fault + ": " + WorldName(map) +
+                               " plays from its initial copy and its stars are not saved");
+            doc = std::move(initial.doc);
+            return Opened::memory_only;
+        case Read::damaged:
+            doc = std::move(initial.doc);
+            return RestoreFromInitial(map, fault, initial.text);
+    }
+    if (levels < worldLevels) {
+        // Levels the file lacks are taken from the initial copy; what it has is kept as it is.
+        const std::vector<engine::XmlNode> more = initial.doc.Root().Children();
+        engine::XmlNode root = doc.Root();
+        for (size_t i = levels; i < worldLevels; ++i) root.AppendCopy(more[i]);
+        const bool written = doc.SaveFile(path);
+        engine::Log::Error("star file " + path + " holds " + std::to_string(levels) + " of the world's " +
+                           std::to_string(worldLevels) + " levels: " +
+                           (written ? "completed from the initial copy" : "completed in memory, could not be written"));
+    }
+    return Opened::on_disk;
 }
 
 }  // namespace
@@ -90,24 +173,25 @@ std::optional<int32_t> TheLoadXmlManager::ParseField(const std::string& text) {
 std::optional<std::vector<MapManager::InfoLevel>> TheLoadXmlManager::ParseStarDocument(engine::XmlDocument& doc,
                                                                                         MAP map, std::string* fault) {
     engine::XmlNode root = doc.Root();
-    if (!root.valid() || root.ChildCount() == 0) {
+    const std::vector<engine::XmlNode> nodes = root.Children();
+    if (nodes.empty()) {
         *fault = "holds no level";
         return std::nullopt;
     }
     std::vector<MapManager::InfoLevel> levels;
-    levels.reserve(root.ChildCount());
-    for (size_t i = 0; i < root.ChildCount(); ++i) {
-        engine::XmlNode node = root.Child(i);
+    levels.reserve(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const std::vector<engine::XmlNode> fields = nodes[i].Children();
         const std::string where = "level " + std::to_string(i + 1);
-        if (node.ChildCount() < 2) {
+        if (fields.size() < 2) {
             *fault = "has no two fields in " + where;
             return std::nullopt;
         }
-        const std::optional<int32_t> difficulty = ParseField(node.Child(0).InnerText());
-        const std::optional<int32_t> stars = ParseField(node.Child(1).InnerText());
+        const std::optional<int32_t> difficulty = ParseField(fields[0].InnerText());
+        const std::optional<int32_t> stars = ParseField(fields[1].InnerText());
         if (!difficulty || !stars) {
             *fault = "has a field that is not an integer in " + where + ": \"" +
-                     (difficulty ? node.Child(1) : node.Child(0)).InnerText() + "\"";
+                     (difficulty ? fields[1] : fields[0]).InnerText() + "\"";
             return std::nullopt;
         }
         MapManager::InfoLevel level;
@@ -115,12 +199,36 @@ std::optional<std::vector<MapManager::InfoLevel>> TheLoadXmlManager::ParseStarDo
         level.iLevel = static_cast<int32_t>(i);
         // Below Easy reads as Easy; above Hard as Hard, so the value always names a difficulty.
         const int32_t hardest = TheEnumManager::Count<TheEnumManager::DIFFICUFT> - 1;
-        const int32_t d = *difficulty - 1 < 0 ? 0 : (*difficulty - 1 > hardest ? hardest : *difficulty - 1);
-        level.eDifficuft = static_cast<TheEnumManager::DIFFICUFT>(d);
-        level.iStar = *stars;
+        level.eDifficuft = static_cast<TheEnumManager::DIFFICUFT>(std::clamp(*difficulty, 1, hardest + 1) - 1);
+        // No victory gives more than three stars; a hand-edited count must not open worlds.
+        level.iStar = std::clamp(*stars, 0, kMaxStars);
         levels.push_back(level);
     }
     return levels;
+}
+
+std::optional<std::string> TheLoadXmlManager::InitialFileFault(const std::string& text) {
+    engine::XmlDocument doc;
+    std::string error;
+    if (!doc.LoadFromString(text, &error)) {
+        // error reads "line L, column C: what".
+        const size_t colon = error.find(": ");
+        return colon == std::string::npos ? error
+                                          : error.substr(0, colon) + ": not valid XML (" + error.substr(colon + 2) + ")";
+    }
+    const std::vector<engine::XmlNode> nodes = doc.Root().Children();
+    if (nodes.empty()) return "root element: must hold at least one level";
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const std::vector<engine::XmlNode> fields = nodes[i].Children();
+        const std::string where = "level " + std::to_string(i + 1);
+        if (fields.size() != 2) return where + ": must hold two fields, the difficulty and the stars";
+        const std::optional<int32_t> difficulty = ParseField(fields[0].InnerText());
+        if (!difficulty || *difficulty < 1 || *difficulty > TheEnumManager::Count<TheEnumManager::DIFFICUFT>)
+            return where + ", difficulty: must be a whole number from 1 to 3";
+        const std::optional<int32_t> stars = ParseField(fields[1].InnerText());
+        if (!stars || *stars < 0 || *stars > kMaxStars) return where + ", stars: must be a whole number from 0 to 3";
+    }
+    return std::nullopt;
 }
 
 std::vector<MapManager::InfoLevel> TheLoadXmlManager::LoadStarWorldfromXml(MAP map) {
@@ -130,23 +238,24 @@ std::vector<MapManager::InfoLevel> TheLoadXmlManager::LoadStarWorldfromXml(MAP m
     return ParseStarDocument(doc, map, &fault).value_or(std::vector<MapManager::InfoLevel>{});
 }
 
-bool TheLoadXmlManager::SaveStarWorldToXml(const MapManager::Map& mapdata) {
-    const MAP map = CurrentMap();
+bool TheLoadXmlManager::SaveStarWorldToXml(const MapManager::Map& mapdata) { return WriteStarWorld(CurrentMap(), mapdata); }
+
+bool TheLoadXmlManager::WriteStarWorld(MAP map, const MapManager::Map& mapdata) {
     engine::XmlDocument doc;
     if (OpenOrRestore(map, doc) != Opened::on_disk) {
-        engine::Log::Error("stars of " + std::string(TheEnumManager::Name(map)) + " not saved");
+        engine::Log::Error("stars of " + WorldName(map) + " not saved");
         return false;
     }
-    engine::XmlNode root = doc.Root();
-    for (size_t i = 0; i < root.ChildCount(); ++i) {
-        engine::XmlNode node = root.Child(i);
+    const std::vector<engine::XmlNode> nodes = doc.Root().Children();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        std::vector<engine::XmlNode> fields = nodes[i].Children();
         const MapManager::InfoLevel* level = mapdata.GetLevel(static_cast<int32_t>(i));
-        node.Child(0).SetInnerText(level ? std::to_string(static_cast<int32_t>(level->eDifficuft) + 1) : "1");
-        node.Child(1).SetInnerText(level ? std::to_string(level->iStar) : "0");
+        fields[0].SetInnerText(level ? std::to_string(static_cast<int32_t>(level->eDifficuft) + 1) : "1");
+        fields[1].SetInnerText(level ? std::to_string(std::clamp(level->iStar, 0, kMaxStars)) : "0");
     }
     const std::string path = ThePathDataManager::GetPath_UserData(map);
     if (!doc.SaveFile(path)) {
-        engine::Log::Error("stars of " + std::string(TheEnumManager::Name(map)) + " not saved: cannot write " + path);
+        engine::Log::Error("stars of " + WorldName(map) + " not saved: cannot write " + path);
         return false;
     }
     engine::Log::Info("SAVE STAR DONE !");

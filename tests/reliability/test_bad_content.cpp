@@ -145,6 +145,32 @@ TEST_F(BadContentTest, AMissingFileIsNamedWithItsPlace) {
     EXPECT_EQ(Execute(Args(Command::Sim)).exitCode, 0);
 }
 
+TEST_F(BadContentTest, ASpoiledInitialStarFileStopsTheGameBeforeItPlays) {
+    const std::string file = "InitialStars/UserData_1.xml";
+    const std::string shown = "Data/" + file + ": ";
+    const struct { std::string text; std::string message; } cases[] = {
+        {"garbage", shown + "line 1, column 8: not valid XML (No document element found)"},
+        {"<World>\n  <Level><D>1</D>", shown + "line 2, column 17: not valid XML (Start-end tags mismatch)"},
+        {"<World/>", shown + "root element: must hold at least one level"},
+        {"<World><Level><D>1</D></Level></World>", shown + "level 1: must hold two fields, the difficulty and the stars"},
+        {"<World><Level><D>1</D><S>0</S></Level><Level><D>4</D><S>0</S></Level></World>",
+         shown + "level 2, difficulty: must be a whole number from 1 to 3"},
+        {"<World><Level><D>1</D><S>three</S></Level></World>", shown + "level 1, stars: must be a whole number from 0 to 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        WriteText(Data(file), c.text);
+        for (Command command : {Command::Headless, Command::Sim}) {
+            const Outcome r = Execute(Args(command));
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.errors, "bulwark: " + c.message + "\n");
+        }
+        EXPECT_FALSE(fs::exists(dir / "data/UserData_1.xml"));
+    }
+    Restore(file);
+    EXPECT_EQ(Execute(Args(Command::Headless)).exitCode, 0);
+}
+
 // Text the JSON reader refuses in other ways than a syntax error is still a named fault.
 TEST(BadContentText, NumbersBeyondTheRangeAreRefusedWithTheFileName) {
     const char* files[] = {ConfigFiles::kDefenders, ConfigFiles::kEnemies,    ConfigFiles::kSupports,

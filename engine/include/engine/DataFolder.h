@@ -23,13 +23,17 @@ public:
     static std::filesystem::path Resolve(const std::filesystem::path& path);
 
     static bool Exists(const std::filesystem::path& path);
-    // The whole file, or nothing when it is missing or unreadable.
-    static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
+    // The whole file, or nothing when it is missing or unreadable; *error (when given) then
+    // holds the errno value (ENOENT, EACCES, EISDIR, ...).
+    static std::optional<std::string> ReadAllText(const std::filesystem::path& path, int* error = nullptr);
     // Atomic replace: the file holds either its old content or `text`, even after a crash.
     // Creates missing parent folders. New files are private to the user (mode 0600).
     static bool WriteAllText(const std::filesystem::path& path, const std::string& text);
     // True when the file was removed; false when it was missing or could not be removed.
     static bool Delete(const std::filesystem::path& path);
+    // Removes the temporary files that a killed WriteAllText of `path` left behind
+    // (<path>.tmp-XXXXXX) and returns how many went. Only for a folder no other process writes.
+    static int RemoveUnfinishedWrites(const std::filesystem::path& path);
     // Renames `from` to `to` unless `to` already exists.
     static bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
     // Renames the file to the first free name of <path>.<suffix>, <path>.<suffix>-2, ...

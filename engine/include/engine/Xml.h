@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pugi {
 struct xml_node_struct;
@@ -25,7 +26,11 @@ public:
     std::string Name() const;
     std::size_t ChildCount() const;
     XmlNode Child(std::size_t index) const;  // the index-th child element, or an invalid node
+    // Every child element in document order, in one pass (Child(i) in a loop walks the list anew).
+    std::vector<XmlNode> Children() const;
     XmlNode AppendChild(const std::string& name);
+    // A deep copy of `other`, which may live in another document, as the last child.
+    XmlNode AppendCopy(const XmlNode& other);
     // All text below this node joined in document order.
     std::string InnerText() const;
     // Replaces every child of this node by one text node.
@@ -48,8 +53,10 @@ public:
     // ("line L, column C: ..."; LoadFile puts the file name first).
     bool LoadFromString(const std::string& text, std::string* error = nullptr);
     bool LoadFile(const std::filesystem::path& path, std::string* error = nullptr);
-    // Indented with two spaces, with an XML declaration.
+    // Indented with two spaces. The XML declaration is the one read, byte for byte; a document
+    // read without one, or built with CreateRoot, is written without one.
     std::string ToString() const;
+    const std::string& Declaration() const { return declaration_; }
     bool SaveFile(const std::filesystem::path& path) const;  // atomic, via DataFolder::WriteAllText
 
     XmlNode Root();                                // the document element, or invalid
@@ -57,6 +64,7 @@ public:
 
 private:
     std::unique_ptr<pugi::xml_document> doc_;
+    std::string declaration_;  // with a leading byte-order mark when the text had one
 };
 
 }  // namespace engine
