@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "engine/AppServices.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -161,12 +162,17 @@ int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& i
     engine::AdOverlay::Configure({-1.f, 5.f});
     BootGame(opts);
     scenes::BackgroundAssets assets;  // the splash shows while the rest is drawn and synthesised
+    // Links open in the desktop's browser or mail program; every other mode keeps recording them.
+    engine::SystemLinkOpener links;
+    engine::AppServices::SetLinkOpener(&links);
     engine::SceneManager::LoadSceneNow("Slash");
     window.Run([&] {
         assets.Pump();
+        links.ReapFinished();  // without waiting: an opener still running is looked at next frame
         return interrupted == 0;
     });
     ShutdownGame();
+    engine::AppServices::SetLinkOpener(nullptr);
     engine::Audio::SetDevice(nullptr);
     return 0;
 }
