@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BattleBench.h"
+#include "ContentBench.h"
 #include "OverheadBench.h"
 
 namespace {
@@ -13,7 +14,8 @@ const char* kUsage =
     "usage: bulwark_bench overhead [N...]   game components against a plain loop, per frame\n"
     "       bulwark_bench sim [RUNS]        game frames and bot decisions of a simulated battle\n"
     "       bulwark_bench alloc             heap allocations per frame of a steady battle\n"
-    "       bulwark_bench window            start-up, frame times and peak memory under Xvfb\n";
+    "       bulwark_bench window            start-up, frame times and peak memory under Xvfb\n"
+    "       bulwark_bench levels [RUNS]     reading and checking every level file at start-up\n";
 
 }  // namespace
 
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
         if (cmd == "overhead") return bench::RunOverheadBench(args);
         if (cmd == "sim") return bench::RunSimSplitBench(args);
         if (cmd == "alloc") return bench::RunAllocBench(args);
+        if (cmd == "levels") return bench::RunLevelCheckBench(args);
         if (cmd == "window") return bench::RunWindowBench(argv[0], args);
         if (cmd == "startup-child") return bench::RunStartupChild(args);
         if (cmd == "battle-child") return bench::RunBattleChild(args);

@@ -30,13 +30,24 @@ struct LevelDefinition {
     bool Enables(TheEnumManager::ENEMY_ID id) const;
 };
 
+// Counts a level may not pass: far beyond any playable level, low enough that the wave builder
+// and the battle's sums stay small.
+namespace LevelLimits {
+inline constexpr int32_t kWaves = 100;
+inline constexpr size_t kRoads = 16;
+inline constexpr size_t kRoadPoints = 64;
+inline constexpr size_t kBuildSpots = 64;
+inline constexpr float kShortestSegment = 0.01f;  // world units
+}  // namespace LevelLimits
+
 // A level file that breaks a rule: the message names the file, the place and the rule.
 class LevelError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Parses and validates a level file's text. `source` names it in messages.
+// Parses and validates a level file's text. `source` names it in messages. Every point lies on
+// the battle field (roads may reach into its margin), keys are single and known, counts bounded.
 LevelDefinition ParseLevelDefinition(const std::string& text, const std::string& source);
 // Reads "<contentDir>/<resourcePath>.json".
 LevelDefinition LoadLevelDefinition(const std::filesystem::path& contentDir, const std::string& resourcePath);

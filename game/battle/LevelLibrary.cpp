@@ -28,6 +28,11 @@ const LevelDefinition& LevelLibrary::Definition(const std::string& resourcePath)
     return *g_definitions.emplace(resourcePath, std::move(def)).first->second;
 }
 
+void LevelLibrary::DefineAll(int32_t worlds, int32_t levelsPerWorld) {
+    for (int32_t w = 0; w < worlds; ++w)
+        for (int32_t l = 0; l < levelsPerWorld; ++l) Definition(LevelResourcePath(w, l));
+}
+
 const engine::Template* LevelLibrary::Load(const std::string& resourcePath) {
     if (const engine::Template* t = engine::Templates::Find(resourcePath)) return t;
     try {

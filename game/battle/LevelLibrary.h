@@ -24,6 +24,10 @@ public:
 
     // The level's definition; throws LevelError when the file is missing or breaks a rule.
     static const LevelDefinition& Definition(const std::string& resourcePath);
+    // Reads and checks the file of every level of `worlds` worlds of `levelsPerWorld` levels, so
+    // bad content stops the game at its start rather than in a battle. Throws LevelError naming
+    // the first bad file.
+    static void DefineAll(int32_t worlds, int32_t levelsPerWorld);
     // The level's template, or null after logging the fault.
     static const engine::Template* Load(const std::string& resourcePath);
     static void Clear();

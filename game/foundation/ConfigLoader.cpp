@@ -2,14 +2,16 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <limits>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
+#include "engine/BoundedFile.h"
 #include "engine/Template.h"
+#include "game/foundation/StrictJson.h"
 
 using nlohmann::json;
 namespace E = TheEnumManager;
@@ -49,6 +51,18 @@ int32_t AsInt(std::string_view file, const std::string& path, const json& v) {
     return static_cast<int32_t>(i);
 }
 
+int32_t InRange(std::string_view file, const std::string& path, int32_t v, int32_t minimum, int32_t maximum) {
+    if (v < minimum) Fail(file, path, "must be at least " + std::to_string(minimum));
+    if (v > maximum) Fail(file, path, "must be at most " + std::to_string(maximum));
+    return v;
+}
+
+std::string Number(float f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+    return buf;
+}
+
 // Reads the fields of one JSON object, remembering which keys were used so that Done() can
 // refuse the ones no record field takes.
 class ObjectReader {
@@ -61,21 +75,19 @@ public:
 
     int32_t Int(const char* key) { return AsInt(m_file, Child(m_path, key), Get(key)); }
 
-    // An integer at least `minimum`.
-    int32_t IntAtLeast(const char* key, int32_t minimum) {
-        const int32_t v = Int(key);
-        if (v < minimum)
-            Fail(m_file, Child(m_path, key), "must be at least " + std::to_string(minimum));
-        return v;
+    // An integer from `minimum` to `maximum`: the battle's sums of these stay in range.
+    int32_t IntBetween(const char* key, int32_t minimum, int32_t maximum) {
+        return InRange(m_file, Child(m_path, key), Int(key), minimum, maximum);
     }
 
-    // A number above 0.
-    float PositiveFloat(const char* key) {
+    // A number above 0 and at most `maximum`.
+    float PositiveFloat(const char* key, float maximum) {
         const json& v = Get(key);
         if (!v.is_number()) Fail(m_file, Child(m_path, key), "expected a number");
         const auto f = v.get<float>();
         if (!std::isfinite(f)) Fail(m_file, Child(m_path, key), "out of the float range");
         if (!(f > 0.f)) Fail(m_file, Child(m_path, key), "must be above 0");
+        if (f > maximum) Fail(m_file, Child(m_path, key), "must be at most " + Number(maximum));
         return f;
     }
 
@@ -99,8 +111,8 @@ public:
         return *value;
     }
 
-    // A list of exactly `count` integers, each at least `minimum`.
-    std::vector<int32_t> IntList(const char* key, size_t count, int32_t minimum) {
+    // A list of exactly `count` integers, each from `minimum` to `maximum`.
+    std::vector<int32_t> IntList(const char* key, size_t count, int32_t minimum, int32_t maximum) {
         const json& v = Get(key);
         const std::string path = Child(m_path, key);
         if (!v.is_array()) Fail(m_file, path, "expected an array");
@@ -111,10 +123,7 @@ public:
         std::vector<int32_t> list;
         list.reserve(count);
         for (size_t i = 0; i < count; ++i) {
-            const int32_t x = AsInt(m_file, Element(path, i), v[i]);
-            if (x < minimum)
-                Fail(m_file, Element(path, i), "must be at least " + std::to_string(minimum));
-            list.push_back(x);
+            list.push_back(InRange(m_file, Element(path, i), AsInt(m_file, Element(path, i), v[i]), minimum, maximum));
         }
         return list;
     }
@@ -146,14 +155,14 @@ private:
 
 std::string ReadText(const std::filesystem::path& dir, const char* file) {
     const std::filesystem::path path = dir / file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(file, "(file)", "cannot be opened at " + path.string());
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) Fail(file, "(file)", "cannot be read at " + path.string());
-    return text;
+    std::string why;
+    std::optional<std::string> text = engine::ReadBoundedFile(path, kMaxContentFileBytes, why);
+    if (!text) Fail(file, "(file)", why + " at " + path.string());
+    return std::move(*text);
 }
 
 json ParseJson(const char* file, const std::string& text) {
+    if (auto key = FirstRepeatedKey(text)) Fail(file, *key, "key given twice");
     try {
         return json::parse(text);
     } catch (const json::exception& e) {  // also a number beyond the double range
@@ -191,10 +200,10 @@ DefenderData ReadDefender(ObjectReader& r) {
     d.eReload = r.Name<E::RELOAD>("eReload");
     d.strPrefab = r.String("strPrefab");
     d.strName = r.String("strName");
-    d.LIST_DAMAGE = r.IntList("LIST_DAMAGE", E::Count<E::LEVEL>, 0);
-    d.iBienThienSpeed = r.IntAtLeast("iBienThienSpeed", 0);
-    d.BASE_POWER = r.IntAtLeast("BASE_POWER", 1);
-    d.POWER = r.IntList("POWER", E::Count<E::LEVEL>, 1);
+    d.LIST_DAMAGE = r.IntList("LIST_DAMAGE", E::Count<E::LEVEL>, 0, 100000);
+    d.iBienThienSpeed = r.IntBetween("iBienThienSpeed", 0, 1000);
+    d.BASE_POWER = r.IntBetween("BASE_POWER", 1, 10000);
+    d.POWER = r.IntList("POWER", E::Count<E::LEVEL>, 1, 10000);
     // A falling power would make an upgrade pay the player.
     for (size_t i = 1; i < d.POWER.size(); ++i)
         if (d.POWER[i] < d.POWER[i - 1])
@@ -209,12 +218,12 @@ EnemyConfigData ReadEnemy(ObjectReader& r) {
     e.eEnemy = r.Name<E::ENEMY_ID>("eEnemy");
     e.eKindOfEnemy = r.Name<E::KIND_OF_ENEMY>("eKindOfEnemy");
     e.strPrefab = r.String("strPrefab");
-    e.iBaseHP = r.IntAtLeast("iBaseHP", 1);
-    e.fSpeedMove = r.PositiveFloat("fSpeedMove");
-    e.fSpeedRoationOfBody = r.PositiveFloat("fSpeedRoationOfBody");
-    e.iDamage = r.IntAtLeast("iDamage", 0);
-    e.iCoin = r.IntAtLeast("iCoin", 0);
-    e.iSoldierToBring = r.IntAtLeast("iSoldierToBring", 0);
+    e.iBaseHP = r.IntBetween("iBaseHP", 1, 1000000);
+    e.fSpeedMove = r.PositiveFloat("fSpeedMove", 100.f);
+    e.fSpeedRoationOfBody = r.PositiveFloat("fSpeedRoationOfBody", 100000.f);
+    e.iDamage = r.IntBetween("iDamage", 0, 1000);
+    e.iCoin = r.IntBetween("iCoin", 0, 100000);
+    e.iSoldierToBring = r.IntBetween("iSoldierToBring", 0, 100);
     r.Done();
     // The registry tells aircraft by identifier, the roads by kind: the two must agree.
     const bool aircraftId = static_cast<int32_t>(e.eEnemy) < 4;
@@ -232,9 +241,9 @@ EnemyConfigData ReadEnemy(ObjectReader& r) {
 ItemSupportData ReadSupport(ObjectReader& r) {
     ItemSupportData s;
     s.eSupport = r.Name<E::SUPPORT>("eSupport");
-    s.iPriceInShop = r.IntAtLeast("iPriceInShop", 0);
-    s.iValueToAdd = r.IntAtLeast("iValueToAdd", 1);
-    s.fTimeReset = r.PositiveFloat("fTimeReset");
+    s.iPriceInShop = r.IntBetween("iPriceInShop", 0, 100000);
+    s.iValueToAdd = r.IntBetween("iValueToAdd", 1, 1000);
+    s.fTimeReset = r.PositiveFloat("fTimeReset", 3600.f);
     r.Done();
     return s;
 }
@@ -286,13 +295,13 @@ InfoGame ReadPlatform(ObjectReader& r) {
 
 GameConfgData ReadGameConfig(ObjectReader& r) {
     GameConfgData c;
-    c.COIN_PER_WAVE = r.IntAtLeast("COIN_PER_WAVE", 0);
-    c.ORIGINAL_HEART = r.IntAtLeast("ORIGINAL_HEART", 1);
+    c.COIN_PER_WAVE = r.IntBetween("COIN_PER_WAVE", 0, 100000);
+    c.ORIGINAL_HEART = r.IntBetween("ORIGINAL_HEART", 1, 1000);
     // Divides the coins of ConvertCoinToGem.
-    c.UNIT_GEM_TO_COIN = r.IntAtLeast("UNIT_GEM_TO_COIN", 1);
-    c.UNIT_COIN_PER_DEFENDER_POWER = r.IntAtLeast("UNIT_COIN_PER_DEFENDER_POWER", 1);
-    c.PRICE_GEM_TO_SPIN_THE_WHEEL = r.IntAtLeast("PRICE_GEM_TO_SPIN_THE_WHEEL", 0);
-    c.FREE_COIN_WHEN_COMPLETE_VIDEO_ADS = r.IntAtLeast("FREE_COIN_WHEN_COMPLETE_VIDEO_ADS", 0);
+    c.UNIT_GEM_TO_COIN = r.IntBetween("UNIT_GEM_TO_COIN", 1, 100000);
+    c.UNIT_COIN_PER_DEFENDER_POWER = r.IntBetween("UNIT_COIN_PER_DEFENDER_POWER", 1, 1000);
+    c.PRICE_GEM_TO_SPIN_THE_WHEEL = r.IntBetween("PRICE_GEM_TO_SPIN_THE_WHEEL", 0, 100000);
+    c.FREE_COIN_WHEN_COMPLETE_VIDEO_ADS = r.IntBetween("FREE_COIN_WHEN_COMPLETE_VIDEO_ADS", 0, 100000);
     r.Done();
     return c;
 }

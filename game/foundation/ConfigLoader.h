@@ -7,12 +7,15 @@
 //   Platforms.json   array of InfoGame          at least the android record
 // Field names are the record's field names; enumerations are written by name ("Tank_2"),
 // templates by name in "strPrefab". Every field is required and unknown fields are refused, so a
-// misspelt key is reported rather than silently defaulted.
+// misspelt key is reported rather than silently defaulted; so is a key given twice. Numbers have
+// ranges wide enough for any balance and narrow enough that the battle's sums cannot overflow.
+// A file must be a regular file of at most kMaxContentFileBytes.
 //
 // Bad content is reported by ConfigError, whose message reads "<file>: <field path>: <rule>",
 // e.g. "Enemies.json: [3].fSpeedMove: expected a number".
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -24,6 +27,9 @@
 #include "game/foundation/InfoGame.h"
 #include "game/foundation/ItemSupportData.h"
 #include "game/foundation/MapData.h"
+
+// Content files (configuration and levels) are small; anything larger is not content.
+inline constexpr std::uintmax_t kMaxContentFileBytes = 1u << 20;
 
 class ConfigError : public std::runtime_error {
 public:

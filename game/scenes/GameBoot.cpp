@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "game/battle/LevelLibrary.h"
 #include "game/progression/InitDataToSDAndroid.h"
+#include "game/scenes/FrontEndScenes.h"
 #include "game/scenes/GameContentStore.h"
 #include "game/scenes/Scenes.h"
 
@@ -24,11 +25,14 @@ void BootGame(const BootOptions& opts) {
     std::filesystem::create_directories(opts.dataDir, ec);
     engine::DataFolder::SetRoot(opts.dataDir);
     engine::KeyValueStore::Instance().Open(GameStoreFile(opts.dataDir));
+    // Content paths are read later from wherever the data folder resolves relative names.
+    const std::filesystem::path contentDir = std::filesystem::absolute(opts.contentDir, ec);
     GameContent& content = scenes::Content();
-    content = LoadConfig(opts.contentDir);
-    LevelLibrary::SetContentDir(opts.contentDir);
+    content = LoadConfig(contentDir);
+    LevelLibrary::SetContentDir(contentDir);
+    LevelLibrary::DefineAll(TheEnumManager::Count<TheEnumManager::MAP>, scenes::kLevelsPerWorld);
     // Star files are in place before the first scene; the progression loads 0.2 s into the run.
-    InitDataToSDAndroid::Create(InitDataToSDAndroid::LoadInitialStarFiles(opts.contentDir));
+    InitDataToSDAndroid::Create(InitDataToSDAndroid::LoadInitialStarFiles(contentDir));
     scenes::RegisterAll();
     ResolvePrefabs(content);
 }

@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "game/audio_effects/ObjectPolling.h"
 #include "game/audio_effects/TimeLife.h"
+#include "game/battle/BattleField.h"
 #include "game/battle/LevelDefinition.h"
 #include "game/battle/Main_Gameplay.h"
 #include "game/battle/SetViewOfCamera.h"
@@ -40,8 +41,8 @@ using engine::Vector3;
 namespace scenes {
 namespace {
 
-constexpr float kFieldWidth = 19.2f;   // world units seen at 16:9
-constexpr float kFieldHeight = 10.8f;
+constexpr float kFieldWidth = BattleField::kWidth;
+constexpr float kFieldHeight = BattleField::kHeight;
 
 GameObject* WorldSprite(const char* name, const std::string& sprite, Vector3 pos, Vector2 size, int32_t order) {
     GameObject* go = engine::CreateObject(name);

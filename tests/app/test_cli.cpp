@@ -20,8 +20,9 @@ struct Outcome {
     std::string out;
 };
 
-Outcome Exec(const std::string& args, const char* errors = "2>/dev/null") {
-    std::string cmd = std::string(BULWARK_BINARY) + " " + args + " " + errors;
+Outcome Exec(const std::string& args, const char* errors = "2>/dev/null", const fs::path& cwd = {}) {
+    std::string cmd = (cwd.empty() ? "" : "cd '" + cwd.string() + "' && ") + std::string(BULWARK_BINARY) + " " + args +
+                      " " + errors;
     Outcome r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -94,12 +95,22 @@ TEST_F(CliTest, ABrokenLevelStopsTheSimulatorWithTheFileAndTheRule) {
     fs::copy(BULWARK_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
     std::ofstream(dir / "content/Data/Levels/World_1/Level_2.json")
         << R"({"MAX_WAVE": 5, "enemies": ["Car_1"], "roads": [{"name": "Road_Air", "points": [[0,0],[1,1]]}],
-              "home": {"position": [1, 1]}, "build_spots": []})";
+              "home": {"position": [1, 1]}, "build_spots": [[3, 3]]})";
     Outcome r = ExecWithErrors("sim --world 1 --level 2 --bot idle --content-dir " + (dir / "content").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Data/Levels/World_1/Level_2.json: roads: a level with ground enemies needs an infantry road"),
               std::string::npos)
         << r.out;
+}
+
+// Paths given relative to the working folder mean what they say to a shell user.
+TEST_F(CliTest, RelativeContentAndDataFoldersAreTakenFromTheWorkingFolder) {
+    fs::copy(BULWARK_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+    Outcome r = Exec("sim --world 1 --level 1 --bot basic --seed 1 --content-dir content --data-dir data --json", "2>&1",
+                     dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\"result\": \"win\""), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "data/prefs.sqlite"));
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ struct Outcome {
     std::string errors;
 };
 
+// A run that hangs is killed and shows as exit 137 rather than stalling the suite.
 Outcome Execute(const std::string& args) {
-    const std::string cmd = std::string(BULWARK_BINARY) + " " + args + " 2>&1 >/dev/null";
+    const std::string cmd = "timeout -s KILL 120 " + std::string(BULWARK_BINARY) + " " + args + " 2>&1 >/dev/null";
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -100,6 +101,30 @@ TEST_F(BadContentTest, ASpoiledFileStopsTheGameWithOneLineNamingFilePlaceAndRule
         {kLevel, Command::Sim, [](json& j) { j["enemies"].push_back("AirPlane_1"); }, "",
          std::string(kLevelSource) + ": roads: a level with aircraft needs the road \"Road_Air\""},
         {kLevel, Command::Sim, nullptr, "{\"MAX_WAVE\": 8, \"roads\": [", std::string(kLevelSource) + ": file: not valid JSON"},
+        {kLevel, Command::Sim, [](json& j) { j["roads"][0]["points"][1] = {1e30, -1e30}; }, "",
+         std::string(kLevelSource) +
+             ": roads[0].points[1]: a road point must lie within x -11.6 to 11.6, y -7.4 to 7.4 (the field and its margin)"},
+        {kLevel, Command::Sim, [](json& j) { j["MAX_WAVE"] = 2147483647; }, "",
+         std::string(kLevelSource) + ": MAX_WAVE: a level has at most 100 waves"},
+        {kLevel, Command::Sim, [](json& j) { j["roads"][0]["points"][2] = j["roads"][0]["points"][1]; }, "",
+         std::string(kLevelSource) + ": roads[0].points[2]: repeats the point before it: a road segment needs a length"},
+        {kLevel, Command::Sim, [](json& j) { j["build_spots"] = json::array(); }, "",
+         std::string(kLevelSource) + ": build_spots: a level needs at least one build spot"},
+        {kLevel, Command::Sim, [](json& j) { j["build_spots"][3] = {0.0, -5.5}; }, "",
+         std::string(kLevelSource) + ": build_spots[3]: must lie on the play field, x -9.6 to 9.6, y -5.4 to 5.4"},
+        {kLevel, Command::Sim, [](json& j) { j["home"]["position"] = {12.0, 0.0}; }, "",
+         std::string(kLevelSource) + ": home.position: must lie on the play field, x -9.6 to 9.6, y -5.4 to 5.4"},
+        {kLevel, Command::Sim, [](json& j) { j["build_spots"] = json::array(); for (int i = 0; i < 65; ++i) j["build_spots"].push_back({0.1 * i, 0.0}); }, "",
+         std::string(kLevelSource) + ": build_spots: at most 64 build spots allowed"},
+        {kLevel, Command::Sim, [](json& j) { j["home"]["triger_size"] = {2.0, 2.0}; }, "",
+         std::string(kLevelSource) + ": home.triger_size: unknown field"},
+        {kLevel, Command::Sim, nullptr, "{\"MAX_WAVE\": 8, \"MAX_WAVE\": 9}", std::string(kLevelSource) + ": MAX_WAVE: key given twice"},
+        // Every level is checked when the game starts, not only the one a battle opens.
+        {"Levels/World_3/Level_17.json", Command::Headless, [](json& j) { j["build_spots"] = json::array(); }, "",
+         "Data/Levels/World_3/Level_17.json: build_spots: a level needs at least one build spot"},
+        {"Levels/World_4/Level_30.json", Command::Headless, [](json& j) { j["roads"][0]["points"][0] = {-1e30, 0.0}; }, "",
+         "Data/Levels/World_4/Level_30.json: roads[0].points[0]: a road point must lie within x -11.6 to 11.6, y -7.4 to "
+         "7.4 (the field and its margin)"},
         // Configuration, read at every start.
         {"Config/Enemies.json", Command::Headless, [](json& j) { j[0]["iBaseHP"] = "lots"; }, "",
          "Enemies.json: [0].iBaseHP: expected an integer"},
@@ -111,6 +136,16 @@ TEST_F(BadContentTest, ASpoiledFileStopsTheGameWithOneLineNamingFilePlaceAndRule
          "GameConfig.json: ORIGINAL_HEART: must be at least 1"},
         {"Config/Worlds.json", Command::Headless, [](json& j) { std::swap(j[0], j[1]); }, "",
          "Worlds.json: [0].eMap: expected \"map1\" (worlds are listed in world order)"},
+        {"Config/GameConfig.json", Command::Headless, [](json& j) { j["COIN_PER_WAVE"] = 2147483647; }, "",
+         "GameConfig.json: COIN_PER_WAVE: must be at most 100000"},
+        {"Config/Enemies.json", Command::Headless, [](json& j) { j[5]["fSpeedMove"] = 1e30; }, "",
+         "Enemies.json: [5].fSpeedMove: must be at most 100"},
+        {"Config/Defenders.json", Command::Headless, [](json& j) { j[0]["POWER"][6] = 2147483647; }, "",
+         "Defenders.json: [0].POWER[6]: must be at most 10000"},
+        {"Config/GameConfig.json", Command::Headless, nullptr, "{\"COIN_PER_WAVE\": 25, \"COIN_PER_WAVE\": 30}",
+         "GameConfig.json: COIN_PER_WAVE: key given twice"},
+        {"Config/Supports.json", Command::Sim, nullptr, "[{\"eSupport\": \"freeze\", \"iValueToAdd\": 1, \"iValueToAdd\": 2}]",
+         "Supports.json: [0].iValueToAdd: key given twice"},
     };
     for (const Spoil& c : cases) {
         SCOPED_TRACE(c.message);
@@ -139,6 +174,30 @@ TEST_F(BadContentTest, AMissingFileIsNamedWithItsPlace) {
     r = Execute(Args(Command::Sim));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.errors.rfind(std::string("bulwark: ") + kLevelSource + ": file: cannot be read from ", 0), 0u) << r.errors;
+    Restore(kLevel);
+
+    // A folder or an endless file where a content file belongs is named, never read.
+    for (const char* file : {"Config/Supports.json", kLevel}) {
+        SCOPED_TRACE(file);
+        fs::remove(Data(file));
+        fs::create_directory(Data(file));
+        r = Execute(Args(Command::Sim));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.errors.find(": is a folder, not a file"), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find(std::string(file).substr(std::string(file).find('/') + 1)), std::string::npos) << r.errors;
+        fs::remove(Data(file));
+        fs::create_symlink("/dev/zero", Data(file));
+        r = Execute(Args(Command::Sim));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.errors.find(": is not a regular file"), std::string::npos) << r.errors;
+        fs::remove(Data(file));
+        Restore(file);
+    }
+    WriteText(Data(kLevel), std::string(2 << 20, ' ') + "{}");
+    r = Execute(Args(Command::Headless));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errors, std::string("bulwark: ") + kLevelSource + ": file: cannot be read from " +
+                            Data(kLevel).string() + ": is larger than 1048576 bytes\n");
     Restore(kLevel);
 
     // The untouched copy plays: the failures above came from the spoiled files alone.
