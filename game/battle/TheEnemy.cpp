@@ -39,7 +39,20 @@ void ShowEffect(POOL pool, engine::Vector2 at, float scale) {
 
 }  // namespace
 
-void TheEnemy::Awake() { thisTran = &transform(); }
+void TheEnemy::Awake() {
+    thisTran = &transform();
+    if (!m_tranRender) return;
+    m_builtBodyRotation = m_tranRender->localRotation();
+    if (auto* walk = m_tranRender->gameObject().GetComponent<engine::SpriteAnimation>()) m_builtWalkSpeed = walk->speed;
+}
+
+void TheEnemy::StartAsNewCopy() {
+    m_quaGoalDirection = engine::Quaternion::identity();
+    p_vMoveDirection = {};
+    p_fAngle = 0.f;
+    m_vScaleBar = {1.f, 1.f};
+    if (m_tranRender) m_tranRender->localRotation(m_builtBodyRotation);
+}
 
 void TheEnemy::OnEnable() {
     TheEventManager::OnRocketExplosion.Subscribe(this, &TheEnemy::HandleOnRocketExplosion);
@@ -62,6 +75,7 @@ void TheEnemy::Init(isRoad* _road) {
     m_fSpeedMovable = DATA->fSpeedMove;
     if (DATA->eEnemy == ENEMY_ID::Soldier) m_fSpeedMovable *= engine::Random::Range(0.8f, 1.2f);
     if (m_tranBarHeart) m_tranBarHeart->localScale({1.f, 1.f, 1.f});
+    SetWalkSpeed(m_builtWalkSpeed);  // one that died frozen would walk on at the frozen pace
     const int32_t wave = ThePrefabLevel::Instance ? ThePrefabLevel::Instance->m_iCurrentWave : 1;
     iOriginalHP = iCurrentHP = DATA->GetHp(wave);
     m_iIndexRoad = 0;

@@ -47,8 +47,11 @@ public:
     engine::Vector2 POS() const;
     void POS(engine::Vector2 value);
 
-    // Puts the enemy at the start of `_road` with fresh hit points and registers it.
+    // Puts the enemy at the start of `_road` with fresh hit points and registers it. An enemy
+    // entering the field is never slowed, so its walk also runs at its own pace again.
     void Init(isRoad* _road);
+    // Gives an object used again the body and turn of a new copy of its template (before Init).
+    void StartAsNewCopy();
     // Damage; only hit points going below 0 kill (exactly 0 leaves an empty bar).
     void HitButllet(int32_t pDam);
     // Leaves the field: parks at HIDE_POS, posts the destroy event, deactivates.
@@ -66,6 +69,10 @@ protected:
     void Update() override;
 
 private:
+    // The body's rotation and walk pace as the template built them.
+    engine::Quaternion m_builtBodyRotation;
+    float m_builtWalkSpeed = 1.f;
+
     void MoveStep(float dt);
     void Rotation(engine::Vector2 target, float dt);
     void ShowDeathEffects();

@@ -236,6 +236,7 @@ void ThePrefabLevel::ReleaseSoldiers(TheEnemy& carrier) {
         }
         TheEnemy* enemy = obj->GetComponent<TheEnemy>();
         if (!enemy) continue;
+        enemy->StartAsNewCopy();  // a soldier dropped before starts as a new copy would
         enemy->Init(road);  // registers the soldier before the carrier's destroy event
         enemy->POS(at + engine::Random::insideUnitCircle() * BattleRules::kSoldierDropRadius);
         enemy->m_iIndexRoad = index;

@@ -1,13 +1,19 @@
 // Supports, defenders and enemies inside the battle scene the game builds, on its own levels.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/SpriteAnimation.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Template.h"
 #include "game/audio_effects/ObjectPolling.h"
 #include "game/battle/SoldierLazer.h"
 #include "game/battle/TheEnemy.h"
 #include "game/battle/TheEnemyManager.h"
+#include "game/battle/isRoad.h"
+#include "game/foundation/EnemyConfigData.h"
+#include "game/foundation/TheCharacterManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "tests/battle/test_battle_scene_fixture.h"
 #include "tools/PlayerActions.h"
@@ -27,6 +33,14 @@ std::vector<Vector2> Blasts() {
         if (engine::GameObject* o = ref.Get(); o && o->activeSelf()) out.push_back(o->transform().position().xy());
     return out;
 }
+
+// The soldiers that enter the field.
+struct SoldierRecorder {
+    std::vector<TheEnemy*> soldiers;
+    void OnBorn(TheEnemy* e) {
+        if (e->DATA->eEnemy == ENEMY_ID::Soldier) soldiers.push_back(e);
+    }
+};
 
 // Each strike's point, and the explosions on screen as its damage lands.
 struct StrikeRecorder {
@@ -139,6 +153,80 @@ TEST_F(BattleInScene, LaserBeamRunsFromTheMuzzleToTheTargetAtAnyAngle) {
         const Vector2 muzzle = laser->m_objBeamBullet->transform().position().xy();
         EXPECT_GT(Dot(Unit(muzzle - laser->POS().xy()), Unit(at - muzzle)), 0.999f);
     }
+}
+
+float WalkSpeed(const TheEnemy& e) { return e.m_tranRender->gameObject().GetComponent<engine::SpriteAnimation>()->speed; }
+
+TEST_F(BattleInScene, ASoldierUsedAgainStartsAsANewCopyWould) {
+    // The first level whose enemies carry soldiers.
+    int32_t world = 0, level = 0;
+    ENEMY_ID carrier{};
+    for (int32_t w = 1; w <= 4 && !world; ++w)
+        for (int32_t l = 1; l <= 30 && !world; ++l)
+            for (int32_t id = 0; id < TheEnumManager::Count<ENEMY_ID> && !world; ++id)
+                if (Definition(w, l).Enables(static_cast<ENEMY_ID>(id)) &&
+                    Definition(w, l).Enables(ENEMY_ID::Soldier) &&
+                    TheCharacterManager::Instance->GetEnemyData(static_cast<ENEMY_ID>(id))->iSoldierToBring > 0)
+                    world = w, level = l, carrier = static_cast<ENEMY_ID>(id);
+    ASSERT_NE(world, 0);
+    EnterBattle(world, level);
+    Run(0.5f);  // the waves are composed and the dropped soldiers prepared
+    TheGameStatus::Instance->CURRENT_STATUS = GAME_STATUS::Playing;  // no wave, only these enemies
+    SoldierRecorder born;
+    TheEventManager::OnEnemyBorned.Subscribe(&born, &SoldierRecorder::OnBorn);
+    const Vector2 at = ThePrefabLevel::Instance->LIST_ROAD_IN_LELVE.at(0)->LIST_ROAD.at(1);
+    auto kill = [](TheEnemy* e) { e->HitButllet(e->iCurrentHP + 1); };
+    auto dropSoldiers = [&] {
+        born.soldiers.clear();
+        TheEnemy* c = StandingEnemy(carrier, at);
+        c->bContaintSoldier = true;
+        kill(c);
+        return born.soldiers;
+    };
+
+    // What a new copy of the soldier template starts with (put away, as a dropped one waits).
+    engine::GameObject* copy =
+        engine::Instantiate(*TheCharacterManager::Instance->GetEnemyData(ENEMY_ID::Soldier)->objPrefab);
+    copy->SetActive(false);
+    const TheEnemy& fresh = *copy->GetComponent<TheEnemy>();
+
+    // The first soldiers walk and turn, and die while a freeze slows them.
+    const std::vector<TheEnemy*> first = dropSoldiers();
+    ASSERT_FALSE(first.empty());
+    Run(1.f);
+    bool turned = false;
+    for (TheEnemy* s : first) turned = turned || s->m_tranRender->localRotation() != fresh.m_tranRender->localRotation();
+    ASSERT_TRUE(turned);
+    ASSERT_TRUE(player::UseSupport(SUPPORT::freeze));
+    for (TheEnemy* s : first) ASSERT_FLOAT_EQ(WalkSpeed(*s), 0.3f);
+    for (TheEnemy* s : first) kill(s);
+    // A pooled soldier killed during the freeze too.
+    engine::GameObject* pooled = TheEnemyManager::Instance->ENEMY_POOL.GetUnitPool(ENEMY_ID::Soldier)->GetEnemy();
+    pooled->SetActive(true);
+    pooled->GetComponent<TheEnemy>()->Init(ThePrefabLevel::Instance->LIST_ROAD_IN_LELVE.at(0));
+    TheEventManager::PostSupportEvent_Freeze(true);
+    kill(pooled->GetComponent<TheEnemy>());
+    Run(6.f);  // the freeze is over
+
+    const std::vector<TheEnemy*> again = dropSoldiers();
+    ASSERT_EQ(again.size(), first.size());
+    for (TheEnemy* s : again) {
+        ASSERT_NE(std::find(first.begin(), first.end(), s), first.end()) << "the dropped soldiers are used again";
+        EXPECT_EQ(s->m_tranRender->localRotation(), fresh.m_tranRender->localRotation());
+        EXPECT_EQ(s->m_quaGoalDirection, fresh.m_quaGoalDirection);
+        EXPECT_EQ(s->p_fAngle, fresh.p_fAngle);
+        EXPECT_EQ(s->p_vMoveDirection, fresh.p_vMoveDirection);
+        EXPECT_EQ(s->m_vScaleBar, fresh.m_vScaleBar);
+        EXPECT_EQ(WalkSpeed(*s), WalkSpeed(fresh));
+        EXPECT_EQ(s->iCurrentHP, s->iOriginalHP);
+    }
+    // A soldier taken from its pool again walks at full pace as well.
+    engine::GameObject* reused = TheEnemyManager::Instance->ENEMY_POOL.GetUnitPool(ENEMY_ID::Soldier)->GetEnemy();
+    ASSERT_EQ(reused, pooled);
+    reused->SetActive(true);
+    reused->GetComponent<TheEnemy>()->Init(ThePrefabLevel::Instance->LIST_ROAD_IN_LELVE.at(0));
+    EXPECT_EQ(WalkSpeed(*reused->GetComponent<TheEnemy>()), WalkSpeed(fresh));
+    TheEventManager::OnEnemyBorned.Unsubscribe(&born, &SoldierRecorder::OnBorn);
 }
 
 }  // namespace
