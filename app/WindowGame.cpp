@@ -230,7 +230,8 @@ int RunShotCommand(const CommandLine& cl, const BootOptions& opts) {
     ChoosePlace(place);
     if (scene == "Gameplay") {
         engine::SceneManager::LoadSceneNow("Gameplay");
-        rt.Advance(0.5f);
+        // The ad networks start a second into the run: then the pause popup's banner can load.
+        rt.Advance(1.2f);
     } else {
         // As the game gets there: the scene opens and its fade-in ends.
         rt.Advance(0.5f);
@@ -244,7 +245,7 @@ int RunShotCommand(const CommandLine& cl, const BootOptions& opts) {
         TheUIManager::Instance->ShowPopup(*popup);
         // The result popups present their lines one after another in real time.
         const bool presents = *popup == TheUIManager::SCREEN::win || *popup == TheUIManager::SCREEN::gameover;
-        rt.Advance(presents ? 5.f : 0.1f);
+        rt.Advance(presents ? 5.f : *popup == TheUIManager::SCREEN::pause ? 1.f : 0.1f);
     }
     const bool ok = window.SavePng(out);
     if (!ok) std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());

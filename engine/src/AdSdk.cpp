@@ -164,7 +164,12 @@ void AdOverlay::Click() {
     if (sh.active && sh.onClicked) Post(0.0, sh.onClicked, sh.owner);
 }
 
-bool AdOverlay::BannerShowing() { return !BannerAdId().empty(); }
+// Asked every frame by the banner strip: no copy of the id is made.
+bool AdOverlay::BannerShowing() {
+    for (const auto& weak : S().banners)
+        if (auto b = weak.lock(); b && b->loaded() && b->visible() && !b->destroyed()) return true;
+    return false;
+}
 
 std::string AdOverlay::BannerAdId() {
     for (const auto& weak : S().banners)

@@ -4,15 +4,42 @@
 
 #include "engine/AdSdk.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Text.h"
 
 void AdCard::Start() {
     if (m_buCloseAd) m_buCloseAd->onClick.AddListener([] { engine::AdOverlay::Close(); });
     if (m_objCard) m_objCard->SetActive(false);
+    if (m_objBanner) {
+        if (auto* b = m_objBanner->GetComponent<engine::Button>()) b->onClick.AddListener([] { engine::AdOverlay::ClickBanner(); });
+        m_objBanner->SetActive(false);
+    }
+}
+
+engine::Vector2 AdCard::BannerCentre(int32_t screenWidth, int32_t screenHeight, float stripHeight) {
+    const engine::Vector2 top = engine::Canvas::ScreenToCanvas(
+        {static_cast<float>(screenWidth) * 0.5f, static_cast<float>(screenHeight)});
+    return {0.f, top.y - stripHeight * 0.5f};
+}
+
+void AdCard::RefreshBanner() {
+    const bool shown = engine::AdOverlay::BannerShowing();
+    const int32_t w = engine::Screen::width(), h = engine::Screen::height();
+    if (shown == m_bannerShown && (!shown || (w == m_bannerScreenW && h == m_bannerScreenH))) return;
+    m_bannerShown = shown;
+    m_objBanner->SetActive(shown);
+    if (!shown) return;
+    // The canvas is centred and scaled to fit, so the screen's top edge moves with its shape.
+    m_bannerScreenW = w, m_bannerScreenH = h;
+    const auto* strip = m_objBanner->GetComponent<engine::Button>();
+    const engine::Vector2 c = BannerCentre(w, h, strip ? strip->size.y : 0.f);
+    m_objBanner->transform().localPosition({c.x, c.y, 0.f});
 }
 
 void AdCard::Update() {
+    if (m_objBanner) RefreshBanner();
     const bool showing = engine::AdOverlay::IsShowing();
     const auto second = static_cast<int32_t>(engine::AdOverlay::SecondsShown());
     const bool earned = engine::AdOverlay::RewardEarned();

@@ -1,11 +1,14 @@
 // The full-screen advertisement card of the simulated ad networks: shown while an ad is on
 // display, with what it is and a close button. The card only mirrors the networks' state; closing
-// it closes the ad, whose callbacks then reach the ads manager on a later frame.
+// it closes the ad, whose callbacks then reach the ads manager on a later frame. The banner strip
+// likewise shows while a loaded banner is visible, along the top edge of the screen (the banner's
+// position) whatever the window's shape; a tap on it is a tap on the banner.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace engine {
 class Button;
@@ -19,6 +22,11 @@ public:
     engine::Text* m_txtTitle = nullptr;
     engine::Text* m_txtInfo = nullptr;
     engine::Button* m_buCloseAd = nullptr;
+    engine::GameObject* m_objBanner = nullptr;  // a button the size of the strip, hidden at start
+
+    // The strip's centre in canvas units for a screen of `width` x `height` and a strip `height`
+    // canvas units tall: its top edge on the screen's top edge.
+    static engine::Vector2 BannerCentre(int32_t screenWidth, int32_t screenHeight, float stripHeight);
 
 protected:
     void Start() override;
@@ -26,7 +34,10 @@ protected:
 
 private:
     void Refresh(bool showing, int32_t second, bool earned);
+    void RefreshBanner();
     bool m_wasShowing = false;
     int32_t m_lastSecond = -1;
     bool m_lastEarned = false;
+    bool m_bannerShown = false;
+    int32_t m_bannerScreenW = 0, m_bannerScreenH = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/ParticleEffect.h"
 #include "engine/Resources.h"
 #include "engine/Text.h"
@@ -142,6 +143,12 @@ void BuildAdCard() {
     card->m_txtInfo = ui::MakeText(panel, "m_txtInfo", {0.f, 0.f}, {1000.f, 200.f}, "", 36);
     card->m_buCloseAd = ui::MakeButton(panel, "m_buCloseAd", {500.f, 260.f}, {100.f, 100.f}, "UI/ButtonClose", "X");
     card->m_objCard = panel;
+    // The banner: 728 x 90 canvas units, the common leaderboard banner's shape.
+    engine::Button* banner =
+        ui::MakeButton(go, "m_objBanner", {}, {728.f, 90.f}, "UI/Dim", "ADVERTISEMENT - NETWORK A", 30);
+    banner->GetComponent<engine::Image>()->color = {0.98f, 0.86f, 0.3f, 1.f};
+    banner->gameObject().FindChild("Text")->GetComponent<engine::Text>()->color = {0.1f, 0.1f, 0.15f, 1.f};
+    card->m_objBanner = &banner->gameObject();
 }
 
 }  // namespace
