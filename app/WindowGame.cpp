@@ -148,6 +148,7 @@ private:
 }  // namespace
 
 int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& interrupted) {
+    LockDataFolder(opts.dataDir);  // refused before a window opens
     sdl::KeepLargeBuffersMapped();
     sdl::SdlAudioDevice audio;
     audio.Open();

@@ -53,7 +53,8 @@ const char* kUsage =
     "\n"
     "Every command accepts --data-dir DIR (default: $XDG_DATA_HOME/bulwark or\n"
     "~/.local/share/bulwark) and --content-dir DIR (default: the content beside the build\n"
-    "or in the install prefix).\n";
+    "or in the install prefix). One game at a time owns a data folder: another command on it\n"
+    "exits with status 75 while it runs.\n";
 
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }
@@ -147,6 +148,9 @@ int main(int argc, char** argv) {
         if (!cl.Has("--headless")) return RunWindowedGame(opts, g_interrupted);
         headless::Install();
         return RunHeadless(cl, opts);
+    } catch (const DataFolderInUse& e) {
+        std::fprintf(stderr, "bulwark: %s\n", e.what());
+        return kExitDataFolderInUse;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bulwark: %s\n", e.what());
         return 1;

@@ -61,7 +61,8 @@ std::string CheckInvariants() {
         const int32_t stocks[] = {p.iSupport_LevelUp(), p.iSupport_Freeze(), p.iSupport_CoinX5(), p.iSupport_HomeDefense()};
         for (int i = 0; i < 4; ++i)
             if (stocks[i] < 0) return Fault("support stock below 0", i, stocks[i]);
-        if (p.iGem() < 0) return Fault("gems below 0 after a purchase", p.iGem(), 0);
+        // The balance reads within its range, so a purchase past it shows only in the log.
+        if (engine::Log::Contains("gem balance below 0")) return Fault("gems below 0 after a purchase", p.iGem(), 0);
     }
     if (TheUIManager* ui = TheUIManager::Instance) {
         bool shown = false;

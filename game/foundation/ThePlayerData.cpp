@@ -1,8 +1,10 @@
 #include "game/foundation/ThePlayerData.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "game/foundation/TheEventManager.h"
 
 namespace {
@@ -14,12 +16,18 @@ void WriteStock(const char* key, int32_t value) {
 }
 }  // namespace
 
-int32_t ThePlayerData::iGem() const { return Read("GemUser"); }
+int32_t ThePlayerData::iGem() const { return std::clamp(Read("GemUser"), 0, kMaxGems); }
 void ThePlayerData::iGem(int32_t value) {
+    // Callers check the balance before spending, so a negative one is a fault worth a line.
+    if (value < 0) engine::Log::Error("gem balance below 0 (" + std::to_string(value) + ") stored as 0");
     auto& store = engine::KeyValueStore::Instance();
-    store.SetInt("GemUser", value);
+    store.SetInt("GemUser", std::clamp(value, 0, kMaxGems));
     store.Save();
     TheEventManager::PostEvent_UpdateBoard();
+}
+void ThePlayerData::AddGems(int32_t amount) {
+    const int64_t sum = static_cast<int64_t>(iGem()) + amount;
+    iGem(static_cast<int32_t>(std::clamp<int64_t>(sum, 0, kMaxGems)));
 }
 
 int32_t ThePlayerData::iSupport_LevelUp() const { return Read("SkillA"); }

@@ -157,7 +157,7 @@ void TheAdsManager::ProcessRewared() {
         if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::coin);
         if (TheDataManager::Instance) {
             ThePlayerData& p = TheDataManager::Instance->THE_PLAYER;
-            p.iGem(p.iGem() + TheDataManager::Instance->GAME_CONFIG.FREE_COIN_WHEN_COMPLETE_VIDEO_ADS);
+            p.AddGems(TheDataManager::Instance->GAME_CONFIG.FREE_COIN_WHEN_COMPLETE_VIDEO_ADS);
         }
         if (TheUIManager::Instance) {
             TheUIManager::Instance->HidePopup(TheUIManager::SCREEN::success);

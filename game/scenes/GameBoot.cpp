@@ -3,7 +3,9 @@
 #include <system_error>
 
 #include "engine/DataFolder.h"
+#include "engine/DataFolderLock.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "game/battle/LevelLibrary.h"
 #include "game/progression/InitDataToSDAndroid.h"
@@ -20,12 +22,28 @@ GameContent& Content() {
 
 std::filesystem::path GameStoreFile(const std::filesystem::path& dataDir) { return dataDir / "prefs.sqlite"; }
 
-void BootGame(const BootOptions& opts) {
+DataFolderInUse::DataFolderInUse(const std::filesystem::path& dataDir)
+    : std::runtime_error("the data folder " + dataDir.string() + " is in use by another bulwark process") {}
+
+void LockDataFolder(const std::filesystem::path& dataDir) {
+    using engine::DataFolderLock;
     std::error_code ec;
-    std::filesystem::create_directories(opts.dataDir, ec);
+    std::filesystem::create_directories(dataDir, ec);
+    std::string error;
+    switch (DataFolderLock::Acquire(dataDir, DataFolderLock::Mode::Exclusive, &error)) {
+        case DataFolderLock::Outcome::Held: return;
+        case DataFolderLock::Outcome::InUse: throw DataFolderInUse(dataDir);
+        case DataFolderLock::Outcome::ReadOnly: engine::Log::Error(error); return;
+        case DataFolderLock::Outcome::Failed: throw std::runtime_error(error);
+    }
+}
+
+void BootGame(const BootOptions& opts) {
+    LockDataFolder(opts.dataDir);
     engine::DataFolder::SetRoot(opts.dataDir);
     engine::KeyValueStore::Instance().Open(GameStoreFile(opts.dataDir));
     // Content paths are read later from wherever the data folder resolves relative names.
+    std::error_code ec;
     const std::filesystem::path contentDir = std::filesystem::absolute(opts.contentDir, ec);
     GameContent& content = scenes::Content();
     content = LoadConfig(contentDir);
@@ -40,4 +58,5 @@ void BootGame(const BootOptions& opts) {
 void ShutdownGame() {
     engine::Runtime::Reset();
     engine::KeyValueStore::Instance().Close();
+    engine::DataFolderLock::Release();
 }

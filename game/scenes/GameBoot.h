@@ -2,15 +2,31 @@
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 
 struct BootOptions {
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
 };
 
+// The exit status of a process refused because another one owns its data folder (the
+// "temporary failure" of sysexits: the player may try again once the other one ends).
+constexpr int kExitDataFolderInUse = 75;
+
+struct DataFolderInUse : std::runtime_error {
+    explicit DataFolderInUse(const std::filesystem::path& dataDir);
+};
+
+// Takes the data folder for this process (creating it), so that two games never save over
+// each other. Throws DataFolderInUse when another process holds it, std::runtime_error when
+// the lock file is not a plain file; a read-only folder is logged and played on (nothing can
+// be saved there). Already holding it is a no-op.
+void LockDataFolder(const std::filesystem::path& dataDir);
+
 // The store's file inside a data folder.
 std::filesystem::path GameStoreFile(const std::filesystem::path& dataDir);
-// Throws std::exception with a message naming the file and field when content is bad.
+// Locks the data folder first (see LockDataFolder). Throws std::exception with a message
+// naming the file and field when content is bad.
 void BootGame(const BootOptions& opts);
-// Destroys every object and closes the store.
+// Destroys every object, closes the store and lets go of the data folder.
 void ShutdownGame();

@@ -77,7 +77,7 @@ engine::Routine Screen_DailyGift::IeGetGift(int32_t amount) {
             text->text("You get " + std::to_string(amount) + " GEMS!");
     }
     co_await engine::WaitForSeconds(0.5f);
-    if (TheDataManager* data = TheDataManager::Instance) data->THE_PLAYER.iGem(data->THE_PLAYER.iGem() + amount);
+    if (TheDataManager* data = TheDataManager::Instance) data->THE_PLAYER.AddGems(amount);
     co_await engine::WaitForSeconds(0.8f);
     if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(SCREEN::daily_gift);
 }

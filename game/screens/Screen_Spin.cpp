@@ -117,5 +117,5 @@ engine::Routine Screen_Spin::IeAddGems(int32_t gems) {
     PlaySound(SOUND::coin);
     if (!TheDataManager::Instance) co_return;
     ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
-    player.iGem(player.iGem() + gems);
+    player.AddGems(gems);
 }

@@ -86,7 +86,7 @@ void Screen_Win::CommitResult() {
     const int32_t hearts = ThePrefabLevel::Instance ? ThePrefabLevel::Instance->CURRENT_HEART() : 0;
     iSTAR = data->GAME_CONFIG.GetVictoryStar(hearts, data->GAME_CONFIG.ORIGINAL_HEART);
     iGEM_OF_REWARED = data->GAME_CONFIG.GetVictoryGem(iSTAR, player.eDifficuft);
-    player.iGem(player.iGem() + iGEM_OF_REWARED);
+    player.AddGems(iGEM_OF_REWARED);
 
     MapManager::Map* world = data->MAP_MANAGER.GetMap(player.eCurrentMap);
     MapManager::InfoLevel* level = world ? world->GetLevel(player.iCurrentLevel) : nullptr;

@@ -1,6 +1,9 @@
 // The data root and the player profile over the persistent store.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "engine/KeyValueStore.h"
 #include "engine/Runtime.h"
 #include "engine/World.h"
@@ -54,7 +57,7 @@ TEST_F(DataRootTest, SecondStartChangesNothingEvenWithGemsSpent) {
     EXPECT_EQ(again->THE_PLAYER.iSupport_Freeze(), 2);
 }
 
-TEST_F(DataRootTest, StocksClampAtZeroGemsDoNotAndOnlyGemsPostTheBoardEvent) {
+TEST_F(DataRootTest, StocksAndGemsClampAtZeroAndOnlyGemsPostTheBoardEvent) {
     ThePlayerData p;
     BoardCounter counter;
     TheEventManager::OnUpdateBoard.Subscribe(&counter, &BoardCounter::Board);
@@ -66,9 +69,37 @@ TEST_F(DataRootTest, StocksClampAtZeroGemsDoNotAndOnlyGemsPostTheBoardEvent) {
     EXPECT_EQ(counter.posts, 1);
     EXPECT_EQ(Store().GetInt("SkillExplosion"), 0);
     EXPECT_EQ(Store().GetInt("SkillDefense"), 5);
-    EXPECT_EQ(Store().GetInt("GemUser"), -3);
+    EXPECT_EQ(Store().GetInt("GemUser"), 0);
     EXPECT_EQ(p.GetCurrentSupportValue(static_cast<TheEnumManager::SUPPORT>(4)), -1);
     EXPECT_EQ(p.GetCurrentSupportValue(static_cast<TheEnumManager::SUPPORT>(-1)), -1);
+}
+
+TEST_F(DataRootTest, GemsReadAndAddWithinZeroAndTheMaximumWithoutOverflow) {
+    constexpr int32_t kMax = ThePlayerData::kMaxGems;
+    struct Case {
+        int32_t stored, added, read, after;
+    };
+    const Case cases[] = {
+        {234, 36, 234, 270},
+        {INT32_MAX, 36, kMax, kMax},
+        {kMax - 10, 36, kMax - 10, kMax},
+        {kMax, INT32_MAX, kMax, kMax},
+        {0, INT32_MAX, 0, kMax},
+        {-2147483633, 36, 0, 36},
+        {INT32_MIN, 0, 0, 0},
+        {50, -80, 50, 0},
+    };
+    ThePlayerData p;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " + " + std::to_string(c.added));
+        Store().SetInt("GemUser", c.stored);
+        EXPECT_EQ(p.iGem(), c.read);
+        p.AddGems(c.added);
+        EXPECT_EQ(p.iGem(), c.after);
+        EXPECT_EQ(Store().GetInt("GemUser"), c.after);
+    }
+    p.iGem(INT32_MAX);
+    EXPECT_EQ(Store().GetInt("GemUser"), kMax);
 }
 
 TEST_F(DataRootTest, SecondDataRootInALaterSceneLeavesTheFirstInPlace) {

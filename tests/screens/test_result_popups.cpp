@@ -300,4 +300,15 @@ TEST_F(ResultPopupsTest, PauseAudioSwitchesShowAndStoreTheSettings) {
     EXPECT_EQ(adTimer, 0.f);  // leaving through the pause popup asks for no interstitial
 }
 
+// A balance at the top of the 32-bit range (a hand-edited store) plus a victory used to wrap
+// to a negative sum.
+TEST_F(ResultPopupsTest, AVictoryOnTheLargestBalanceStopsAtTheMaximum) {
+    EnterBattle(MAP::map1, 0, DIFFICUFT::Easy);
+    engine::KeyValueStore::Instance().SetInt("GemUser", 2147483647);
+    Screen_Win* win = Win(Data().GAME_CONFIG.ORIGINAL_HEART);
+    EXPECT_GT(win->iGEM_OF_REWARED, 0);
+    EXPECT_EQ(Data().THE_PLAYER.iGem(), ThePlayerData::kMaxGems);
+    EXPECT_EQ(engine::KeyValueStore::Instance().GetInt("GemUser"), ThePlayerData::kMaxGems);
+}
+
 }  // namespace
