@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "game/foundation/FoundationContext.h"
 #include "game/foundation/TheEventManager.h"
+#include "game/progression/VictoryJournal.h"
 
 TheDataManager* TheDataManager::Instance = nullptr;
 
@@ -78,6 +79,8 @@ void TheDataManager::ResetMyGame() {
         std::string path = engine::DataFolder::PersistentDataPath() + "/UserData_" + std::to_string(world) + ".xml";
         if (engine::DataFolder::Exists(path)) engine::DataFolder::Delete(path);
     }
+    // A victory cut short before the reset must not be finished after it.
+    if (engine::DataFolder::Exists(VictoryJournal::File())) engine::DataFolder::Delete(VictoryJournal::File());
     Store().DeleteAll();
     Store().Save();
 }

@@ -10,6 +10,7 @@
 #include "game/foundation/TheEnumManager.h"
 #include "game/progression/TheLoadXmlManager.h"
 #include "game/progression/ThePathDataManager.h"
+#include "game/progression/VictoryJournal.h"
 
 InitDataToSDAndroid* InitDataToSDAndroid::Instance = nullptr;
 
@@ -57,6 +58,7 @@ void InitDataToSDAndroid::CopyMissingFiles(const std::vector<TextAsset>& assets)
 void InitDataToSDAndroid::Awake() {
     Instance = this;
     CopyMissingFiles(m_data);
+    VictoryJournal::FinishCutShort();
     m_bLoadDataDone = true;
     StartCoroutine(IeLoadProgression());
 }

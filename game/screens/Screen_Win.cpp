@@ -18,6 +18,7 @@
 #include "game/foundation/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheAdsManager.h"
+#include "game/progression/VictoryJournal.h"
 #include "game/screens/TheUIManager.h"
 
 namespace {
@@ -86,19 +87,8 @@ void Screen_Win::CommitResult() {
     const int32_t hearts = ThePrefabLevel::Instance ? ThePrefabLevel::Instance->CURRENT_HEART() : 0;
     iSTAR = data->GAME_CONFIG.GetVictoryStar(hearts, data->GAME_CONFIG.ORIGINAL_HEART);
     iGEM_OF_REWARED = data->GAME_CONFIG.GetVictoryGem(iSTAR, player.eDifficuft);
-    player.AddGems(iGEM_OF_REWARED);
-
-    MapManager::Map* world = data->MAP_MANAGER.GetMap(player.eCurrentMap);
-    MapManager::InfoLevel* level = world ? world->GetLevel(player.iCurrentLevel) : nullptr;
-    if (level) {
-        // The latest victory replaces the stored one, even a better one.
-        level->iStar = iSTAR;
-        level->eDifficuft = player.eDifficuft;
-        data->MAP_MANAGER.Save(player.eCurrentMap);
-    } else {
-        engine::Log::Error("victory not recorded: level " + std::to_string(player.iCurrentLevel + 1) + " of " +
-                           TheEnumManager::Name(player.eCurrentMap) + " is not loaded");
-    }
+    // Stars and gems are saved together: a kill half-way is finished at the next start.
+    VictoryJournal::Record(*data, iSTAR, iGEM_OF_REWARED);
 
     if (player.iCurrentLevel > 0 && player.iCurrentLevel % 4 == 0 && TheUIManager::Instance)
         TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::rate_us);

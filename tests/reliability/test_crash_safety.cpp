@@ -3,7 +3,10 @@
 // and checks that what is on disk is always one of the states the child passed through.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +28,7 @@
 #include "game/progression/InitDataToSDAndroid.h"
 #include "game/progression/TheLoadXmlManager.h"
 #include "game/progression/ThePathDataManager.h"
+#include "game/progression/VictoryJournal.h"
 #include "game/scenes/GameBoot.h"
 
 namespace {
@@ -174,6 +178,167 @@ TEST_F(CrashSafetyTest, KillsAtRandomMomentsLoseNothingAndNeverTearAFile) {
     EXPECT_GT(last.stars, 20);  // the children did earn
     std::printf("after 200 kills: %lld gems, %lld stock, stars of round %lld\n", static_cast<long long>(last.gems),
                 static_cast<long long>(last.stock), static_cast<long long>(last.stars));
+}
+
+// A victory saved by a traced child that is killed at its k-th step that changes a file: the
+// entry or the exit of an open for writing, a write, an fsync, a truncation, a rename or an
+// unlink. k runs from 1 until the child finishes without being killed.
+struct TracedVictory {
+    bool finished = false;  // the child ran through: k was past its last step
+    int steps = 0;          // steps seen after the victory began
+};
+
+bool ChangesAFile(const __ptrace_syscall_info& info) {
+    switch (info.entry.nr) {
+        case SYS_openat: return (info.entry.args[2] & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
+#ifdef SYS_open
+        case SYS_open: return (info.entry.args[1] & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
+#endif
+#ifdef SYS_rename
+        case SYS_rename: case SYS_unlink: case SYS_link:
+#endif
+        case SYS_write: case SYS_pwrite64: case SYS_writev: case SYS_pwritev: case SYS_fsync: case SYS_fdatasync:
+        case SYS_ftruncate: case SYS_renameat: case SYS_renameat2: case SYS_unlinkat: case SYS_linkat:
+            return true;
+        default: return false;
+    }
+}
+
+// A data folder played before: 180 gems and the initial star files.
+void MakePlayedFolder(const fs::path& dir) {
+    fs::create_directories(dir);
+    engine::KeyValueStore& store = engine::KeyValueStore::Instance();
+    ASSERT_TRUE(store.Open(GameStoreFile(dir)));
+    store.SetInt("FirstTime", 1);
+    store.SetInt("GemUser", 180);
+    ASSERT_TRUE(store.Save());
+    store.Close();
+    InitDataToSDAndroid::CopyMissingFiles(InitDataToSDAndroid::LoadInitialStarFiles(BULWARK_CONTENT_DIR));
+}
+
+// The child: loads the played game, then (after a marking getppid) wins level 5 of world 1
+// with three stars and 25 gems through the victory's own save.
+[[noreturn]] void WinOnce(const fs::path& dir) {
+    engine::Log::SetEcho(false);
+    engine::Runtime::Reset();
+    engine::DataFolder::SetRoot(dir);
+    LevelLibrary::SetContentDir(BULWARK_CONTENT_DIR);
+    engine::KeyValueStore::Instance().Open(GameStoreFile(dir));
+    TheDataManager* dm = nullptr;
+    {
+        engine::BuildScope scope;
+        dm = engine::CreateObject("TheDataManager")->AddComponent<TheDataManager>();
+        for (int i = 0; i < 4; ++i) dm->LIST_MAP_DATA.push_back({static_cast<MAP>(i), "World"});
+    }
+    engine::Runtime::Current().Step(1.f / 60.f);
+    dm->MAP_MANAGER.Init();
+    dm->THE_PLAYER.eCurrentMap = MAP::map1;
+    dm->THE_PLAYER.iCurrentLevel = 4;
+    dm->THE_PLAYER.eDifficuft = TheEnumManager::DIFFICUFT::Hard;
+    syscall(SYS_getppid);  // the mark: counting starts here
+    const bool saved = VictoryJournal::Record(*dm, 3, 25);
+    _exit(saved ? 0 : 6);
+}
+
+TracedVictory WinAndKillAtStep(const fs::path& dir, int k) {
+    TracedVictory r;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        raise(SIGSTOP);
+        WinOnce(dir);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    bool counting = false;
+    bool lastEntryCounts = false;
+    int signal = 0;
+    for (;;) {
+        ptrace(PTRACE_SYSCALL, pid, nullptr, signal);
+        signal = 0;
+        if (waitpid(pid, &status, 0) != pid) break;
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            r.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return r;
+        }
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            signal = WSTOPSIG(status);  // hand on whatever the child was sent
+            continue;
+        }
+        __ptrace_syscall_info info{};
+        if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) continue;
+        bool step = false;
+        if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+            if (info.entry.nr == SYS_getppid) counting = true;
+            lastEntryCounts = counting && ChangesAFile(info);
+            step = lastEntryCounts;
+        } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
+            step = lastEntryCounts;
+            lastEntryCounts = false;
+        }
+        if (step && ++r.steps == k) break;
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return r;
+}
+
+TEST_F(CrashSafetyTest, AVictoryKilledAtAnyStepOfItsSaveKeepsStarsAndGemsTogether) {
+    const fs::path played = dir.string() + "-played";
+    MakePlayedFolder(played);
+    if (HasFatalFailure()) return;
+    int kills = 0, both = 0, neither = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("killed at step " + std::to_string(k));
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::copy(played, dir, fs::copy_options::recursive);
+        const TracedVictory run = WinAndKillAtStep(dir, k);
+        if (run.finished) {
+            EXPECT_EQ(run.steps, k - 1);
+            break;
+        }
+        ASSERT_LT(k, 400) << "the save never ends";
+        ++kills;
+        // The next start: leftovers go, a victory cut short is finished, then what is on disk.
+        engine::Log::SetEcho(false);
+        ASSERT_TRUE(engine::KeyValueStore::Instance().Open(GameStoreFile(dir)));
+        InitDataToSDAndroid::CopyMissingFiles(InitDataToSDAndroid::LoadInitialStarFiles(BULWARK_CONTENT_DIR));
+        VictoryJournal::FinishCutShort();
+        engine::Log::SetEcho(true);
+        const int32_t gems = engine::KeyValueStore::Instance().GetInt("GemUser");
+        engine::KeyValueStore::Instance().Close();
+        engine::XmlDocument doc;
+        std::string error;
+        ASSERT_TRUE(doc.LoadFile(dir / "UserData_1.xml", &error)) << error;
+        const auto levels = TheLoadXmlManager::ParseStarDocument(doc, MAP::map1, &error);
+        ASSERT_TRUE(levels && levels->size() == static_cast<size_t>(kLevels)) << error;
+        const MapManager::InfoLevel& level = (*levels)[4];
+        if (level.iStar == 3) {
+            ++both;
+            EXPECT_EQ(level.eDifficuft, TheEnumManager::DIFFICUFT::Hard);
+            EXPECT_EQ(gems, 205);
+        } else {
+            ++neither;
+            EXPECT_EQ(level.iStar, 0);
+            EXPECT_EQ(gems, 180);
+        }
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+            EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+            EXPECT_NE(name, VictoryJournal::File().filename().string());
+        }
+        if (HasFailure()) break;
+    }
+    std::error_code ec;
+    fs::remove_all(played, ec);
+    if (HasFailure()) return;
+    // Kills before the note leave neither; every later one is finished at the next start.
+    EXPECT_GT(neither, 0);
+    EXPECT_GT(both, neither);
+    std::printf("a victory killed at each of its %d steps: %d saved whole, %d not at all\n", kills, both, neither);
 }
 
 }  // namespace

@@ -253,4 +253,31 @@ TEST_F(DamagedDataTest, StoreRowsOfTheWrongTypeReadAsMissingAndTheRestIsKept) {
         EXPECT_EQ(LinesContaining(std::string("ignoring key \"") + key + "\""), 1) << key;
 }
 
+TEST_F(DamagedDataTest, AStartFinishesAVictoryCutShortAndNeverPaysItTwice) {
+    const struct { const char* what; int gemsOnDisk; std::string note; int stars, gems; } cases[] = {
+        {"killed before the gems", 42, "victory 1 1 3 2 42 67\n", 6, 67},
+        {"killed after the gems", 67, "victory 1 1 3 2 42 67\n", 6, 67},
+        {"the balance moved on", 50, "victory 1 1 3 2 42 67\n", 6, 50},
+        {"not a note", 42, "victory 1 1 9 2 42 67\n", 3, 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        PlayedBefore(c.gemsOnDisk);
+        WriteText(StarFile(1), WonFirstLevel());
+        WriteText(dir / "victory.journal", c.note);
+        BootToWorldSelection();
+        EXPECT_EQ(Stars(MAP::map1), c.stars);
+        EXPECT_EQ(TheDataManager::Instance->MAP_MANAGER.GetMap(MAP::map1)->GetLevel(1)->eDifficuft,
+                  c.stars == 6 ? TheEnumManager::DIFFICUFT::Hard : TheEnumManager::DIFFICUFT::Easy);
+        EXPECT_EQ(TheDataManager::Instance->THE_PLAYER.iGem(), c.gems);
+        EXPECT_FALSE(fs::exists(dir / "victory.journal"));
+        EXPECT_EQ(LinesContaining("victory.journal"), c.stars == 6 ? 0 : 1);
+    }
+    // A reset forgets a victory that was never finished.
+    WriteText(dir / "victory.journal", "victory 1 1 3 2 42 67\n");
+    TheDataManager::Instance->ResetMyGame();
+    EXPECT_FALSE(fs::exists(dir / "victory.journal"));
+}
+
 }  // namespace
