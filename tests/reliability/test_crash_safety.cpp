@@ -54,7 +54,8 @@ int64_t DecodeStars(const std::vector<MapManager::InfoLevel>& levels) {
     return n;
 }
 
-// The child: never returns. Writes one byte to `ready` once the game's data is loaded.
+// The child: never returns. Writes one byte to `ready` once the game's data is loaded, and one
+// after each round.
 [[noreturn]] void EarnForever(const fs::path& dir, int ready) {
     engine::Log::SetEcho(false);
     engine::Runtime::Reset();
@@ -86,7 +87,10 @@ int64_t DecodeStars(const std::vector<MapManager::InfoLevel>& levels) {
     if (n == 1) round(n++);
     const char byte = 1;
     if (write(ready, &byte, 1) != 1) _exit(4);
-    for (;; ++n) round(n);
+    for (;; ++n) {
+        round(n);
+        if (write(ready, &byte, 1) != 1) _exit(4);
+    }
 }
 
 struct OnDisk {
@@ -108,8 +112,9 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    // Starts a child, waits until it earns, lets it run `micros`, then kills it.
-    void RunAndKill(int micros) {
+    // Starts a child, waits until it earns (and, with `afterARound`, until it stored one more
+    // round, so that a slow disk still sees rounds stored), lets it run `micros`, then kills it.
+    void RunAndKill(int micros, bool afterARound) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t pid = fork();
@@ -120,12 +125,13 @@ protected:
         }
         close(fds[1]);
         char byte = 0;
-        const ssize_t got = read(fds[0], &byte, 1);
-        close(fds[0]);
+        ssize_t got = read(fds[0], &byte, 1);
+        if (got == 1 && afterARound) got = read(fds[0], &byte, 1);
         if (got == 1) usleep(static_cast<useconds_t>(micros));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        close(fds[0]);  // only now: a child writing to a closed pipe would die of SIGPIPE
         ASSERT_EQ(got, 1) << "the child stopped before earning, status " << status;
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped by itself, status " << status;
     }
@@ -162,7 +168,7 @@ TEST_F(CrashSafetyTest, KillsAtRandomMomentsLoseNothingAndNeverTearAFile) {
     OnDisk last;
     for (int kill = 0; kill < 200; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
-        RunAndKill(pause(rng));
+        RunAndKill(pause(rng), kill % 8 == 0);
         if (HasFatalFailure()) return;
         const OnDisk now = Inspect();
         // A round writes gems, then the stock, then the stars, so the stars lag at most one round.
