@@ -2,6 +2,7 @@
 // is already there, then loads the progression model a moment later.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,8 +26,10 @@ public:
     bool m_bLoadDataDone = false;   // every star file is in the data folder
 
     // The initial star files of every world from the content folder; throws std::runtime_error
-    // with "file: place: rule" when one is missing or breaks the star-file rules.
-    static std::vector<TextAsset> LoadInitialStarFiles(const std::filesystem::path& contentDir);
+    // with "file: place: rule" when one is missing or breaks the star-file rules, or holds
+    // other than `levelsPerWorld` levels (when that is given).
+    static std::vector<TextAsset> LoadInitialStarFiles(const std::filesystem::path& contentDir,
+                                                       int32_t levelsPerWorld = 0);
     // A surviving object carrying the copy; its files are written before this returns.
     static InitDataToSDAndroid* Create(std::vector<TextAsset> data);
     // Writes each asset to data folder + "/" + name + ".xml" where no file exists yet, after

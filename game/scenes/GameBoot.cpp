@@ -50,7 +50,7 @@ void BootGame(const BootOptions& opts) {
     LevelLibrary::SetContentDir(contentDir);
     LevelLibrary::DefineAll(TheEnumManager::Count<TheEnumManager::MAP>, scenes::kLevelsPerWorld);
     // Star files are in place before the first scene; the progression loads 0.2 s into the run.
-    InitDataToSDAndroid::Create(InitDataToSDAndroid::LoadInitialStarFiles(contentDir));
+    InitDataToSDAndroid::Create(InitDataToSDAndroid::LoadInitialStarFiles(contentDir, scenes::kLevelsPerWorld));
     scenes::RegisterAll();
     ResolvePrefabs(content);
 }

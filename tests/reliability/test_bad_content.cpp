@@ -215,6 +215,7 @@ TEST_F(BadContentTest, ASpoiledInitialStarFileStopsTheGameBeforeItPlays) {
         {"<World><Level><D>1</D><S>0</S></Level><Level><D>4</D><S>0</S></Level></World>",
          shown + "level 2, difficulty: must be a whole number from 1 to 3"},
         {"<World><Level><D>1</D><S>three</S></Level></World>", shown + "level 1, stars: must be a whole number from 0 to 3"},
+        {"<World><Level><D>1</D><S>0</S></Level></World>", shown + "root element: must hold the world's 30 levels, holds 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
