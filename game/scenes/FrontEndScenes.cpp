@@ -15,6 +15,7 @@
 #include "game/foundation/TheDataManager.h"
 #include "game/foundation/TheEnumManager.h"
 #include "game/scenes/Managers.h"
+#include "game/scenes/RewardScreens.h"
 #include "game/scenes/UiKit.h"
 #include "game/screens/MainCode_Slash.h"
 #include "game/screens/Main_LevelSelection.h"
@@ -40,6 +41,8 @@ namespace {
 
 constexpr float kBoardHalfWidth = 19.2f;  // world units between the two camera positions
 constexpr float kFadeInSeconds = 1.f;
+// The gem balance sits top left on both selection screens, beside the quit or back button.
+constexpr engine::Vector2 kGemBoardAt{-620.f, 460.f};
 
 // Front-end pictures the asset catalogue does not list yet get an entry of their own, so that
 // loading them logs nothing; the art generator may draw them like any other path.
@@ -262,6 +265,7 @@ void BuildWorldSelectionScene() {
     main->buSpin = links.spin;
     main->buSetting = links.setting;
     main->txtVersion = ui::MakeText(canvas, "txtVersion", {700.f, -520.f}, {480.f, 40.f}, "", 24);
+    BuildGemBoard(canvas, Board::KIND_OF_BOARD::gem, "BoardGem", kGemBoardAt);
     QuitConfirmation(canvas);
     FadeIn(canvas);
 }
@@ -303,6 +307,7 @@ void BuildLevelSelectionScene() {
     main->objButtonReward = &main->buRewardVideo->gameObject();
     main->objButtonReward->SetActive(false);
     main->buBugReport = LinkButton(canvas, "buBugReport", {0.f, -470.f}, "REPORT A BUG");
+    BuildGemBoard(canvas, Board::KIND_OF_BOARD::gem, "BoardGem", kGemBoardAt);
     BoardControls(canvas, *main);
     FadeIn(canvas);
 }

@@ -249,6 +249,37 @@ TEST_F(FrontScenesTest, AGiftTakenInThisRunIsNotOfferedAgainUntilTheNextRun) {
     EXPECT_EQ(Store().GetInt("day"), 11);
 }
 
+// Both selection screens show the gem balance on a gem board; its number follows every change
+// of the balance, and a tap on it opens the gem shop.
+TEST_F(FrontScenesTest, GemBoardsOnBothSelectionsFollowTheBalanceAndOpenTheShop) {
+    const auto gems = [] { return std::to_string(Data().THE_PLAYER.iGem()); };
+    Enter("WorldSelection");
+    const std::string world = "CanvasWorldSelection/BoardGem";
+    EXPECT_EQ(TextAt(world + "/TextValue"), "180");
+    Click("daily_gift/M_bButton1");  // the gift pays
+    Run(1.5f);
+    ASSERT_NE(gems(), "180");
+    EXPECT_EQ(TextAt(world + "/TextValue"), gems());
+    Click(world);
+    EXPECT_TRUE(Visible(SCREEN::shop_iap));
+    Ui().HidePopup(SCREEN::shop_iap);
+
+    Click("World_1");
+    ASSERT_TRUE(RunUntilScene("LevelSelection", 0.5f));
+    Frame();
+    const std::string level = "CanvasLevelSelection/BoardGem";
+    EXPECT_EQ(TextAt(level + "/TextValue"), gems());
+    const std::string before = gems();
+    Click("CanvasLevelSelection/buSpin");
+    Click("spin/buSpin");  // a spin is paid in gems
+    ASSERT_NE(gems(), before);
+    EXPECT_EQ(TextAt(level + "/TextValue"), gems());
+    Ui().HidePopup(SCREEN::spin);
+    Click(level);
+    EXPECT_TRUE(Visible(SCREEN::shop_iap));
+    EXPECT_EQ(TextAt("shop_iap/BoardGem/TextValue"), gems());
+}
+
 TEST_F(FrontScenesTest, ResetReturnsTheFreshInstallStateAtOnceAndAVictoryAfterItSaves) {
     Enter("WorldSelection");
     Ui().HidePopup(SCREEN::daily_gift);
