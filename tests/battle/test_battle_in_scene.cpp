@@ -3,11 +3,18 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/AppServices.h"
+#include "engine/Audio.h"
+#include "engine/AudioSource.h"
 #include "engine/Math.h"
 #include "engine/SpriteAnimation.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Template.h"
+#include "engine/Text.h"
+#include "game/audio_effects/MusicManager.h"
 #include "game/audio_effects/ObjectPolling.h"
+#include "game/battle/Main_Gameplay.h"
+#include "game/battle/Wave.h"
 #include "game/battle/SoldierLazer.h"
 #include "game/battle/TheEnemy.h"
 #include "game/battle/TheEnemyManager.h"
@@ -16,6 +23,7 @@
 #include "game/foundation/TheCharacterManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "tests/battle/test_battle_scene_fixture.h"
+#include "headless/HeadlessAudioDevice.h"
 #include "tools/PlayerActions.h"
 
 namespace battle_scene_test {
@@ -40,6 +48,11 @@ struct SoldierRecorder {
     void OnBorn(TheEnemy* e) {
         if (e->DATA->eEnemy == ENEMY_ID::Soldier) soldiers.push_back(e);
     }
+};
+
+struct TimeScalePosts {
+    int32_t count = 0;
+    void OnChange() { ++count; }
 };
 
 // Each strike's point, and the explosions on screen as its damage lands.
@@ -227,6 +240,62 @@ TEST_F(BattleInScene, ASoldierUsedAgainStartsAsANewCopyWould) {
     reused->GetComponent<TheEnemy>()->Init(ThePrefabLevel::Instance->LIST_ROAD_IN_LELVE.at(0));
     EXPECT_EQ(WalkSpeed(*reused->GetComponent<TheEnemy>()), WalkSpeed(fresh));
     TheEventManager::OnEnemyBorned.Unsubscribe(&born, &SoldierRecorder::OnBorn);
+}
+
+TEST_F(BattleInScene, LoadingTheLevelAsksForSixtyFramesTimeScaleOneAndAScreenKeptAwake) {
+    // What the screens before may have left: another frame rate, speed and screen setting.
+    engine::Time::targetFrameRate(30);
+    engine::Time::timeScale(0.5f);
+    engine::AppServices::KeepScreenAwake(false);
+    TimeScalePosts posts;
+    TheEventManager::OnChangeTimeScale.Subscribe(&posts, &TimeScalePosts::OnChange);
+    EnterBattle(1, 2);  // a level without the tutorial, which would stop the time
+    TheEventManager::OnChangeTimeScale.Unsubscribe(&posts, &TimeScalePosts::OnChange);
+    EXPECT_EQ(engine::Time::targetFrameRate(), 60);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_EQ(posts.count, 0);
+    EXPECT_TRUE(engine::AppServices::ScreenKeptAwake());
+}
+
+TEST_F(BattleInScene, OnlyTheLastWaveRestartsTheMusicAndShowsTheLastWaveBoard) {
+    EnterBattle(1, 2);
+    Run(0.5f);  // the waves are composed
+    ThePrefabLevel& level = *ThePrefabLevel::Instance;
+    const auto waves = static_cast<int32_t>(level.LIST_WAVE.size());
+    ASSERT_EQ(waves, level.MAX_WAVE);
+    ASSERT_GE(waves, 3);
+    auto musicPlays = [] {
+        int32_t n = 0;
+        for (const engine::AudioClip* c : MusicManager::Instance->LIST_SOUND_TRACK) n += headless::AudioDevice().PlayCount(c->name);
+        return n;
+    };
+    engine::GameObject* board = Main_Gameplay::Instance->m_objBoardWave;
+    struct Case {
+        int32_t wave;
+        const char* board;
+        int32_t restarts;
+    };
+    for (Case c : {Case{1, "WAVE 1", 0}, Case{waves - 1, nullptr, 0}, Case{waves, "LAST WAVE", 1}}) {
+        SCOPED_TRACE("wave " + std::to_string(c.wave));
+        // The waves before it have sent all their enemies.
+        for (Wave& w : level.LIST_WAVE)
+            if (w.iIndex < c.wave)
+                for (UnitWave& g : w.LIST_UNIT_WAVE) g.isCompleted = true;
+        const int32_t before = musicPlays();
+        level.LoadWave();
+        EXPECT_EQ(level.CURRENT_WAVE(), c.wave);
+        EXPECT_EQ(Main_Gameplay::Instance->m_txtWave->text(), std::to_string(c.wave) + "/" + std::to_string(waves));
+        EXPECT_EQ(musicPlays() - before, c.restarts);
+        EXPECT_TRUE(MusicManager::Instance->m_audioSource->isPlaying());
+        Run(0.9f);
+        EXPECT_FALSE(board->activeSelf());  // the board follows a second later
+        Run(0.2f);
+        ASSERT_TRUE(board->activeSelf());
+        const std::string want = c.board ? c.board : "WAVE " + std::to_string(c.wave);
+        EXPECT_EQ(board->GetComponentInChildren<engine::Text>(true)->text(), want);
+        EXPECT_EQ(musicPlays() - before, c.restarts);  // the board does not start another track
+        Run(2.5f);  // the board has gone again
+    }
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(EnemyUnitTest, WalksItsRoadInScaledTime) {
         Advance(c.arrivedBy - c.stillWalkingAt);
         EXPECT_FALSE(enemy->ALIVE) << c.timeScale;
         EXPECT_FALSE(enemy->gameObject().activeSelf());
-        EXPECT_EQ(enemy->POS(), EnenyPool::HIDE_POS);
+        EXPECT_EQ(enemy->POS(), (Vector2{1000.f, 1000.f}));  // parked far outside the view
         EXPECT_EQ(log.lines, (std::vector<std::string>{"completed", "destroy"})) << c.timeScale;
         TheEventManager::ClearAll();
     }

@@ -181,7 +181,7 @@ TEST_F(LevelRuntimeTest, CarrierSoldiersAreCountedBeforeTheCarrierLeaves) {
         TheEnemy* soldier = ref.Get();
         EXPECT_EQ(soldier->DATA->eEnemy, ENEMY_ID::Soldier);
         EXPECT_TRUE(soldier->ALIVE && soldier->gameObject().activeSelf());
-        EXPECT_LE(Vector2::Distance(soldier->POS(), at), BattleRules::kSoldierDropRadius + 1e-5f);
+        EXPECT_LE(Vector2::Distance(soldier->POS(), at), 0.4f + 1e-5f);  // the disc of radius 0.4 around it
         EXPECT_EQ(soldier->m_iIndexRoad, roadIndex);
         EXPECT_EQ(soldier->m_Road.Get(), carrier->m_Road.Get());
     }

@@ -51,14 +51,18 @@ TEST_F(WavesTest, GetPosClampsAndJittersFromThirdPoint) {
     };
     for (Case c : {Case{0, 0, true}, Case{1, 1, true}, Case{-3, 0, true}, Case{2, 2, false}, Case{99, 5, false}}) {
         const Vector2 p = road->LIST_ROAD[static_cast<size_t>(c.point)];
+        float farthest = 0.f;
         for (int draw = 0; draw < 20; ++draw) {
             const Vector2 got = road->GetPos(c.index);
             if (c.exact) {
                 EXPECT_EQ(got, p) << c.index;
             } else {
-                EXPECT_LE(Vector2::Distance(got, p), BattleRules::kRoadJitter + 1e-6f) << c.index;
+                // The disc of radius 0.25 around the point, and out toward its rim.
+                EXPECT_LE(Vector2::Distance(got, p), 0.25f + 1e-6f) << c.index;
+                farthest = std::max(farthest, Vector2::Distance(got, p));
             }
         }
+        if (!c.exact) EXPECT_GT(farthest, 0.15f) << c.index;
     }
     EXPECT_NE(road->GetPos(3), road->GetPos(3));  // drawn anew at every call
 }
@@ -185,7 +189,7 @@ TEST_F(WavesTest, PoolsParkTenCopiesAndGrowOnDemand) {
     ASSERT_EQ(tanks->LIST_ENEMY.size(), 10u);
     for (auto& ref : tanks->LIST_ENEMY) {
         EXPECT_FALSE(ref->activeSelf());
-        EXPECT_EQ(ref->transform().position(), Vector3(EnenyPool::HIDE_POS, 0.f));
+        EXPECT_EQ(ref->transform().position(), Vector3(1000.f, 1000.f, 0.f));  // parked far outside the view
     }
     std::vector<GameObject*> taken;
     for (int i = 0; i < 11; ++i) {

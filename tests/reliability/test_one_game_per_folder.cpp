@@ -106,7 +106,8 @@ protected:
 };
 
 TEST_F(OneGamePerFolderTest, ScriptsWinningAtOnceOnOneFolderEachCountOrAreRefused) {
-    const std::vector<std::string> win = {"script", VictoryScript().string(), "--seed", "3"};
+    // The script checks the exact outcome of its default seed.
+    const std::vector<std::string> win = {"script", VictoryScript().string()};
     // One win alone: the first-run gems plus this seed's reward.
     std::vector<std::string> alone = win;
     alone.insert(alone.end(), {"--data-dir", (dir / "alone").string()});
