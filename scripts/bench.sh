@@ -29,4 +29,5 @@ taskset -c 0 "$B" sim "$RUNS" 2>/dev/null
 taskset -c 0 "$B" overhead 100 1000 5000 2>/dev/null
 "$B" alloc 2>/dev/null
 taskset -c 0 "$B" levels "$RUNS" 2>/dev/null
+taskset -c 0 "$B" stars "$RUNS" 2>/dev/null
 "$B" window "$RUNS" 2>/dev/null
