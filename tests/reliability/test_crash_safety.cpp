@@ -190,9 +190,12 @@ TEST_F(CrashSafetyTest, KillsAtRandomMomentsLoseNothingAndNeverTearAFile) {
 // entry or the exit of an open for writing, a write, an fsync, a truncation, a rename or an
 // unlink. k runs from 1 until the child finishes without being killed.
 struct TracedVictory {
-    bool finished = false;  // the child ran through: k was past its last step
-    int steps = 0;          // steps seen after the victory began
+    bool untraceable = false;  // this system lets no process trace its child
+    bool finished = false;     // the child ran through: k was past its last step
+    int steps = 0;             // steps seen after the victory began
 };
+
+constexpr int kCannotTrace = 77;
 
 bool ChangesAFile(const __ptrace_syscall_info& info) {
     switch (info.entry.nr) {
@@ -250,12 +253,16 @@ TracedVictory WinAndKillAtStep(const fs::path& dir, int k) {
     TracedVictory r;
     const pid_t pid = fork();
     if (pid == 0) {
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kCannotTrace);
         raise(SIGSTOP);
         WinOnce(dir);
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) {
+        r.untraceable = WEXITSTATUS(status) == kCannotTrace;
+        return r;
+    }
     ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
     bool counting = false;
     bool lastEntryCounts = false;
@@ -301,6 +308,14 @@ TEST_F(CrashSafetyTest, AVictoryKilledAtAnyStepOfItsSaveKeepsStarsAndGemsTogethe
         fs::remove_all(dir, ec);
         fs::copy(played, dir, fs::copy_options::recursive);
         const TracedVictory run = WinAndKillAtStep(dir, k);
+        const char* skip = run.untraceable ? "this system does not let a test trace its child (ptrace refused)"
+                           // Kernels before 5.3 do not tell a tracer which system call stopped the child.
+                           : k == 1 && run.finished && run.steps == 0 ? "the kernel gives no system-call information"
+                                                                      : nullptr;
+        if (skip) {
+            fs::remove_all(played, ec);
+            GTEST_SKIP() << skip;
+        }
         if (run.finished) {
             EXPECT_EQ(run.steps, k - 1);
             break;
