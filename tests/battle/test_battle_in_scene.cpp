@@ -107,10 +107,10 @@ Span DrawnSpan(const engine::SpriteRenderer& r) {
 }
 
 TEST_F(BattleInScene, HomeDefenceStrikesFallAroundTheHomeOfEveryLevel) {
+    TheDataManager::Instance->THE_PLAYER.iSupport_HomeDefense(120);  // one for each level
     for (int32_t world = 1; world <= 4; ++world) {
         for (int32_t level = 1; level <= 30; ++level) {
             SCOPED_TRACE("world " + std::to_string(world) + " level " + std::to_string(level));
-            TheDataManager::Instance->THE_PLAYER.iSupport_HomeDefense(1);
             EnterBattle(world, level);
             const Vector2 home = Definition(world, level).homePosition;
             recorder = {};
