@@ -1,19 +1,45 @@
-// Parsing of the bulwark command line: one optional subcommand, then --flags with values.
+// The bulwark command line: one parser for every command. Values are typed and checked against
+// their ranges while parsing, so a command starts only with arguments it can use.
 #pragma once
 
-#include <map>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct CommandLine {
-    std::string command;  // "", "prefs", "sim", "script", ...
-    std::map<std::string, std::string> options;  // "--seconds" -> "5"; switches map to ""
-    std::vector<std::string> positional;
+#include "tools/BalanceCommand.h"
+#include "tools/Monkey.h"
+#include "tools/Simulator.h"
 
-    bool Has(const std::string& flag) const { return options.count(flag) != 0; }
-    std::optional<std::string> Get(const std::string& flag) const;
+struct ShotArgs {
+    std::string scene;
+    std::vector<std::string> place;  // "world=2", "level=7", "difficulty=hard"
+    std::optional<std::string> popup;
+    std::string out;  // empty: SCENE.png
+    int32_t width = 1280, height = 720;
 };
 
-// Flags that take a value; every other flag is a switch.
-CommandLine ParseCommandLine(int argc, char** argv, std::string* error);
+struct CommandLine {
+    std::string command;  // "" (the game), "prefs", "sim", "script", "shot", ...
+    std::filesystem::path dataDir;     // empty: the default data folder
+    std::filesystem::path contentDir;  // empty: found beside the build or the install
+    bool headless = false;
+    std::optional<double> seconds;  // of game time, headless
+
+    SimOptions sim;
+    bool json = false;
+    std::string scriptFile;
+    uint32_t seed = 1;  // of the script
+    bool window = false;
+    ShotArgs shot;
+    BalanceOptions balance;
+    MonkeyOptions monkey;
+    std::filesystem::path out;  // gen-levels, balance, icon
+    int32_t iconSize = 256;
+};
+
+// Parses argv into `cl`. Returns -1 when the command should run; otherwise the exit status to
+// end with, after printing: 0 for --help and --version, 2 for a usage error, whose one line
+// names the flag or argument and what it needs.
+int ParseCommandLine(int argc, char** argv, CommandLine& cl);

@@ -87,11 +87,6 @@ void RefitMainCamera(int32_t w, int32_t h) {
         cam->rect = SetViewOfCamera::ViewportFor(static_cast<float>(w), static_cast<float>(h));
 }
 
-bool ParseSize(const std::string& s, int32_t& w, int32_t& h) {
-    char tail = 0;
-    return std::sscanf(s.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
-}
-
 // Plays a script in the real window: every press and release travels through SDL's event queue
 // and the window's own pointer handling, and every frame is drawn and shown.
 class WindowScriptDriver final : public script::ScriptDriver {
@@ -178,32 +173,24 @@ int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& i
     return 0;
 }
 
-int RunShotCommand(const CommandLine& cl, const BootOptions& opts) {
-    if (cl.positional.empty()) {
-        std::fprintf(stderr, "bulwark: shot needs a scene name, e.g. \"bulwark shot Gameplay world=2 level=5\"\n");
-        return 2;
-    }
-    const std::string scene = cl.positional[0];
+int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& opts) {
+    const std::string& scene = args.scene;
     ShotPlace place;
     std::string placeError;
-    if (!ParseShotPlace({cl.positional.begin() + 1, cl.positional.end()}, place, placeError)) {
+    if (!ParseShotPlace(args.place, place, placeError)) {
         std::fprintf(stderr, "bulwark: %s\n", placeError.c_str());
         return 2;
     }
-    int32_t w = 1280, h = 720;
-    if (auto size = cl.Get("--size"); size && !ParseSize(*size, w, h)) {
-        std::fprintf(stderr, "bulwark: --size needs WIDTHxHEIGHT, got \"%s\"\n", size->c_str());
-        return 2;
-    }
+    const int32_t w = args.width, h = args.height;
     std::optional<TheUIManager::SCREEN> popup;
-    if (auto p = cl.Get("--popup")) {
-        popup = TheEnumManager::Parse<TheUIManager::SCREEN>(*p);
+    if (args.popup) {
+        popup = TheEnumManager::Parse<TheUIManager::SCREEN>(*args.popup);
         if (!popup) {
-            std::fprintf(stderr, "bulwark: unknown popup \"%s\"\n", p->c_str());
+            std::fprintf(stderr, "bulwark: unknown popup \"%s\"\n", args.popup->c_str());
             return 2;
         }
     }
-    const std::string out = cl.Get("--out").value_or(scene + ".png");
+    const std::string out = args.out.empty() ? scene + ".png" : args.out;
 
     // Offscreen and software-rendered, so a shot looks the same on every machine.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -216,7 +203,7 @@ int RunShotCommand(const CommandLine& cl, const BootOptions& opts) {
     // A shot must not touch the player's own data unless a folder is named.
     std::unique_ptr<TempDir> scratch;
     BootOptions boot = opts;
-    if (!cl.Has("--data-dir")) {
+    if (!namedDataDir) {
         scratch = std::make_unique<TempDir>("bulwark-shot");
         boot.dataDir = scratch->path();
     }
@@ -254,14 +241,8 @@ int RunShotCommand(const CommandLine& cl, const BootOptions& opts) {
     return ok ? 0 : 1;
 }
 
-int RunIconCommand(const CommandLine& cl) {
-    const std::string out = cl.Get("--out").value_or("bulwark.png");
-    int32_t size = 256;
-    if (auto s = cl.Get("--size")) size = std::atoi(s->c_str());
-    if (size < 16 || size > 1024) {
-        std::fprintf(stderr, "bulwark: --size must lie between 16 and 1024\n");
-        return 2;
-    }
+int RunIconCommand(const std::filesystem::path& outPath, int32_t size) {
+    const std::string out = outPath.string();
     std::vector<uint8_t> rgba = scenes::DrawSprite("UI/Logo", size, size);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), size, size, 32, size * 4,
                                                               SDL_PIXELFORMAT_ABGR8888);
@@ -275,11 +256,9 @@ int RunIconCommand(const CommandLine& cl) {
     return ok ? 0 : 1;
 }
 
-int RunWindowScriptCommand(const CommandLine& cl, const BootOptions& opts) {
+int RunWindowScriptCommand(const std::string& file, uint32_t seed, const BootOptions& opts) {
     std::vector<script::ScriptLine> lines;
-    uint32_t seed = 1;
-    if (int status = LoadScriptCommand(cl.options, cl.positional, lines, seed)) return status;
-    const std::string& file = cl.positional.front();
+    if (int status = LoadScriptCommand(file, lines)) return status;
     // The game's clock and sound stay headless, so a scripted run is the same on every machine;
     // only drawing and the pointer go through the window.
     headless::Install();

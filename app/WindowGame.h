@@ -2,17 +2,21 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "CommandLine.h"
 #include "game/scenes/GameBoot.h"
 
 // Plays in a window until it closes, the game quits or `interrupted` is set.
 int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& interrupted);
-// `bulwark shot SCENE [--popup SCREEN] [--out FILE.png] [--size WxH]`.
-int RunShotCommand(const CommandLine& cl, const BootOptions& opts);
+// `bulwark shot SCENE [--popup SCREEN] [--out FILE.png] [--size WxH]`; without a named data
+// folder the shot plays in a scratch one.
+int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& opts);
 // `bulwark script FILE --window [--seed N]`: the script played in a real window, its presses
 // sent through SDL's event queue; `shot FILE.png` lines save what the window shows. Exit
 // status as for the headless script command.
-int RunWindowScriptCommand(const CommandLine& cl, const BootOptions& opts);
+int RunWindowScriptCommand(const std::string& file, uint32_t seed, const BootOptions& opts);
 // `bulwark icon --out FILE.png [--size N]`: the game's icon, drawn like the rest of its art.
-int RunIconCommand(const CommandLine& cl);
+int RunIconCommand(const std::filesystem::path& out, int32_t size);

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "tools/LevelGenerator.h"
+#include "tools/StopSignal.h"
 
 extern char** environ;
 
@@ -272,6 +273,16 @@ std::vector<BalanceRun> RunBalance(const BalanceOptions& opts) {
     size_t next = 0, done = 0;
     if (opts.progress) DrawProgress(0, runs.size());
     while (done < runs.size()) {
+        if (stop::Requested()) {
+            // Children started by this run go with it; a report of part of the runs is none.
+            for (Child& c : live) {
+                kill(c.pid, SIGTERM);
+                waitpid(c.pid, nullptr, 0);
+                close(c.out);
+            }
+            if (opts.progress) std::fputc('\n', stderr);
+            return runs;
+        }
         while (live.size() < jobs && next < runs.size()) {
             live.push_back(Spawn(opts, runs[next], next));
             ++next;
@@ -429,55 +440,15 @@ std::vector<uint8_t> BalanceChartPng(const std::vector<BalanceRun>& runs, const 
     return EncodePng(cv.w, cv.h, cv.rgb);
 }
 
-int RunBalanceCommand(const std::map<std::string, std::string>& options, const BootOptions& boot) {
-    BalanceOptions opts;
+int RunBalanceCommand(BalanceOptions opts, const std::filesystem::path& out, const BootOptions& boot) {
     opts.contentDir = boot.contentDir;
-    auto get = [&](const char* flag) -> const std::string* {
-        auto it = options.find(flag);
-        return it == options.end() ? nullptr : &it->second;
-    };
-    if (auto* b = get("--bot")) opts.bot = *b;
-    if (auto* s = get("--seeds")) {
-        char* end = nullptr;
-        long v = std::strtol(s->c_str(), &end, 10);
-        if (s->empty() || *end != '\0' || v < 1 || v > 1000) {
-            std::fprintf(stderr, "bulwark: --seeds needs a whole number from 1 to 1000\n");
-            return 2;
-        }
-        opts.seeds = static_cast<int32_t>(v);
-    }
-    if (auto* d = get("--difficulty"); d && *d != "all") {
-        if (*d != "easy" && *d != "normal" && *d != "hard") {
-            std::fprintf(stderr, "bulwark: --difficulty must be easy, normal, hard or all\n");
-            return 2;
-        }
-        opts.difficulties = {*d};
-    }
-    if (auto* j = get("--jobs")) {
-        char* end = nullptr;
-        long v = std::strtol(j->c_str(), &end, 10);
-        if (j->empty() || *end != '\0' || v < 1 || v > 256) {
-            std::fprintf(stderr, "bulwark: --jobs needs a whole number from 1 to 256\n");
-            return 2;
-        }
-        opts.jobs = static_cast<int32_t>(v);
-    }
-    for (auto [flag, list, max] : {std::tuple{"--world", &opts.worlds, LevelGenerator::kWorlds},
-                                   std::tuple{"--level", &opts.levels, LevelGenerator::kLevelsPerWorld}})
-        if (auto* v = get(flag)) {
-            char* end = nullptr;
-            long n = std::strtol(v->c_str(), &end, 10);
-            if (v->empty() || *end != '\0' || n < 1 || n > max) {
-                std::fprintf(stderr, "bulwark: %s must lie between 1 and %d\n", flag, max);
-                return 2;
-            }
-            *list = {static_cast<int32_t>(n)};
-        }
-    fs::path out = "docs/balance";
-    if (auto* o = get("--out")) out = *o;
     opts.progress = true;
 
     auto runs = RunBalance(opts);
+    if (stop::Requested()) {
+        std::fprintf(stderr, "bulwark: balance stopped by signal %d; no report written\n", stop::Signal());
+        return stop::ExitStatus();
+    }
     std::error_code ec;
     fs::create_directories(out, ec);
     if (ec) throw std::runtime_error("cannot create " + out.string() + ": " + ec.message());

@@ -40,7 +40,8 @@ struct BalanceCell {
     double MeanHearts() const { return runs ? static_cast<double>(hearts) / runs : 0.0; }
 };
 
-// Every run, in the order of the options (difficulty, world, level, seed).
+// Every run, in the order of the options (difficulty, world, level, seed). Returns early, with
+// the children stopped, when SIGINT or SIGTERM arrives.
 std::vector<BalanceRun> RunBalance(const BalanceOptions& opts);
 
 // The Markdown report of a set of runs.
@@ -51,4 +52,6 @@ std::vector<uint8_t> BalanceChartPng(const std::vector<BalanceRun>& runs, const 
 // An RGB image as a PNG file (stored deflate blocks: no compression library needed).
 std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<uint8_t>& rgb);
 
-int RunBalanceCommand(const std::map<std::string, std::string>& options, const BootOptions& boot);
+// Writes README.md and balance.png into `out`. SIGINT or SIGTERM stops the children and writes
+// nothing; the exit status is then 128 + the signal.
+int RunBalanceCommand(BalanceOptions opts, const std::filesystem::path& out, const BootOptions& boot);

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <map>
-#include <string>
+#include <filesystem>
 
 #include "game/scenes/GameBoot.h"
 
-// `bulwark gen-levels [--out DIR]`: writes the generated level templates (default: the
+// `bulwark gen-levels [--out DIR]`: writes the generated level templates to `out` (empty: the
 // content folder's Data/Levels) and returns the process exit status.
-int RunGenLevelsCommand(const std::map<std::string, std::string>& options, const BootOptions& boot);
+int RunGenLevelsCommand(const std::filesystem::path& out, const BootOptions& boot);

@@ -23,6 +23,7 @@
 #include "game/screens/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
 #include "tools/PlayerActions.h"
+#include "tools/StopSignal.h"
 #include "tools/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +121,10 @@ MonkeyReport RunMonkey(const MonkeyOptions& opts) {
     int64_t framesAway = 0;  // frames since the last battle began
     std::vector<engine::Button*> buttons;
     while ((opts.frames <= 0 || report.frames < opts.frames) && report.failure.empty()) {
+        if (stop::Requested()) {
+            report.interrupted = true;
+            break;
+        }
         if (opts.wallSeconds > 0.0 && (report.frames & 63) == 0 &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() >= opts.wallSeconds)
             break;
@@ -176,21 +181,7 @@ MonkeyReport RunMonkey(const MonkeyOptions& opts) {
     return report;
 }
 
-int RunMonkeyCommand(const std::map<std::string, std::string>& options, const BootOptions& boot) {
-    auto number = [&options](const char* flag, double def) {
-        auto it = options.find(flag);
-        if (it == options.end()) return def;
-        char* end = nullptr;
-        const double v = std::strtod(it->second.c_str(), &end);
-        if (it->second.empty() || *end != '\0' || !(v >= 0.0))
-            throw std::runtime_error(std::string(flag) + " needs a number, got \"" + it->second + "\"");
-        return v;
-    };
-    MonkeyOptions opts;
-    opts.wallSeconds = number("--minutes", options.count("--frames") ? 0.0 : 1.0) * 60.0;
-    opts.frames = static_cast<int64_t>(number("--frames", 0.0));
-    opts.seed = static_cast<uint32_t>(number("--seed", 1.0));
-    if (options.count("--data-dir")) opts.dataDir = boot.dataDir;
+int RunMonkeyCommand(MonkeyOptions opts, const BootOptions& boot) {
     opts.contentDir = boot.contentDir;
     const MonkeyReport r = RunMonkey(opts);
     std::printf("frames %lld, clicks %lld, taps %lld, battles %lld, scene changes %lld\n",
@@ -199,6 +190,11 @@ int RunMonkeyCommand(const std::map<std::string, std::string>& options, const Bo
     if (!r.failure.empty()) {
         std::fprintf(stderr, "bulwark: monkey: %s\n", r.failure.c_str());
         return 1;
+    }
+    if (r.interrupted) {
+        std::fprintf(stderr, "bulwark: monkey stopped by signal %d after %lld frames\n", stop::Signal(),
+                     static_cast<long long>(r.frames));
+        return stop::ExitStatus();
     }
     return 0;
 }

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "game/scenes/GameBoot.h"
@@ -27,11 +26,12 @@ struct MonkeyReport {
     int64_t sceneChanges = 0;
     uint64_t digest = 0;       // of the scenes, coins, hearts and gems seen, frame by frame
     std::string failure;       // the first broken invariant, empty when none
+    bool interrupted = false;  // SIGINT or SIGTERM ended the run early
 };
 
 // Throws std::exception for bad content, like the game.
 MonkeyReport RunMonkey(const MonkeyOptions& opts);
 
 // `bulwark monkey [--minutes M] [--frames N] [--seed S]`: returns the process exit status,
-// 1 when an invariant broke.
-int RunMonkeyCommand(const std::map<std::string, std::string>& options, const BootOptions& boot);
+// 1 when an invariant broke, 128 + the signal when SIGINT or SIGTERM stopped it.
+int RunMonkeyCommand(MonkeyOptions opts, const BootOptions& boot);

@@ -17,6 +17,7 @@
 #include "headless/HeadlessBackend.h"
 #include "tools/Bots.h"
 #include "tools/PlayerActions.h"
+#include "tools/StopSignal.h"
 #include "tools/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -70,7 +71,8 @@ SimResult RunSimulation(const SimOptions& opts) {
     const int64_t maxFrames = static_cast<int64_t>(opts.maxSimSeconds * 60.0);
     std::array<int32_t, 6> mostDefenders{};
     int32_t mostTotal = 0;
-    for (int64_t frame = 0; !Finished() && rt.time - simStart < opts.maxSimSeconds && frame < maxFrames; ++frame) {
+    for (int64_t frame = 0; !Finished() && rt.time - simStart < opts.maxSimSeconds && frame < maxFrames && !stop::Requested();
+         ++frame) {
         bot->Act(level);
         rt.Step(step);
         if (frame % 60 == 0) {  // the build mix, read once a simulated second as a player sees it
@@ -86,6 +88,7 @@ SimResult RunSimulation(const SimOptions& opts) {
     auto wallEnd = std::chrono::steady_clock::now();
 
     SimResult r;
+    r.interrupted = stop::Requested() && !Finished();
     r.win = TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Winning;
     if (ThePrefabLevel* lv = ThePrefabLevel::Instance) {
         r.hearts = lv->CURRENT_HEART();

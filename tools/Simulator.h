@@ -29,10 +29,12 @@ struct SimResult {
     int32_t coins = 0;
     double simSeconds = 0.0;
     double wallMs = 0.0;
+    bool interrupted = false;  // SIGINT or SIGTERM stopped the battle: the outcome is not one
     // The defenders on the field, by kind (DEFENDER order), when the field held the most.
     std::array<int32_t, 6> defenders{};
 };
 
-// Throws std::exception with a message for bad options or content.
+// Throws std::exception with a message for bad options or content. Stops at the end of the frame
+// in which SIGINT or SIGTERM arrived (see tools/StopSignal.h).
 SimResult RunSimulation(const SimOptions& opts);
 std::string FormatSimResult(const SimResult& r, bool json);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -111,6 +112,97 @@ TEST_F(CliTest, RelativeContentAndDataFoldersAreTakenFromTheWorkingFolder) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("\"result\": \"win\""), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir / "data/prefs.sqlite"));
+}
+
+struct Usage {
+    std::string args;
+    std::string error;  // the first line of stderr after "bulwark: "
+};
+
+// A usage error stops before anything starts: exit 2, one line naming the flag, nothing on stdout.
+TEST_F(CliTest, UsageErrorsNameTheFlagAndExitTwo) {
+    const fs::path script = dir / "ok.bwk";
+    std::ofstream(script) << "start Gameplay\nexpect-coins 200\n";
+    std::ofstream(dir / "big.bwk") << std::string((1 << 20) + 1, '#');
+    const std::string seedRange = "expected a whole number from 0 to 4294967295, got ";
+    const std::vector<Usage> cases = {
+        {"--bogus", "unknown flag \"--bogus\""},
+        {"sim --world 1 --turbo", "sim: unknown flag \"--turbo\""},
+        {"sim --level 1 extra", "sim: unexpected argument \"extra\""},
+        {"no-such-command", "unknown command \"no-such-command\""},
+        {"sim --seed --json", "--seed: needs a value, found the flag \"--json\""},
+        {"sim --json --data-dir", "--data-dir needs a value"},
+        {"sim --world 1 --world 2", "sim: --world given more than once"},
+        {"sim --json --json", "sim: --json given more than once"},
+        {"--data-dir " + (dir / "a").string() + " sim --data-dir " + (dir / "b").string(), "--data-dir given more than once"},
+        {"--headless --seconds inf", "--seconds: expected a number from 0 to 86400, got \"inf\""},
+        {"--headless --seconds 1e308", "--seconds: expected a number from 0 to 86400, got \"1e308\""},
+        {"--headless --seconds ''", "--seconds: expected a number from 0 to 86400, got \"\""},
+        {"--headless --seconds 0x10", "--seconds: expected a number from 0 to 86400, got \"0x10\""},
+        {"--headless --seconds nan", "--seconds: expected a number from 0 to 86400, got \"nan\""},
+        {"--seconds 2", "--seconds requires --headless"},
+        {"--headless sim", "--headless is for playing the game, not for sim"},
+        {"sim --world 0x10", "--world: expected a whole number from 1 to 4, got \"0x10\""},
+        {"sim --level 010", "--level: expected a whole number from 1 to 30, got \"010\""},
+        {"sim --level 31", "--level: expected a whole number from 1 to 30, got \"31\""},
+        {"sim --difficulty extreme", "--difficulty: must be easy, normal or hard, got \"extreme\""},
+        {"sim --seed 4294967296", "--seed: " + seedRange + "\"4294967296\""},
+        {"sim --seed -1", "--seed: " + seedRange + "\"-1\""},
+        {"script " + script.string() + " --seed 4294967296", "--seed: " + seedRange + "\"4294967296\""},
+        {"monkey --seed 4294967296", "--seed: " + seedRange + "\"4294967296\""},
+        {"--data-dir ''", "--data-dir: must not be empty"},
+        {"sim --content-dir ''", "--content-dir: must not be empty"},
+        {"script .", "FILE: \".\" is not a regular file"},
+        {"script /dev/zero", "FILE: \"/dev/zero\" is not a regular file"},
+        {"script " + (dir / "big.bwk").string(), "FILE: \"" + (dir / "big.bwk").string() + "\" is larger than 1048576 bytes"},
+        {"script " + (dir / "none.bwk").string(), "FILE: no file \"" + (dir / "none.bwk").string() + "\""},
+        {"script", "FILE is required"},
+        {"monkey --frames 99999999999999999999", "--frames: expected a whole number from 1 to 5184000, got \"99999999999999999999\""},
+        {"monkey --minutes 0", "--minutes: expected a number above 0 to 1440, got \"0\""},
+        {"monkey --frames 10 --minutes 1", "--minutes excludes --frames"},
+        {"balance --jobs 0", "--jobs: expected a whole number from 1 to 256, got \"0\""},
+        {"balance --difficulty all --difficulty easy", "balance: --difficulty given more than once"},
+        {"shot Menu --size 0x5", "--size: expected WIDTHxHEIGHT, each from 1 to 8192, got \"0x5\""},
+        {"icon --size 2000", "--size: expected a whole number from 16 to 1024, got \"2000\""},
+    };
+    for (const Usage& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome r = Exec(c.args + " 2>" + (dir / "err").string(), "");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        std::ifstream err(dir / "err");
+        std::string first;
+        std::getline(err, first);
+        EXPECT_EQ(first, "bulwark: " + c.error);
+    }
+}
+
+// The documented commands and flags still run, and the seed's whole range is taken by each.
+TEST_F(CliTest, EveryDocumentedCommandRuns) {
+    const fs::path script = dir / "ok.bwk";
+    std::ofstream(script) << "start Gameplay\nexpect-coins 200\n";
+    const std::string data = DataDir();
+    const std::vector<std::string> commands = {
+        "--headless --seconds 0.5 " + data,
+        "prefs " + data,
+        "sim --world 1 --level 1 --difficulty easy --bot idle --seed 4294967295 --json " + data,
+        "--data-dir " + (dir / "data").string() + " sim --bot idle --seed=0",
+        "script " + script.string() + " --seed 4294967295 " + data,
+        "monkey --frames 60 --seed 4294967295",
+        "shot Menu --out " + (dir / "menu.png").string() + " --size 320x180",
+        "icon --out " + (dir / "icon.png").string() + " --size 32",
+        "gen-levels --out " + (dir / "levels").string(),
+        "balance --bot idle --seeds 1 --difficulty easy --world 1 --level 1 --jobs 1 --out " + (dir / "report").string(),
+    };
+    for (const std::string& c : commands) {
+        SCOPED_TRACE(c);
+        Outcome r = ExecWithErrors(c);
+        EXPECT_EQ(r.status, 0) << r.out;
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir / "menu.png"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "icon.png"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "levels/World_4/Level_30.json"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "report/README.md"));
 }
 
 }  // namespace

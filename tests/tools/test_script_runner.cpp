@@ -224,13 +224,13 @@ TEST_F(ScriptGame, CommandReportsFileAndLine) {
     std::ofstream(failing) << "start Gameplay\n\nexpect-hearts 3\n";
     ShutdownGame();
     const BootOptions boot{dir / "data", BULWARK_CONTENT_DIR};
-    EXPECT_EQ(RunScriptCommand({}, {good.string()}, boot), 0);
+    EXPECT_EQ(RunScriptCommand(good.string(), 1, boot), 0);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunScriptCommand({}, {bad.string()}, boot), 1);
-    EXPECT_EQ(RunScriptCommand({{"--seed", "7"}}, {failing.string()}, boot), 1);
-    EXPECT_EQ(RunScriptCommand({{"--seed", "x"}}, {good.string()}, boot), 2);
-    EXPECT_EQ(RunScriptCommand({}, {}, boot), 2);
+    EXPECT_EQ(RunScriptCommand(bad.string(), 1, boot), 1);
+    EXPECT_EQ(RunScriptCommand(failing.string(), 7, boot), 1);
+    EXPECT_EQ(RunScriptCommand(dir.string(), 1, boot), 1);  // a folder is named, never read
     const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("bulwark: script " + dir.string() + " is a folder, not a file"), std::string::npos) << err;
     EXPECT_NE(err.find(bad.string() + ":2: N must be a whole number or a range MIN..MAX, got \"lots\""), std::string::npos) << err;
     EXPECT_NE(err.find(failing.string() + ":3: expected hearts 3, saw 15"), std::string::npos) << err;
     headless::Install();
