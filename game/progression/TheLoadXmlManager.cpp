@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 #include "engine/DataFolder.h"
@@ -122,14 +123,21 @@ Opened RestoreFromInitial(MAP map, const std::string& fault, const std::string& 
 // `doc` ends up holding the world's star document: the file as it is, a short file completed
 // from the initial copy, or the initial copy itself.
 Opened OpenOrRestore(MAP map, engine::XmlDocument& doc) {
+    // The initial copy completes, bounds or replaces the file; a sound file is used without it.
     Initial initial;
-    if (!LoadInitial(map, initial)) return Opened::failed;
+    const bool haveInitial = LoadInitial(map, initial);
     const size_t worldLevels = initial.levels;
 
     const std::string path = ThePathDataManager::GetPath_UserData(map);
     std::string fault;
     size_t levels = 0;
-    switch (LoadStarFile(path, map, worldLevels * kSurplusFactor, doc, &levels, &fault)) {
+    const size_t maxLevels = haveInitial ? worldLevels * kSurplusFactor : std::numeric_limits<size_t>::max();
+    const Read read = LoadStarFile(path, map, maxLevels, doc, &levels, &fault);
+    if (read != Read::ok && !haveInitial) {
+        engine::Log::Error("star file " + path + " " + fault + ", and there is no initial copy to play from");
+        return Opened::failed;
+    }
+    switch (read) {
         case Read::ok:
             break;
         case Read::unreadable:

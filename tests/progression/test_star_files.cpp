@@ -147,6 +147,20 @@ TEST_F(ProgressionTest, DamagedFileRestoresThatWorldOnlyAndKeepsTheDamagedCopy) 
     }
 }
 
+TEST_F(ProgressionTest, ASoundFileIsSavedEvenWhenTheInitialCopyIsGoneSinceTheStart) {
+    Load();
+    dm->THE_PLAYER.eCurrentMap = MAP::map1;
+    World(MAP::map1).GetLevel(3)->iStar = 2;
+    LevelLibrary::SetContentDir(dir / "no-content");
+    EXPECT_TRUE(Model().Save(MAP::map1));
+    EXPECT_EQ(TheLoadXmlManager::LoadStarWorldfromXml(MAP::map1)[3].iStar, 2);
+    // A file that needs the initial copy cannot be played without it, and is left as it is.
+    Write(MAP::map1, "<World><Level>");
+    EXPECT_TRUE(TheLoadXmlManager::LoadStarWorldfromXml(MAP::map1).empty());
+    EXPECT_EQ(ReadText(StarFile(MAP::map1)), "<World><Level>");
+    EXPECT_TRUE(engine::Log::Contains("there is no initial copy to play from"));
+}
+
 TEST_F(ProgressionTest, DamageFoundAtSaveTimeIsSetAsideAndTheVictoryStillStored) {
     Load();
     dm->THE_PLAYER.eCurrentMap = MAP::map1;
