@@ -10,6 +10,7 @@
 
 #include "engine/Xml.h"
 #include "game/progression/TheLoadXmlManager.h"
+#include "game/progression/VictoryJournal.h"
 #include "progression/test_progression_fixture.h"
 
 namespace {
@@ -193,6 +194,33 @@ TEST_F(ProgressionTest, InterruptedSaveLeavesTheOldFileIntact) {
     EXPECT_EQ(ReadText(StarFile(MAP::map1)), StarDocument({1, 1}));
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// A victory whose star file cannot be written keeps its note, and the next start stores the
+// stars without paying the gems again.
+TEST_F(ProgressionTest, AVictoryWhoseStarsFailedToSaveIsStoredAtTheNextStartAndPaidOnce) {
+    Load();
+    dm->THE_PLAYER.eCurrentMap = MAP::map1;
+    dm->THE_PLAYER.iCurrentLevel = 2;
+    dm->THE_PLAYER.iGem(100);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 256;  // the note fits, the star file does not
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = VictoryJournal::Record(*dm, 3, 25);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(dm->THE_PLAYER.iGem(), 125);
+    EXPECT_EQ(ReadText(StarFile(MAP::map1)), Initial(MAP::map1));
+    ASSERT_TRUE(fs::exists(VictoryJournal::File()));
+    VictoryJournal::FinishCutShort();
+    EXPECT_EQ(TheLoadXmlManager::LoadStarWorldfromXml(MAP::map1)[2].iStar, 3);
+    EXPECT_EQ(dm->THE_PLAYER.iGem(), 125);
+    EXPECT_FALSE(fs::exists(VictoryJournal::File()));
 }
 
 TEST_F(ProgressionTest, FieldsMustBeWholeDecimalIntegers) {
