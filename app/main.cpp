@@ -8,6 +8,7 @@
 #include "WindowGame.h"
 #include "engine/AppServices.h"
 #include "engine/DataFolder.h"
+#include "engine/DataFolderLock.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -45,13 +46,30 @@ fs::path FindDataDir(const CommandLine& cl) {
     return engine::DataFolder::DefaultRoot();
 }
 
+// Reads the store as it is on disk: no folder, store or lock file is made and nothing is moved.
 int PrintPrefs(const fs::path& dataDir) {
-    engine::DataFolder::SetRoot(dataDir);
-    auto& store = engine::KeyValueStore::Instance();
-    store.Open(GameStoreFile(dataDir));
-    for (const auto& [key, value] : store.Entries()) std::printf("%s %s\n", key.c_str(), value.c_str());
-    store.Close();
-    return 0;
+    using engine::DataFolderLock;
+    std::string error;
+    switch (DataFolderLock::Acquire(dataDir, DataFolderLock::Mode::Shared, &error)) {
+        case DataFolderLock::Outcome::Held: break;
+        case DataFolderLock::Outcome::InUse:
+            std::fprintf(stderr, "bulwark: %s\n", DataFolderInUse(dataDir).what());
+            return kExitDataFolderInUse;
+        case DataFolderLock::Outcome::ReadOnly:
+        case DataFolderLock::Outcome::Failed:
+            std::fprintf(stderr, "bulwark: %s\n", error.c_str());
+            return 1;
+    }
+    const fs::path file = GameStoreFile(dataDir);
+    const engine::KeyValueStore::Contents contents = engine::KeyValueStore::Inspect(file);
+    DataFolderLock::Release();
+    if (!contents.found) {
+        std::fprintf(stderr, "bulwark: no store at %s\n", file.c_str());
+        return 1;
+    }
+    for (const auto& [key, value] : contents.entries) std::printf("%s %s\n", key.c_str(), value.c_str());
+    for (const std::string& fault : contents.faults) std::fprintf(stderr, "bulwark: %s\n", fault.c_str());
+    return contents.faults.empty() ? 0 : 1;
 }
 
 int RunHeadless(std::optional<double> seconds, const BootOptions& opts) {

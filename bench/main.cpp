@@ -7,6 +7,7 @@
 #include "BattleBench.h"
 #include "ContentBench.h"
 #include "OverheadBench.h"
+#include "SaveBench.h"
 #include "StarFileBench.h"
 
 namespace {
@@ -17,7 +18,8 @@ const char* kUsage =
     "       bulwark_bench alloc             heap allocations per frame of a steady battle\n"
     "       bulwark_bench window            start-up, frame times and peak memory under Xvfb\n"
     "       bulwark_bench levels [RUNS]     reading and checking every level file at start-up\n"
-    "       bulwark_bench stars [RUNS]      reading star files, per level and at start-up\n";
+    "       bulwark_bench stars [RUNS]      reading star files, per level and at start-up\n"
+    "       bulwark_bench save [SAVES]      frame times of frames that save the store\n";
 
 }  // namespace
 
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
         if (cmd == "alloc") return bench::RunAllocBench(args);
         if (cmd == "levels") return bench::RunLevelCheckBench(args);
         if (cmd == "stars") return bench::RunStarFileBench(args);
+        if (cmd == "save") return bench::RunSaveBench(args);
         if (cmd == "window") return bench::RunWindowBench(argv[0], args);
         if (cmd == "startup-child") return bench::RunStartupChild(args);
         if (cmd == "battle-child") return bench::RunBattleChild(args);

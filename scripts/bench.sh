@@ -28,6 +28,7 @@ B="$BUILD/bench/bulwark_bench"
 taskset -c 0 "$B" sim "$RUNS" 2>/dev/null
 taskset -c 0 "$B" overhead 100 1000 5000 2>/dev/null
 "$B" alloc 2>/dev/null
+"$B" save 2>/dev/null
 taskset -c 0 "$B" levels "$RUNS" 2>/dev/null
 taskset -c 0 "$B" stars "$RUNS" 2>/dev/null
 "$B" window "$RUNS" 2>/dev/null

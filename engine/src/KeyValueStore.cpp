@@ -1,9 +1,21 @@
 #include "engine/KeyValueStore.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
@@ -13,27 +25,30 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
-// The rollback journal with synchronous=FULL: one file plus a short-lived journal, and a
-// committed Save survives a power cut. WAL would buy concurrency the game does not need.
-constexpr const char* kSetup =
-    "PRAGMA journal_mode=DELETE;"
-    "PRAGMA synchronous=FULL;"
+using Values = std::map<std::string, KeyValueStore::Value>;
+
+constexpr const char* kTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " type TEXT NOT NULL,"  // 'int' or 'string'
     " int_value INTEGER,"
     " text_value TEXT);";
 
-bool IsDamage(int rc) {
-    rc &= 0xff;
-    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
-}
+// The write-ahead log with synchronous=NORMAL: a commit is one write() into the log, no
+// fsync, so a save costs the frame tens of microseconds and survives a killed process. The
+// log is never checkpointed on the game thread: the syncer thread flushes it to the disk after
+// each save and folds it into the database once it grows (see Syncer).
+constexpr const char* kGameThreadSetup =
+    "PRAGMA synchronous=NORMAL;"
+    "PRAGMA wal_autocheckpoint=0;";
+
+// The sidecar files SQLite keeps beside a database.
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+constexpr const char* kNewSuffix = ".new-";
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) {
-        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-    }
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -43,8 +58,7 @@ public:
     sqlite3_stmt* get() { return stmt_; }
 
     void BindText(int index, const std::string& text) {
-        if (ok()) rc_ = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
-                                          SQLITE_TRANSIENT);
+        if (ok()) rc_ = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
     void BindInt(int index, int64_t value) {
         if (ok()) rc_ = sqlite3_bind_int64(stmt_, index, value);
@@ -60,8 +74,7 @@ public:
     }
     std::string Text(int column) {
         auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
-                 : std::string();
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
     }
 
 private:
@@ -69,136 +82,363 @@ private:
     int rc_ = SQLITE_OK;
 };
 
-struct OpenFailure {
-    bool damaged = false;
-    std::string reason;
-};
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-void MoveSidecar(const fs::path& file, const fs::path& aside, const char* ending) {
-    const fs::path sidecar = file.string() + ending;
-    if (DataFolder::Exists(sidecar)) DataFolder::MoveNoReplace(sidecar, aside.string() + ending);
+// ---- files, never through a link -----------------------------------------------------------
+
+enum class Kind { Missing, Regular, Link, Other };
+
+Kind KindOf(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Other;
+    if (S_ISLNK(st.st_mode)) return Kind::Link;
+    return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
 }
 
-// A journal left beside the damaged file must go with it: SQLite would otherwise replay it
-// into the fresh database.
-std::optional<fs::path> MoveDamaged(const fs::path& file) {
+const char* KindText(Kind kind) { return kind == Kind::Link ? "a symbolic link" : "not a plain file"; }
+
+fs::path Sidecar(const fs::path& file, const char* ending) { return file.string() + ending; }
+
+// The path SQLite opens: the folder resolved (the player may keep the data folder behind a
+// link), the file's own name not, so SQLITE_OPEN_NOFOLLOW refuses a link in its place.
+fs::path OpenPath(const fs::path& file) {
+    std::error_code ec;
+    const fs::path folder = fs::canonical(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec);
+    return ec ? file : folder / file.filename();
+}
+
+bool SyncPath(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void SyncFolderOf(const fs::path& file) { SyncPath(file.parent_path(), O_RDONLY | O_DIRECTORY); }
+
+// Copies a plain file into `to`, which must not exist yet.
+bool CopyFile(const fs::path& from, const fs::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            if (ok) done += w;
+        }
+        if (!ok) break;
+    }
+    ok = ok && ::fsync(out) == 0;
+    ::close(in);
+    ok = ::close(out) == 0 && ok;
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+// Keeps the damaged store as the first free <file>.damaged-<n>: a plain file is copied with
+// its log (so what it held stays readable beside it), anything else is moved there as it is.
+std::optional<fs::path> KeepAside(const fs::path& file, Kind kind) {
     for (int n = 1; n <= 1000; ++n) {
         const fs::path aside = file.string() + ".damaged-" + std::to_string(n);
-        if (DataFolder::Exists(aside)) continue;
-        if (!DataFolder::MoveNoReplace(file, aside)) {
-            if (DataFolder::Exists(aside)) continue;
+        if (KindOf(aside) != Kind::Missing) continue;
+        if (kind != Kind::Regular) {
+            if (DataFolder::MoveNoReplace(file, aside)) return aside;
+            if (KindOf(aside) != Kind::Missing) continue;
             return std::nullopt;
         }
-        MoveSidecar(file, aside, "-journal");
-        MoveSidecar(file, aside, "-wal");
-        DataFolder::Delete(file.string() + "-shm");
+        if (!CopyFile(file, aside)) {
+            if (KindOf(aside) != Kind::Missing && errno == EEXIST) continue;
+            return std::nullopt;
+        }
+        for (const char* ending : {"-wal", "-journal"})
+            if (KindOf(Sidecar(file, ending)) == Kind::Regular) CopyFile(Sidecar(file, ending), Sidecar(aside, ending));
+        SyncFolderOf(file);
         return aside;
     }
     return std::nullopt;
 }
 
-}  // namespace
-
-struct StoreIo {
-    using Values = std::map<std::string, KeyValueStore::Value>;
-
-    static bool Fail(sqlite3* db, int rc, OpenFailure& failure) {
-        failure.damaged = IsDamage(rc);
-        failure.reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        return false;
+// A link or a folder in place of a log file is never the store's own: SQLite would refuse to
+// write (it opens logs without following links), so it is removed or moved out of the way.
+void ClearStrangeSidecars(const fs::path& file) {
+    for (const char* ending : kSidecars) {
+        const fs::path sidecar = Sidecar(file, ending);
+        const Kind kind = KindOf(sidecar);
+        if (kind == Kind::Missing || kind == Kind::Regular) continue;
+        if (kind == Kind::Link ? DataFolder::Delete(sidecar) : DataFolder::MoveAside(sidecar, "damaged").has_value())
+            Log::Error("key-value store: " + sidecar.string() + " was " + KindText(kind) + "; removed it");
     }
+}
 
-    static bool QuickCheck(sqlite3* db, OpenFailure& failure) {
-        Statement check(db, "PRAGMA quick_check(1)");
-        if (!check.Step()) return Fail(db, check.rc(), failure);
-        const std::string verdict = check.Text(0);
-        if (verdict == "ok") return true;
-        failure = {true, verdict};
-        return false;
+// New stores are built under a temporary name and renamed into place, so a kill leaves either
+// no store or a whole one; a temporary file left by a killed process goes here.
+void RemoveLeftoverBuilds(const fs::path& file) {
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string prefix = file.filename().string() + kNewSuffix;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) == 0 && KindOf(folder / name) == Kind::Regular)
+            ::unlink((folder / name).c_str());
     }
+    ::closedir(dir);
+}
 
-    static void LoadRow(Statement& rows, Values& values) {
-        sqlite3_stmt* s = rows.get();
-        const std::string key = rows.Text(0), type = rows.Text(1);
-        KeyValueStore::Value value;
-        if (type == "int" && sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
-            const int64_t n = sqlite3_column_int64(s, 2);
-            if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max()) {
-                value.number = static_cast<int32_t>(n);
-                values[key] = value;
-                return;
-            }
-        } else if (type == "string") {
-            value.isInt = false;
-            value.text = rows.Text(3);
-            values[key] = value;
-            return;
-        }
-        Log::Error("key-value store: ignoring key \"" + key + "\" with a malformed value");
-    }
+// ---- reading --------------------------------------------------------------------------------
 
-    static bool Load(sqlite3* db, Values& values, OpenFailure& failure) {
-        Statement rows(db, "SELECT key, type, int_value, text_value FROM prefs");
-        while (rows.Step()) LoadRow(rows, values);
-        if (rows.rc() == SQLITE_DONE) return true;
-        Fail(db, rows.rc(), failure);
-        // A prefs table without our columns is another program's file, as unusable as a
-        // damaged one; leaving it in place would lose every later save.
-        if ((rows.rc() & 0xff) == SQLITE_ERROR) failure.damaged = true;
-        return false;
-    }
+// What a store file holds, as far as it can be read.
+struct Snapshot {
+    Values values;
+    std::vector<std::string> malformed;  // keys whose rows cannot be read
+    std::string damage;                  // why the file is not a sound store; empty when it is
+};
 
-    static sqlite3* Open(const fs::path& file, Values& values, OpenFailure& failure) {
-        sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
-        bool ok = rc == SQLITE_OK || Fail(db, rc, failure);
-        if (ok) {
-            sqlite3_busy_timeout(db, 2000);
-            rc = sqlite3_exec(db, kSetup, nullptr, nullptr, nullptr);
-            ok = (rc == SQLITE_OK || Fail(db, rc, failure)) && QuickCheck(db, failure) &&
-                 Load(db, values, failure);
-        }
-        if (ok) return db;
+sqlite3* OpenDatabase(const fs::path& path, int flags, std::string* error) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error) *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
-        values.clear();
         return nullptr;
     }
+    sqlite3_busy_timeout(db, 2000);
+    return db;
+}
 
-    static bool Exec(sqlite3* db, const char* sql) {
-        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+void ReadRow(Statement& rows, Snapshot& snap) {
+    sqlite3_stmt* s = rows.get();
+    const std::string key = rows.Text(0), type = rows.Text(1);
+    KeyValueStore::Value value;
+    if (type == "int" && sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
+        const int64_t n = sqlite3_column_int64(s, 2);
+        if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max()) {
+            value.number = static_cast<int32_t>(n);
+            snap.values[key] = value;
+            return;
+        }
+    } else if (type == "string") {
+        value.isInt = false;
+        value.text = rows.Text(3);
+        snap.values[key] = value;
+        return;
+    }
+    snap.malformed.push_back(key);
+}
+
+// Every row that can be read, then SQLite's own check of the pages the rows did not touch.
+void ReadStore(sqlite3* db, Snapshot& snap) {
+    {
+        Statement rows(db, "SELECT key, type, int_value, text_value FROM prefs");
+        while (rows.Step()) ReadRow(rows, snap);
+        // A prefs table without our columns is another program's file, as unusable as a
+        // damaged one.
+        if (rows.rc() != SQLITE_DONE) {
+            snap.damage = sqlite3_errmsg(db);
+            return;
+        }
+    }
+    Statement check(db, "PRAGMA quick_check(1)");
+    if (!check.Step()) {
+        snap.damage = sqlite3_errmsg(db);
+        return;
+    }
+    if (const std::string verdict = check.Text(0); verdict != "ok") snap.damage = verdict;
+}
+
+// Reads the store at `path` in place; the connection stays open for the caller when the file
+// is a sound store that can be written, else it is closed and the reason is in `damage`.
+sqlite3* OpenForGame(const fs::path& path, Snapshot& snap) {
+    std::string error;
+    sqlite3* db = OpenDatabase(path, SQLITE_OPEN_READWRITE, &error);
+    if (!db) {
+        snap.damage = error;
+        return nullptr;
+    }
+    ReadStore(db, snap);
+    if (snap.damage.empty() && snap.malformed.empty()) {
+        // A store that takes no write is as lost as a torn one: every later reward would be.
+        Statement mode(db, "PRAGMA journal_mode=WAL");
+        const bool wal = mode.Step() && mode.Text(0) == "wal";
+        if (!wal || !Exec(db, kGameThreadSetup) || !Exec(db, "PRAGMA user_version=1"))
+            snap.damage = std::string("cannot be written: ") + (wal ? sqlite3_errmsg(db) : "the log cannot be made");
+    }
+    if (snap.damage.empty() && snap.malformed.empty()) return db;
+    sqlite3_close(db);
+    return nullptr;
+}
+
+bool WriteRow(sqlite3* db, const std::string& key, const Values& values) {
+    auto it = values.find(key);
+    if (it == values.end()) {
+        Statement del(db, "DELETE FROM prefs WHERE key = ?1");
+        del.BindText(1, key);
+        del.Step();
+        return del.rc() == SQLITE_DONE;
+    }
+    Statement put(db, "INSERT OR REPLACE INTO prefs (key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4)");
+    put.BindText(1, key);
+    if (it->second.isInt) {
+        put.BindText(2, "int");
+        put.BindInt(3, it->second.number);
+        put.BindNull(4);
+    } else {
+        put.BindText(2, "string");
+        put.BindNull(3);
+        put.BindText(4, it->second.text);
+    }
+    put.Step();
+    return put.rc() == SQLITE_DONE;
+}
+
+// A whole new store holding `values`, made under a temporary name beside `file`, synced, then
+// renamed over it. The logs of the file it replaces go first: SQLite would replay them into
+// the new one.
+bool PutNewStore(const fs::path& file, const Values& values, std::string* error) {
+    std::string temp = file.string() + kNewSuffix + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *error = std::string("cannot create ") + temp + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    sqlite3* db = OpenDatabase(temp, SQLITE_OPEN_READWRITE, error);
+    // No log of its own: a torn temporary file is never renamed into place.
+    bool ok = db && Exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL;") && Exec(db, kTable) &&
+              Exec(db, "BEGIN");
+    for (auto it = values.begin(); ok && it != values.end(); ++it) ok = WriteRow(db, it->first, values);
+    ok = ok && Exec(db, "COMMIT");
+    if (!ok && db) *error = sqlite3_errmsg(db);
+    if (db) sqlite3_close(db);
+    ok = ok && SyncPath(temp, O_RDONLY);
+    for (const char* ending : kSidecars)
+        if (ok && KindOf(Sidecar(file, ending)) == Kind::Regular) ::unlink(Sidecar(file, ending).c_str());
+    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+        *error = std::string("cannot rename ") + temp + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolderOf(file);
+    return true;
+}
+
+std::string TooShort(off_t size) {
+    if (size == 0) return "the file is empty";
+    return "the file holds only " + std::to_string(size) + (size == 1 ? " byte" : " bytes");
+}
+
+std::string Joined(const std::vector<std::string>& keys) {
+    std::string text;
+    for (const std::string& key : keys) text += (text.empty() ? "\"" : ", \"") + key + "\"";
+    return text;
+}
+
+}  // namespace
+
+// ---- the syncer -----------------------------------------------------------------------------
+
+// Brings the disk up to date off the game thread. After each save it flushes the log file
+// (fdatasync on its own descriptor: no SQLite lock, so the game thread never waits for it);
+// once the log has grown past a few megabytes it folds it into the database through its own
+// connection and makes the first write into the restarted log itself, because that write
+// syncs the log's header while it holds the write lock.
+class KeyValueStore::Syncer {
+public:
+    explicit Syncer(const fs::path& path) : path_(path), thread_([this] { Run(); }) {}
+    ~Syncer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        sqlite3_close(db_);
+    }
+    Syncer(const Syncer&) = delete;
+    Syncer& operator=(const Syncer&) = delete;
+
+    void Saved() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pending_ = true;
+        }
+        wake_.notify_one();
     }
 
-    static bool WriteKey(sqlite3* db, const std::string& key, const Values& values) {
-        auto it = values.find(key);
-        if (it == values.end()) {
-            Statement del(db, "DELETE FROM prefs WHERE key = ?1");
-            del.BindText(1, key);
-            del.Step();
-            return del.rc() == SQLITE_DONE;
-        }
-        Statement put(db, "INSERT OR REPLACE INTO prefs (key, type, int_value, text_value) "
-                          "VALUES (?1, ?2, ?3, ?4)");
-        put.BindText(1, key);
-        if (it->second.isInt) {
-            put.BindText(2, "int");
-            put.BindInt(3, it->second.number);
-            put.BindNull(4);
-        } else {
-            put.BindText(2, "string");
-            put.BindNull(3);
-            put.BindText(4, it->second.text);
-        }
-        put.Step();
-        return put.rc() == SQLITE_DONE;
+    // SQLite's commit hook of the game thread's connection: the pages in the log now.
+    static int Committed(void* self, sqlite3*, const char*, int pages) {
+        static_cast<Syncer*>(self)->logged_.store(pages, std::memory_order_relaxed);
+        return SQLITE_OK;
     }
+
+private:
+    static constexpr int kFoldPages = 1000;  // about 4 MB
+
+    void Run() {
+        const fs::path log = Sidecar(path_, "-wal");
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return pending_ || stop_; });
+            if (stop_) break;
+            pending_ = false;
+            lock.unlock();
+            const int fd = ::open(log.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0) {
+                ::fdatasync(fd);
+                ::close(fd);
+            }
+            if (logged_.load(std::memory_order_relaxed) > kFoldPages) Fold();
+            lock.lock();
+        }
+    }
+
+    void Fold() {
+        if (!db_) db_ = OpenDatabase(path_, SQLITE_OPEN_READWRITE, nullptr);
+        if (!db_) return;
+        Exec(db_, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0;");
+        // Saves arriving meanwhile leave the log partly folded; the next wake tries again.
+        int logged = -1, folded = -2;
+        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
+        if (rc == SQLITE_OK && logged == folded) Exec(db_, "PRAGMA user_version=1");
+    }
+
+    fs::path path_;
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool pending_ = false, stop_ = false;
+    std::atomic<int> logged_{0};
+    std::thread thread_;
 };
+
+
+// ---- the store ------------------------------------------------------------------------------
 
 KeyValueStore& KeyValueStore::Instance() {
     static KeyValueStore store;
     return store;
 }
 
+KeyValueStore::KeyValueStore() = default;
 KeyValueStore::~KeyValueStore() { Close(); }
 
 bool KeyValueStore::Open(const fs::path& path) {
@@ -206,31 +446,69 @@ bool KeyValueStore::Open(const fs::path& path) {
     const fs::path file = DataFolder::Resolve(path);
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    OpenFailure failure;
-    db_ = StoreIo::Open(file, values_, failure);
-    if (!db_ && failure.damaged) {
-        std::optional<fs::path> aside = MoveDamaged(file);
-        if (aside) {
-            Log::Error("key-value store " + file.string() + " is damaged (" + failure.reason +
-                       "); moved to " + aside->string() + ", starting empty");
-            db_ = StoreIo::Open(file, values_, failure);
+    const fs::path where = OpenPath(file);
+    RemoveLeftoverBuilds(where);
+    ClearStrangeSidecars(where);
+
+    Snapshot snap;
+    const Kind kind = KindOf(where);
+    if (kind == Kind::Regular) {
+        struct stat st {};
+        // Shorter than SQLite's header: no store of ours was ever that (new ones are renamed
+        // into place whole), so it is what is left of one.
+        if (::lstat(where.c_str(), &st) == 0 && st.st_size < 100)
+            snap.damage = TooShort(st.st_size);
+        else
+            db_ = OpenForGame(where, snap);
+    } else if (kind != Kind::Missing) {
+        snap.damage = std::string("it is ") + KindText(kind) + ", not followed";
+    }
+
+    if (!db_) {
+        std::string error;
+        std::optional<fs::path> aside;
+        const bool damaged = kind != Kind::Missing;
+        if (damaged) aside = KeepAside(where, kind);
+        if (damaged && !aside) {
+            error = "cannot keep a copy of it beside";
+        } else if (PutNewStore(where, snap.values, &error)) {
+            Snapshot fresh;
+            db_ = OpenForGame(where, fresh);
+            if (!db_) error = fresh.damage.empty() ? "the new store cannot be read" : fresh.damage;
+        }
+        if (damaged) {
+            const std::string what = snap.damage.empty() ? "rows that cannot be read (" + Joined(snap.malformed) + ")"
+                                                         : snap.damage;
+            if (db_)
+                Log::Error("key-value store " + file.string() + " is damaged (" + what + "); kept as " +
+                           aside->string() + ", " + std::to_string(snap.values.size()) + " readable keys carried over");
+            else
+                Log::Error("key-value store " + file.string() + " is damaged (" + what + ") and cannot be replaced (" +
+                           error + "); playing on without saving");
+        } else if (!db_) {
+            Log::Error("cannot open key-value store " + file.string() + ": " + error + "; playing on without saving");
         }
     }
-    if (!db_) {
-        Log::Error("cannot open key-value store " + file.string() + ": " + failure.reason);
-        return false;
-    }
+    // What could be read is played with even when nothing can be saved.
+    values_ = std::move(snap.values);
+    startedEmpty_ = values_.empty();
+    if (!db_) return false;
     file_ = file;
+    syncer_ = std::make_unique<Syncer>(where);
+    sqlite3_wal_hook(db_, &Syncer::Committed, syncer_.get());
     return true;
 }
 
 void KeyValueStore::Close() {
+    syncer_.reset();  // first: the game thread's connection is the last and removes the log
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     file_.clear();
     values_.clear();
     dirty_.clear();
     deleteAll_ = false;
+    startedEmpty_ = true;
+    failing_ = false;
 }
 
 int32_t KeyValueStore::GetInt(const std::string& key, int32_t def) const {
@@ -276,32 +554,80 @@ bool KeyValueStore::Save() {
     if (db_ && !WritePending()) return false;
     dirty_.clear();
     deleteAll_ = false;
+    failing_ = false;
+    if (syncer_) syncer_->Saved();
     return true;
 }
 
 bool KeyValueStore::WritePending() {
-    bool ok = StoreIo::Exec(db_, "BEGIN IMMEDIATE");
-    if (!ok) {
-        Log::Error("key-value store: save failed: " + std::string(sqlite3_errmsg(db_)));
-        return false;
+    bool ok = Exec(db_, "BEGIN IMMEDIATE");
+    std::string reason;
+    if (ok) {
+        ok = !deleteAll_ || Exec(db_, "DELETE FROM prefs");
+        for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) ok = WriteRow(db_, *it, values_);
+        if (ok && Exec(db_, "COMMIT")) return true;
+        // Keep the reason of the first failure for the log line; ROLLBACK would overwrite it.
+        reason = sqlite3_errmsg(db_);
+        Exec(db_, "ROLLBACK");
+    } else {
+        reason = sqlite3_errmsg(db_);
     }
-    ok = !deleteAll_ || StoreIo::Exec(db_, "DELETE FROM prefs");
-    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it)
-        ok = StoreIo::WriteKey(db_, *it, values_);
-    if (ok && StoreIo::Exec(db_, "COMMIT")) return true;
-    // Keep the reason of the first failure for the log line; ROLLBACK would overwrite it.
-    const std::string reason = sqlite3_errmsg(db_);
-    StoreIo::Exec(db_, "ROLLBACK");
-    Log::Error("key-value store: save failed, nothing written: " + reason);
+    if (!failing_) Log::Error("key-value store: save failed, nothing written: " + reason);
+    failing_ = true;
     return false;
 }
 
-std::vector<std::pair<std::string, std::string>> KeyValueStore::Entries() const {
-    std::vector<std::pair<std::string, std::string>> entries;
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
+    std::vector<Entry> entries;
     entries.reserve(values_.size());
     for (const auto& [key, value] : values_)
         entries.emplace_back(key, value.isInt ? std::to_string(value.number) : value.text);
     return entries;
+}
+
+KeyValueStore::Contents KeyValueStore::Inspect(const fs::path& path) {
+    Contents contents;
+    const fs::path file = DataFolder::Resolve(path);
+    const Kind kind = KindOf(file);
+    if (kind == Kind::Missing) return contents;
+    contents.found = true;
+    if (kind != Kind::Regular) {
+        contents.faults.push_back(file.string() + " is " + KindText(kind) + ", not followed");
+        return contents;
+    }
+    // SQLite would replay a log or roll back a journal into the file itself, and make an index
+    // beside it: it reads a private copy instead.
+    std::string folder = (fs::temp_directory_path() / "bulwark-prefs-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        contents.faults.push_back(std::string("cannot make a temporary folder: ") + std::strerror(errno));
+        return contents;
+    }
+    const fs::path copy = fs::path(folder) / "prefs.sqlite";
+    Snapshot snap;
+    if (!CopyFile(file, copy)) {
+        snap.damage = std::string("cannot be read: ") + std::strerror(errno);
+    } else {
+        for (const char* ending : {"-wal", "-journal"})
+            if (KindOf(Sidecar(file, ending)) == Kind::Regular) CopyFile(Sidecar(file, ending), Sidecar(copy, ending));
+        struct stat st {};
+        std::string error;
+        if (::stat(copy.c_str(), &st) == 0 && st.st_size < 100) {
+            snap.damage = TooShort(st.st_size);
+        } else if (sqlite3* db = OpenDatabase(copy, SQLITE_OPEN_READWRITE, &error)) {
+            ReadStore(db, snap);
+            sqlite3_close(db);
+        } else {
+            snap.damage = error;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    for (const auto& [key, value] : snap.values)
+        contents.entries.emplace_back(key, value.isInt ? std::to_string(value.number) : value.text);
+    for (const std::string& key : snap.malformed)
+        contents.faults.push_back("key \"" + key + "\" holds a value that cannot be read");
+    if (!snap.damage.empty()) contents.faults.push_back(file.string() + " is damaged: " + snap.damage);
+    return contents;
 }
 
 }  // namespace engine

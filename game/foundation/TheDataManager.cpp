@@ -66,6 +66,13 @@ void TheDataManager::TIME_SCALE(float value) {
 
 void TheDataManager::Init() {
     if (!FIRST_TIME_TO_PLAY()) return;
+    // A store that already held keys lost only its "FirstTime" row (the store reports such a
+    // repair): the defaults would overwrite the gems and stocks that were read, so they are
+    // for a fresh store only.
+    if (!Store().HasKey("FirstTime") && !Store().StartedEmpty()) {
+        SaveInt("FirstTime", 1);
+        return;
+    }
     THE_PLAYER.iSupport_CoinX5(2);
     THE_PLAYER.iSupport_Freeze(2);
     THE_PLAYER.iSupport_HomeDefense(2);

@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "engine/DataFolder.h"
 #include "engine/KeyValueStore.h"
@@ -177,6 +179,35 @@ TEST_F(Storage, OnlySavedChangesReachTheFile) {
     EXPECT_EQ(ReadRaw(file), (Rows{{"FirstTime", "int:1"}}));
 }
 
+// Saves only append to the store's log; the helper thread folds the log into the database
+// once it grows, so a long session keeps it to a few megabytes and loses nothing.
+TEST_F(Storage, ALongSessionOfSavesKeepsTheLogSmallAndEverySaveInTheFile) {
+    const fs::path file = root_ / "prefs.db";
+    KeyValueStore& store = KeyValueStore::Instance();
+    ASSERT_TRUE(store.Open(file));
+    const std::string big(3000, 'g');  // each save writes a few pages
+    constexpr int kSaves = 3000;
+    for (int i = 0; i < kSaves; ++i) {
+        store.SetString("note" + std::to_string(i % 50), big + std::to_string(i));
+        store.SetInt("GemUser", i);
+        ASSERT_TRUE(store.Save());
+        if (i % 100 == 99) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Unfolded, the log would hold every page of every save (about 95 MB); folded, about 1000
+    // pages plus what came in while a fold ran.
+    EXPECT_LT(fs::file_size(file.string() + "-wal"), uintmax_t{40} << 20) << "the log was never folded";
+    // The database file alone, without its log, holds the folded saves.
+    const fs::path alone = root_ / "alone.db";
+    fs::copy_file(file, alone);
+    EXPECT_GT(std::stoi(ReadRaw(alone)["GemUser"].substr(4)), kSaves / 2);
+    EXPECT_EQ(ReadRaw(file)["GemUser"], "int:" + std::to_string(kSaves - 1));  // read by another connection
+    store.Close();
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(store.GetInt("GemUser"), kSaves - 1);
+    EXPECT_EQ(store.GetString("note49"), big + std::to_string(kSaves - 1));
+}
+
 // A valid store file cut in half, as a crash of the file system might leave it.
 std::string TruncatedDatabase(const fs::path& scratch) {
     KeyValueStore& store = KeyValueStore::Instance();
@@ -203,7 +234,9 @@ TEST_F(Storage, DamagedStoreIsMovedAsideAndReplaced) {
         WriteBytes(file, damaged);
         WriteBytes(file.string() + "-journal", "stale journal");
         ASSERT_TRUE(store.Open(file));
-        EXPECT_TRUE(store.Entries().empty());
+        // What could be read before the cut is carried over, and nothing else.
+        for (const auto& [key, value] : store.Entries()) EXPECT_EQ(value, std::string(100, 'v')) << key;
+        if (n == 1) EXPECT_TRUE(store.Entries().empty());
 
         // Earlier copies are kept; each damage takes the next number.
         const fs::path aside = file.string() + ".damaged-" + std::to_string(n);
@@ -225,12 +258,12 @@ TEST_F(Storage, DamagedStoreIsMovedAsideAndReplaced) {
 }
 
 TEST_F(Storage, UnopenableStoreFallsBackToMemory) {
-    fs::create_directories(root_ / "prefs.db");  // a folder where the file should be
+    WriteBytes(root_ / "folder", "a file where the store's folder should be");
     KeyValueStore& store = KeyValueStore::Instance();
-    EXPECT_FALSE(store.Open(root_ / "prefs.db"));
+    EXPECT_FALSE(store.Open(root_ / "folder" / "prefs.db"));
     EXPECT_FALSE(store.IsOpen());
     EXPECT_TRUE(Log::Contains("cannot open key-value store"));
-    EXPECT_FALSE(fs::exists(root_ / "prefs.db.damaged-1"));  // not damage: nothing moved
+    EXPECT_EQ(FolderListing(root_), std::vector<std::string>{"folder"});  // nothing made or moved
     store.SetInt("GemUser", 3);
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(store.GetInt("GemUser"), 3);

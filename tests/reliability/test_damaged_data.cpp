@@ -173,84 +173,160 @@ TEST_F(DamagedDataTest, MissingStarFilesOfAPlayedGameAreCopiedAgainAndASecondDam
     EXPECT_EQ(Stars(MAP::map1), 3);
 }
 
+// A store damaged one way. `outside` is a path beyond the data folder that links point at.
 struct StoreDamage {
     const char* what;
-    bool movedAside;  // false: the file is usable as it stands
-    void (*make)(const fs::path& store);
+    bool carried;  // the keys of the previous run can still be read and are kept
+    void (*make)(const fs::path& store, const fs::path& outside);
 };
 
-TEST_F(DamagedDataTest, ADamagedStoreIsMovedAsideAndTheGameStartsWithTheFirstRunDefaults) {
+void SetByte(const fs::path& f, size_t at, char value) {
+    std::string bytes = ReadText(f);
+    bytes[at] = value;
+    WriteText(f, bytes);
+}
+
+// Each is moved aside or copied beside as <store>.damaged-1, said so in one line, and replaced
+// by a sound store with what could be read; the first-run defaults fill a store from which
+// nothing could be read. Nothing outside the data folder is read, made or changed.
+TEST_F(DamagedDataTest, ADamagedStoreIsKeptBesideAndReplacedByOneWithEveryReadableKey) {
     const std::vector<StoreDamage> cases = {
-        {"empty", false, [](const fs::path& f) { WriteText(f, ""); }},
-        {"not SQLite", true, [](const fs::path& f) { WriteText(f, std::string(600, 'x') + "not a database"); }},
-        {"a damaged header", true,
-         [](const fs::path& f) {
+        {"empty", false, [](const fs::path& f, const fs::path&) { WriteText(f, ""); }},
+        {"one byte", false, [](const fs::path& f, const fs::path&) { WriteText(f, "S"); }},
+        {"not SQLite", false,
+         [](const fs::path& f, const fs::path&) { WriteText(f, std::string(600, 'x') + "not a database"); }},
+        {"a damaged header", false,
+         [](const fs::path& f, const fs::path&) {
              std::string bytes = ReadText(f);
              for (size_t i = 16; i < 100 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xff);
              WriteText(f, bytes);
          }},
-        {"truncated", true,
-         [](const fs::path& f) {
+        {"a header byte that forbids writing", true, [](const fs::path& f, const fs::path&) { SetByte(f, 18, 3); }},
+        {"a header byte that forbids reading", false, [](const fs::path& f, const fs::path&) { SetByte(f, 19, 3); }},
+        {"truncated", false,
+         [](const fs::path& f, const fs::path&) {
              const std::string bytes = ReadText(f);
              WriteText(f, bytes.substr(0, bytes.size() / 2));
          }},
-        {"another program's table", true,
-         [](const fs::path& f) {
+        {"another program's table", false,
+         [](const fs::path& f, const fs::path&) {
              fs::remove(f);
              sqlite3* db = nullptr;
              ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
              Exec(db, "CREATE TABLE prefs (name TEXT, blob BLOB); INSERT INTO prefs VALUES ('GemUser', x'00');");
              sqlite3_close(db);
          }},
+        {"a folder in its place", false,
+         [](const fs::path& f, const fs::path&) {
+             fs::remove(f);
+             fs::create_directory(f);
+         }},
+        {"a link to a store outside", false,
+         [](const fs::path& f, const fs::path& outside) {
+             fs::rename(f, outside);
+             fs::create_symlink(outside, f);
+         }},
+        {"a dangling link", false,
+         [](const fs::path& f, const fs::path& outside) {
+             fs::remove(f);
+             fs::create_symlink(outside, f);
+         }},
     };
     for (const StoreDamage& c : cases) {
         SCOPED_TRACE(c.what);
         Restart();
+        const fs::path outside = dir.string() + "-outside.sqlite";
+        fs::remove(outside);
         PlayedBefore(42);
-        const std::string before = ReadText(Store());
-        c.make(Store());
-        const std::string damaged = ReadText(Store());
-        ASSERT_FALSE(damaged == before);
+        c.make(Store(), outside);
+        const bool plain = fs::is_regular_file(fs::symlink_status(Store()));
+        const std::string damaged = plain ? ReadText(Store()) : "";
+        const std::string outsideBefore = fs::exists(outside) ? ReadText(outside) : "";
         BootToWorldSelection();
 
         const engine::KeyValueStore& store = engine::KeyValueStore::Instance();
+        const ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
         EXPECT_TRUE(store.IsOpen());
-        EXPECT_EQ(TheDataManager::Instance->THE_PLAYER.iGem(), 180);
-        EXPECT_EQ(TheDataManager::Instance->THE_PLAYER.iSupport_LevelUp(), 2);
+        EXPECT_EQ(player.iGem(), c.carried ? 42 : 180);
+        EXPECT_EQ(player.iSupport_LevelUp(), c.carried ? 5 : 2);
         EXPECT_EQ(store.GetInt("FirstTime"), 1);
-        EXPECT_EQ(fs::exists(Store().string() + ".damaged-1"), c.movedAside);
-        if (c.movedAside) {
-            EXPECT_TRUE(ReadText(Store().string() + ".damaged-1") == damaged);
-            EXPECT_EQ(LinesContaining("key-value store " + Store().string() + " is damaged"), 1);
-        }
-        // The fresh store is saved to disk: the defaults survive the next start.
+        const fs::path aside = Store().string() + ".damaged-1";
+        if (plain) EXPECT_TRUE(ReadText(aside) == damaged);
+        else EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(aside)));
+        EXPECT_FALSE(fs::exists(Store().string() + ".damaged-2"));
+        EXPECT_EQ(LinesContaining("key-value store " + Store().string() + " is damaged"), 1);
+        EXPECT_EQ(LinesContaining("save failed"), 0);
+        EXPECT_EQ(fs::exists(outside) ? ReadText(outside) : "", outsideBefore);
+        EXPECT_FALSE(fs::exists(outside.string() + "-wal") || fs::exists(outside.string() + "-journal"));
+
+        // The new store takes saves, and they are there at the next start, with no more damage.
+        TheDataManager::Instance->THE_PLAYER.AddGems(7);
         ShutdownGame();
         booted = false;
+        engine::Log::Clear();
         ASSERT_TRUE(engine::KeyValueStore::Instance().Open(Store()));
-        EXPECT_EQ(engine::KeyValueStore::Instance().GetInt("GemUser"), 180);
+        EXPECT_EQ(engine::KeyValueStore::Instance().GetInt("GemUser"), (c.carried ? 42 : 180) + 7);
+        EXPECT_EQ(LinesContaining("damaged"), 0);
         engine::KeyValueStore::Instance().Close();
     }
 }
 
-TEST_F(DamagedDataTest, StoreRowsOfTheWrongTypeReadAsMissingAndTheRestIsKept) {
-    PlayedBefore(42);
+// A link in place of one of the store's log files would send the game's writes outside the
+// data folder: it is removed, the store keeps every key, and nothing appears outside.
+TEST_F(DamagedDataTest, ALinkInPlaceOfALogOfTheStoreIsRemovedAndNothingIsWrittenOutside) {
+    for (const char* ending : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(ending);
+        Restart();
+        PlayedBefore(42);
+        const fs::path outside = dir.string() + "-outside" + ending;
+        fs::remove(outside);
+        const fs::path link = Store().string() + ending;
+        fs::create_symlink(outside, link);
+        BootToWorldSelection();
+        TheDataManager::Instance->THE_PLAYER.AddGems(1);
+        EXPECT_EQ(TheDataManager::Instance->THE_PLAYER.iGem(), 43);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link)));
+        EXPECT_EQ(LinesContaining(link.string() + " was a symbolic link; removed it"), 1);
+        EXPECT_EQ(LinesContaining("save failed"), 0);
+        EXPECT_FALSE(fs::exists(Store().string() + ".damaged-1"));
+    }
+}
+
+// A row that cannot be read (a malformed "FirstTime" among them) costs only itself: every
+// readable key is kept, the first-run defaults stay away, and the store is kept beside first.
+TEST_F(DamagedDataTest, StoreRowsThatCannotBeReadCostOnlyThemselvesAndTheStoreIsKeptBesideFirst) {
+    PlayedBefore(234);
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(Store().c_str(), &db), SQLITE_OK);
-        Exec(db, "INSERT OR REPLACE INTO prefs VALUES ('SkillFreeze', 'int', 'many', NULL);"
+        Exec(db, "INSERT OR REPLACE INTO prefs VALUES ('FirstTime', 'int', 'yes', NULL);"
+                 "INSERT OR REPLACE INTO prefs VALUES ('SkillFreeze', 'int', 'many', NULL);"
                  "INSERT OR REPLACE INTO prefs VALUES ('SkillDefense', 'int', 99999999999, NULL);"
                  "INSERT OR REPLACE INTO prefs VALUES ('Music', 'colour', NULL, 'off');");
         sqlite3_close(db);
     }
+    const std::string before = ReadText(Store());
     BootToWorldSelection();
     const ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
-    EXPECT_EQ(player.iGem(), 42);
+    EXPECT_EQ(player.iGem(), 234);
     EXPECT_EQ(player.iSupport_LevelUp(), 5);
     EXPECT_EQ(player.iSupport_Freeze(), 0);
     EXPECT_EQ(player.iSupport_HomeDefense(), 0);
+    EXPECT_EQ(engine::KeyValueStore::Instance().GetInt("FirstTime"), 1);
     EXPECT_NE(engine::KeyValueStore::Instance().GetString("Music"), "off");
-    for (const char* key : {"SkillFreeze", "SkillDefense", "Music"})
-        EXPECT_EQ(LinesContaining(std::string("ignoring key \"") + key + "\""), 1) << key;
+    EXPECT_TRUE(ReadText(Store().string() + ".damaged-1") == before);
+    ASSERT_EQ(LinesContaining("key-value store " + Store().string() + " is damaged"), 1);
+    for (const char* key : {"FirstTime", "SkillFreeze", "SkillDefense", "Music"})
+        EXPECT_EQ(LinesContaining(std::string("\"") + key + "\""), 1) << key;
+
+    ShutdownGame();
+    booted = false;
+    engine::Log::Clear();
+    BootToWorldSelection();
+    EXPECT_EQ(TheDataManager::Instance->THE_PLAYER.iGem(), 234);
+    EXPECT_EQ(LinesContaining("damaged"), 0);
+    EXPECT_FALSE(fs::exists(Store().string() + ".damaged-2"));
 }
 
 TEST_F(DamagedDataTest, AStartFinishesAVictoryCutShortAndNeverPaysItTwice) {

@@ -1,14 +1,17 @@
 // The persistent key-value store: string keys mapped to 32-bit integers or to strings, kept
 // in one SQLite file. Reads come from memory; changes stay in memory until Save(), which
-// writes all of them in one transaction, so after a crash the file holds either the state of
-// the previous Save or of the last one. Close() does not save: the game saves explicitly
-// after every write, and unsaved changes are dropped. Before Open and after Close the store
-// lives in memory only (and starts empty). Game thread only.
+// writes all of them in one transaction. A Save is in the file once it returns, so a killed
+// process loses nothing saved; the disk itself is brought up to date by a helper thread a few
+// milliseconds later (a power cut may cost those last milliseconds, never a torn store).
+// Close() does not save: the game saves explicitly after every write, and unsaved changes are
+// dropped. Before Open and after Close the store lives in memory only (and starts empty).
+// Game thread only.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,17 +23,25 @@ namespace engine {
 
 class KeyValueStore {
 public:
+    using Entry = std::pair<std::string, std::string>;
+
     static KeyValueStore& Instance();
 
     // Loads `file`, replacing whatever the store held; a relative path is under
-    // DataFolder::Root(). Missing folders and a missing database are created. A file that is
-    // not a sound database is renamed to <file>.damaged-<n>, logged, and replaced by a fresh
-    // empty store. Returns false (keeping an empty in-memory store) only when no database
-    // can be opened at all.
+    // DataFolder::Root(). Missing folders and a missing store are created. A store that is
+    // damaged in any way - not a database, torn, a row that cannot be read, a file that cannot
+    // be written, a link or anything but a plain file in its place - is kept beside as
+    // <file>.damaged-<n> and replaced by a sound store holding every key that could be read,
+    // with one log line. Links are never followed, for the store nor for its log files.
+    // Returns false when no sound store can be put in place: the store then lives in memory
+    // with whatever could be read, and nothing is saved.
     bool Open(const std::filesystem::path& file);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     const std::filesystem::path& File() const { return file_; }
+    // True when the store held no key when it was opened (a new store, one emptied by
+    // DeleteAll, or one from which nothing could be read), and while it lives in memory.
+    bool StartedEmpty() const { return startedEmpty_; }
 
     // A key holding the other kind reads as the default, as a missing key does.
     int32_t GetInt(const std::string& key, int32_t def = 0) const;
@@ -41,34 +52,48 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
     // Writes the pending changes; returns false (keeping them pending) when the write failed.
+    // A failure is logged once until a save succeeds again.
     bool Save();
     bool HasUnsavedChanges() const { return deleteAll_ || !dirty_.empty(); }
 
     // Every key with its value as text (integers in decimal), sorted by key.
-    std::vector<std::pair<std::string, std::string>> Entries() const;
+    std::vector<Entry> Entries() const;
+
+    // What a store file holds, read without changing anything on disk: the file and its log
+    // are copied into a private temporary folder and read there.
+    struct Contents {
+        bool found = false;               // false: nothing (or not a plain file) at that path
+        std::vector<Entry> entries;       // every readable key, sorted
+        std::vector<std::string> faults;  // one line per unreadable key or damage
+    };
+    static Contents Inspect(const std::filesystem::path& file);
 
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-private:
-    friend struct StoreIo;  // the SQLite side, in the source file
-
+    // One stored value: an integer or a string.
     struct Value {
         bool isInt = true;
         int32_t number = 0;
         std::string text;
     };
 
-    KeyValueStore() = default;
+private:
+    class Syncer;
+
+    KeyValueStore();
     ~KeyValueStore();
 
     bool WritePending();
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<Syncer> syncer_;
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;  // keys set or deleted since the last Save
     bool deleteAll_ = false;       // a DeleteAll waits for the next Save
+    bool startedEmpty_ = true;
+    bool failing_ = false;         // the last Save failed and said so
 };
 
 }  // namespace engine
