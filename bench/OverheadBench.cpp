@@ -1,7 +1,11 @@
-// One battle workload played twice in the same process: through the game's own components
-// (enemies from their pools walking roads, defenders retargeting and firing on repeating
-// timers, everything announced on the event bus) and as a plain loop over arrays doing the same
-// arithmetic. The ratio of their per-frame times is what the engine costs.
+// One battle workload played three times in the same process: through the game's own
+// components (enemies from their pools walking roads, defenders retargeting and firing on
+// repeating timers, everything announced on the event bus), as a plain loop over arrays doing
+// the same arithmetic, and as a structure-of-arrays loop that does only what the kills and exits
+// need plus what a frame draws (positions, body angles, shadows, bars), with a grid for the
+// target search: the physical limit. The plain and the limit loops kill and lose the same
+// enemies. Every frame is timed; the figures are the mean, median, 99th percentile and worst
+// frame, and the mean nanoseconds per enemy per frame.
 #include "OverheadBench.h"
 
 #include <algorithm>
@@ -104,6 +108,8 @@ public:
         engine::Log::SetEcho(false);
         m_departed.reserve(static_cast<size_t>(n));
         TheEventManager::OnEnemyDestroy.Subscribe(this, &GameWorkload::HandleOnEnemyDestroy);
+        TheEventManager::OnEnemyWasKilled.Subscribe(this, &GameWorkload::HandleOnEnemyWasKilled);
+        TheEventManager::OnEnemyCompletedRoad.Subscribe(this, &GameWorkload::HandleOnEnemyCompletedRoad);
 
         m_characters = engine::CreateObject("Characters")->AddComponent<TheCharacterManager>();
         auto& list = m_characters->LIST_ENEMY;
@@ -179,7 +185,11 @@ public:
             if (enemy->DATA && enemy->DATA->eEnemy == kTypes[t]) m_departed.push_back(t);
     }
 
+    void HandleOnEnemyWasKilled(TheEnemy*) { ++kills; }
+    void HandleOnEnemyCompletedRoad(TheEnemy*) { ++exits; }
+
     int32_t hp = 0, damage = 0;
+    long kills = 0, exits = 0;
 
 private:
     static const engine::Template* EnemyTemplate(const EnemyConfigData* data) {
@@ -264,6 +274,7 @@ public:
             if (d.sqrMagnitude() >= 1e-10f) continue;
             if (++index[i] >= static_cast<int32_t>(m_roads[static_cast<size_t>(road[i])].size())) {
                 Leave(i);
+                ++exits;
                 continue;
             }
             const Vector2 next = Point(road[i], index[i]);
@@ -361,12 +372,17 @@ private:
         life[i] -= m_damage;
         if (life[i] < 0) {
             Leave(i);
+            ++kills;
             t.target = -1;
             return;
         }
         bar[i] = static_cast<float>(life[i]) / static_cast<float>(m_hp);
     }
 
+public:
+    long kills = 0, exits = 0;
+
+private:
     int32_t m_hp, m_damage;
     std::vector<std::vector<Vector2>> m_roads;
     std::vector<float> x, y, nx, ny, speed, sx, sy, bar;
@@ -383,9 +399,246 @@ private:
     double m_nextShot = kFirstShot;
 };
 
+// ---- the limit -----------------------------------------------------------------------------
+
+// The plain loop's work with nothing spent on what no kill, exit or drawn picture needs: the
+// heading of a segment is worked out once when an enemy turns onto it, the body turns as an
+// angle, and the target search looks only at the grid cells within reach. The same random
+// offsets are drawn in the same order, so it kills and loses exactly the plain loop's enemies.
+class LimitWorkload {
+public:
+    LimitWorkload(int n, int32_t hp, int32_t damage) : m_hp(hp), m_damage(damage), m_roads(MakeRoads()) {
+        const size_t count = static_cast<size_t>(n);
+        for (auto* v : {&x, &y, &nx, &ny, &speed, &sx, &sy, &bar, &body, &heading}) v->resize(count);
+        for (auto* v : {&type, &road, &index, &life}) v->resize(count);
+        gen.resize(count);
+        alive.resize(count);
+        for (int i = 0; i < n; ++i) {
+            const Placement p = PlacementOf(i);
+            Put(static_cast<size_t>(i), p.type, p.road);
+            const auto& pts = m_roads[static_cast<size_t>(p.road)];
+            const Vector2 a = pts[static_cast<size_t>(p.segment - 1)], b = pts[static_cast<size_t>(p.segment)];
+            const Vector2 at = a + (b - a) * p.t;
+            x[i] = at.x;
+            y[i] = at.y;
+            index[i] = p.segment;
+            Aim(static_cast<size_t>(i), Point(p.road, p.segment));
+        }
+        for (Vector2 at : DefenderSpots(n / 10)) {
+            Tower t;
+            t.pos = at;
+            t.turn = static_cast<float>(Uniform() % 360u);
+            towers.push_back(t);
+        }
+        free.reserve(count);
+        m_cellOf.resize(count);
+        m_cellStart.resize(kCellsX * kCellsY + 1);
+        m_inCell.resize(count);
+    }
+
+    void Frame() {
+        m_time += kStep;
+        const float dt = kStep, turn = kBodyTurn * dt;
+        const size_t n = x.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (!alive[i]) continue;
+            const Vector2 at = Vector2::MoveTowards({x[i], y[i]}, {nx[i], ny[i]}, dt * speed[i]);
+            x[i] = at.x;
+            y[i] = at.y;
+            body[i] = TurnToward(body[i], heading[i], turn);
+            sx[i] = at.x + kShadow.x;
+            sy[i] = at.y + kShadow.y;
+            const Vector2 d = at - Vector2{nx[i], ny[i]};
+            if (d.sqrMagnitude() >= 1e-10f) continue;
+            if (++index[i] >= static_cast<int32_t>(m_roads[static_cast<size_t>(road[i])].size())) {
+                Leave(i);
+                ++exits;
+                continue;
+            }
+            Aim(i, Point(road[i], index[i]));
+        }
+        for (Tower& t : towers) {
+            if (t.target >= 0 && gen[static_cast<size_t>(t.target)] != t.targetGen) t.target = -1;
+            if (t.target >= 0) {
+                const Vector3 dir{t.pos.x - x[static_cast<size_t>(t.target)], t.pos.y - y[static_cast<size_t>(t.target)], 1.f};
+                if (!DefenderRules::IsZeroVector(dir))
+                    t.turn = TurnToward(t.turn, DefenderRules::DefenderGoalAngle(dir), DefenderRules::kRotationStepDegrees);
+            }
+        }
+        if (m_time >= m_nextRetarget) {
+            m_nextRetarget += kRetargetPeriod;
+            FillGrid();
+            for (Tower& t : towers)
+                if (t.target < 0) Retarget(t);
+        }
+        if (m_time >= m_nextShot) {
+            m_nextShot += kReload;
+            for (Tower& t : towers) Shoot(t);
+        }
+        while (!free.empty()) {
+            const size_t slot = free.back();
+            free.pop_back();
+            Put(slot, type[slot], m_next++ % kRoads);
+        }
+    }
+
+    long kills = 0, exits = 0;
+
+private:
+    // Half-unit cells over the field.
+    static constexpr float kCell = 0.5f;
+    static constexpr int kCellsX = 44, kCellsY = 30;
+    static constexpr float kGridLeft = -11.f, kGridBottom = -7.f;
+
+    struct Tower {
+        Vector2 pos;
+        float turn = 0.f;  // degrees
+        int32_t target = -1;
+        uint32_t targetGen = 0;
+    };
+
+    // At most `step` degrees from `from` toward `to` along the shorter arc, in [0, 360).
+    static float TurnToward(float from, float to, float step) {
+        float gap = to - from;
+        while (gap > 180.f) gap -= 360.f;
+        while (gap < -180.f) gap += 360.f;
+        float a = from + (gap > step ? step : gap < -step ? -step : gap);
+        if (a < 0.f) a += 360.f;
+        if (a >= 360.f) a -= 360.f;
+        return a;
+    }
+
+    uint32_t Uniform() {
+        m_rng ^= m_rng << 13;
+        m_rng ^= m_rng >> 17;
+        m_rng ^= m_rng << 5;
+        return m_rng;
+    }
+    Vector2 Jitter() {
+        for (;;) {
+            const Vector2 v{static_cast<float>(Uniform() % 20001u) / 10000.f - 1.f,
+                            static_cast<float>(Uniform() % 20001u) / 10000.f - 1.f};
+            if (v.sqrMagnitude() <= 1.f) return v * BattleRules::kRoadJitter;
+        }
+    }
+    Vector2 Point(int32_t r, int32_t i) {
+        const Vector2 p = m_roads[static_cast<size_t>(r)][static_cast<size_t>(i)];
+        return i < 2 ? p : p + Jitter();
+    }
+    void Aim(size_t i, Vector2 next) {
+        nx[i] = next.x;
+        ny[i] = next.y;
+        const Vector2 d = Vector2{x[i], y[i]} - next;
+        if (d.sqrMagnitude() >= 1e-10f) heading[i] = std::atan2(d.y, d.x) * engine::kRad2Deg + 90.f;
+    }
+
+    void Put(size_t i, int t, int r) {
+        const Vector2 start = m_roads[static_cast<size_t>(r)][0];
+        x[i] = nx[i] = start.x;
+        y[i] = ny[i] = start.y;
+        this->type[i] = t;
+        speed[i] = SpeedOf(t);
+        road[i] = r;
+        index[i] = 0;
+        life[i] = m_hp;
+        bar[i] = 1.f;
+        alive[i] = 1;
+    }
+    void Leave(size_t i) {
+        alive[i] = 0;
+        ++gen[i];
+        free.push_back(i);
+    }
+
+    static int CellX(float px) { return std::clamp(static_cast<int>((px - kGridLeft) / kCell), 0, kCellsX - 1); }
+    static int CellY(float py) { return std::clamp(static_cast<int>((py - kGridBottom) / kCell), 0, kCellsY - 1); }
+
+    // Enemies sorted by cell (counting sort), in index order within a cell.
+    void FillGrid() {
+        std::fill(m_cellStart.begin(), m_cellStart.end(), 0);
+        const size_t n = x.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (!alive[i]) continue;
+            m_cellOf[i] = CellY(y[i]) * kCellsX + CellX(x[i]);
+            ++m_cellStart[static_cast<size_t>(m_cellOf[i]) + 1];
+        }
+        for (size_t c = 1; c < m_cellStart.size(); ++c) m_cellStart[c] += m_cellStart[c - 1];
+        m_cellFill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+        for (size_t i = 0; i < n; ++i)
+            if (alive[i]) m_inCell[static_cast<size_t>(m_cellFill[static_cast<size_t>(m_cellOf[i])]++)] = static_cast<int32_t>(i);
+    }
+    // Rings of cells outward from the tower's cell, until no cell further out can hold an enemy
+    // as near as the best so far.
+    void Retarget(Tower& t) {
+        float best = BattleRules::kTargetDistanceCap;
+        int32_t pick = -1;
+        const int cx = CellX(t.pos.x), cy = CellY(t.pos.y);
+        const int reach = static_cast<int>(std::ceil(kRange / kCell));
+        for (int r = 0; r <= reach; ++r) {
+            if (pick >= 0 && static_cast<float>(r - 1) * kCell > best) break;
+            for (int gy = cy - r; gy <= cy + r; ++gy) {
+                if (gy < 0 || gy >= kCellsY) continue;
+                const bool edge = gy == cy - r || gy == cy + r;
+                for (int gx = cx - r; gx <= cx + r; gx += (edge || r == 0) ? 1 : 2 * r) {
+                    if (gx < 0 || gx >= kCellsX) continue;
+                    const size_t c = static_cast<size_t>(gy * kCellsX + gx);
+                    for (int32_t k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k) {
+                        const int32_t i = m_inCell[static_cast<size_t>(k)];
+                        const float d = Vector2::Distance({x[static_cast<size_t>(i)], y[static_cast<size_t>(i)]}, t.pos);
+                        if (d <= kRange && (d < best || (d == best && i < pick))) {
+                            best = d;
+                            pick = i;
+                        }
+                    }
+                }
+            }
+        }
+        t.target = pick;
+        if (pick >= 0) t.targetGen = gen[static_cast<size_t>(pick)];
+    }
+    void Shoot(Tower& t) {
+        if (t.target < 0) return;
+        const size_t i = static_cast<size_t>(t.target);
+        if (gen[i] != t.targetGen || Vector2::Distance({x[i], y[i]}, t.pos) > kRange) {
+            t.target = -1;
+            return;
+        }
+        life[i] -= m_damage;
+        if (life[i] < 0) {
+            Leave(i);
+            ++kills;
+            t.target = -1;
+            return;
+        }
+        bar[i] = static_cast<float>(life[i]) / static_cast<float>(m_hp);
+    }
+
+    int32_t m_hp, m_damage;
+    std::vector<std::vector<Vector2>> m_roads;
+    std::vector<float> x, y, nx, ny, speed, sx, sy, bar, body, heading;
+    std::vector<int32_t> type, road, index, life;
+    std::vector<uint32_t> gen;
+    std::vector<uint8_t> alive;
+    std::vector<Tower> towers;
+    std::vector<size_t> free;
+    std::vector<int32_t> m_cellOf, m_cellStart, m_cellFill, m_inCell;
+    uint32_t m_rng = 2463534242u;
+    int m_next = 0;
+    double m_time = 0.0;
+    double m_nextRetarget = kRetargetDelay;
+    double m_nextShot = kFirstShot;
+};
+
+struct FrameStats {
+    double mean = 0.0, p50 = 0.0, p99 = 0.0, max = 0.0;
+    long kills = 0, exits = 0;
+};
+
+// Warms up (the first five seconds fill the pools and scatter the timers), then times each frame.
 template <class W>
-double MedianFrameMs(W& w, int warmup, int frames) {
+FrameStats TimeFrames(W& w, int warmup, int frames) {
     for (int i = 0; i < warmup; ++i) w.Frame();
+    const long kills = w.kills, exits = w.exits;
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
@@ -393,42 +646,68 @@ double MedianFrameMs(W& w, int warmup, int frames) {
         w.Frame();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    return Percentile(ms, 0.5);
+    FrameStats s;
+    for (double v : ms) s.mean += v;
+    s.mean /= static_cast<double>(ms.size());
+    s.p50 = Percentile(ms, 0.5);
+    s.p99 = Percentile(ms, 0.99);
+    s.max = Percentile(ms, 1.0);
+    s.kills = w.kills - kills;
+    s.exits = w.exits - exits;
+    return s;
+}
+
+void PrintStats(const char* side, int n, const FrameStats& s) {
+    std::printf("overhead_%s_frame_ms_n%d mean %.4f p50 %.4f p99 %.4f max %.4f\n", side, n, s.mean, s.p50, s.p99, s.max);
+    std::printf("overhead_%s_ns_per_enemy_n%d mean %.1f p50 %.1f\n", side, n, s.mean * 1e6 / n, s.p50 * 1e6 / n);
+    std::printf("overhead_%s_kills_exits_n%d %ld %ld\n", side, n, s.kills, s.exits);
 }
 
 }  // namespace
 
 int RunOverheadBench(const std::vector<std::string>& args) {
-    std::vector<int> sizes = {100, 1000, 5000};
+    std::vector<int> sizes = {100, 1000, 5000, 20000};
     if (!args.empty()) {
         sizes.clear();
         for (const std::string& a : args) sizes.push_back(std::max(10, std::atoi(a.c_str())));
     }
+    double perEnemy1000 = 0.0, perEnemyLargest = 0.0;
+    int largest = 0;
     for (int n : sizes) {
-        // The first five seconds fill the pools and scatter the timers; then a few hundred frames.
-        const int warmup = 300, frames = n >= 5000 ? 300 : 600;
-        double game = 0.0, plain = 0.0;
+        const int warmup = 300, frames = n >= 5000 ? 480 : 960;
+        FrameStats game, plain, limit;
         long allocations = 0;
         int32_t hp = 0, damage = 0;
         {
             GameWorkload g(n);
             hp = g.hp;
             damage = g.damage;
-            game = MedianFrameMs(g, warmup, frames);
+            game = TimeFrames(g, warmup, frames);
             StartCountingAllocations();
             for (int i = 0; i < 60; ++i) g.Frame();
             allocations = StopCountingAllocations();
         }
         {
             PlainWorkload p(n, hp, damage);
-            plain = MedianFrameMs(p, warmup, frames);
+            plain = TimeFrames(p, warmup, frames);
         }
-        std::printf("overhead_game_frame_ms_n%d %.4f\n", n, game);
-        std::printf("overhead_plain_frame_ms_n%d %.4f\n", n, plain);
-        std::printf("overhead_ratio_n%d %.2f\n", n, plain > 0.0 ? game / plain : 0.0);
+        {
+            LimitWorkload l(n, hp, damage);
+            limit = TimeFrames(l, warmup, frames);
+        }
+        PrintStats("game", n, game);
+        PrintStats("plain", n, plain);
+        PrintStats("limit", n, limit);
+        std::printf("overhead_game_p99_over_p50_n%d %.2f\n", n, game.p50 > 0.0 ? game.p99 / game.p50 : 0.0);
+        std::printf("overhead_game_over_plain_n%d %.2f\n", n, plain.mean > 0.0 ? game.mean / plain.mean : 0.0);
+        std::printf("overhead_game_over_limit_n%d %.2f\n", n, limit.mean > 0.0 ? game.mean / limit.mean : 0.0);
         std::printf("overhead_game_allocs_per_frame_n%d %.2f\n", n, static_cast<double>(allocations) / 60.0);
         std::fflush(stdout);
+        if (n == 1000) perEnemy1000 = game.mean / n;
+        if (n > largest) largest = n, perEnemyLargest = game.mean / n;
     }
+    if (perEnemy1000 > 0.0 && largest > 1000)
+        std::printf("overhead_game_per_enemy_n%d_over_n1000 %.2f\n", largest, perEnemyLargest / perEnemy1000);
     return 0;
 }
 
