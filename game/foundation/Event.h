@@ -6,9 +6,15 @@
 // disturbed. Outside a post the list is edited in place, which keeps the steady battle (an enemy
 // subscribes on every spawn) free of allocations once the vector has grown. A copy of an event
 // shares the list until either side changes it.
+//
+// Unsubscribing leaves a hole that posts skip, found through a hash of the pairs, so removing a
+// handler costs the same however long the list is; the holes are squeezed out, order kept, once
+// they outnumber the handlers.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -26,7 +32,12 @@ public:
         requires std::is_base_of_v<Owner, T>
     void Subscribe(T* target, void (Owner::*op)(Args...)) {
         Handler h = MakeHandler<Owner>(static_cast<Owner*>(target), op);
-        Writable().push_back(h);
+        auto& list = Writable();
+        const int32_t index = static_cast<int32_t>(list.size());
+        h.previous = Latest(h);
+        list.push_back(h);
+        ++m_live;
+        SetLatest(list.back(), index);
     }
 
     // Removes the most recently added appearance of the pair; an absent pair changes nothing.
@@ -34,30 +45,38 @@ public:
         requires std::is_base_of_v<Owner, T>
     void Unsubscribe(T* target, void (Owner::*op)(Args...)) {
         if (!m_list) return;
-        Handler h = MakeHandler<Owner>(static_cast<Owner*>(target), op);
-        for (size_t i = m_list->size(); i-- > 0;) {
-            if ((*m_list)[i] == h) {
-                auto& list = Writable();
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
-        }
+        const Handler h = MakeHandler<Owner>(static_cast<Owner*>(target), op);
+        const int32_t index = Latest(h);
+        if (index < 0) return;
+        auto& list = Writable();
+        Handler& gone = list[static_cast<size_t>(index)];
+        const int32_t previous = gone.previous;
+        if (previous >= 0)
+            SetLatest(gone, previous);
+        else
+            ForgetLatest(gone);
+        gone.invoke = nullptr;
+        --m_live;
+        if (list.size() >= kCompactAt && list.size() > 2 * m_live) Compact(list);
     }
 
     // Runs every handler that was subscribed when the post began, in order.
     void Post(Args... args) const {
         std::shared_ptr<const std::vector<Handler>> running = m_list;
         if (!running) return;
-        for (const Handler& h : *running) h.invoke(h.target, h.op, args...);
+        for (const Handler& h : *running)
+            if (h.invoke) h.invoke(h.target, h.op, args...);
     }
 
-    size_t Count() const { return m_list ? m_list->size() : 0; }
+    size_t Count() const { return m_live; }
 
     void Clear() {
         if (m_list && m_list.use_count() == 1)
             m_list->clear();
         else
             m_list.reset();
+        std::fill(m_slots.begin(), m_slots.end(), -1);
+        m_live = 0;
     }
 
 private:
@@ -65,13 +84,15 @@ private:
     // on the Itanium ABI (function address + this adjustment).
     static constexpr size_t kOpSize = 2 * sizeof(void*);
     static constexpr size_t kInitialCapacity = 128;
+    static constexpr size_t kCompactAt = 64;
     using Invoker = void (*)(void* target, const unsigned char* op, Args... args);
 
     struct Handler {
         void* target;
         const std::type_info* type;
-        Invoker invoke;
+        Invoker invoke;  // null once unsubscribed
         unsigned char op[kOpSize];
+        int32_t previous = -1;  // the earlier appearance of the same pair still in the list
 
         bool operator==(const Handler& o) const {
             return target == o.target && *type == *o.type &&
@@ -79,11 +100,75 @@ private:
         }
     };
 
+    // The pair's hash ignores the type, whose name decides equality across libraries.
+    static size_t HashOf(const Handler& h) {
+        uint64_t k = reinterpret_cast<uintptr_t>(h.target) * 0x9E3779B97F4A7C15ull;
+        for (size_t i = 0; i < kOpSize; i += sizeof(uint64_t)) {
+            uint64_t w;
+            std::memcpy(&w, h.op + i, sizeof w);
+            k = (k ^ w) * 0xBF58476D1CE4E5B9ull;
+        }
+        return static_cast<size_t>(k ^ (k >> 31));
+    }
+
+    // Open addressing with linear probing over m_slots (indices into the list; -1 is empty):
+    // the slot of the most recent appearance of each subscribed pair.
+    size_t SlotOf(const Handler& h) const {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t s = HashOf(h) & mask;; s = (s + 1) & mask) {
+            const int32_t i = m_slots[s];
+            if (i < 0 || (*m_list)[static_cast<size_t>(i)] == h) return s;
+        }
+    }
+    int32_t Latest(const Handler& h) const {
+        if (m_slots.empty() || !m_list) return -1;
+        return m_slots[SlotOf(h)];
+    }
+    // `h` is already at `index` of the list.
+    void SetLatest(const Handler& h, int32_t index) {
+        if (2 * (m_live + 1) > m_slots.size()) Rehash(std::max<size_t>(kInitialCapacity * 2, m_slots.size() * 2));
+        m_slots[SlotOf(h)] = index;
+    }
+    void ForgetLatest(const Handler& h) {
+        const size_t mask = m_slots.size() - 1;
+        size_t hole = SlotOf(h);
+        m_slots[hole] = -1;
+        // Shift later members of the probe run back over the hole.
+        for (size_t s = (hole + 1) & mask; m_slots[s] >= 0; s = (s + 1) & mask) {
+            const size_t home = HashOf((*m_list)[static_cast<size_t>(m_slots[s])]) & mask;
+            if (((s - home) & mask) >= ((s - hole) & mask)) {
+                m_slots[hole] = m_slots[s];
+                m_slots[s] = -1;
+                hole = s;
+            }
+        }
+    }
+    void Rehash(size_t size) {
+        m_slots.assign(size, -1);
+        if (!m_list) return;
+        const auto& list = *m_list;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].invoke) m_slots[SlotOf(list[i])] = static_cast<int32_t>(i);
+    }
+    // Squeezes out the holes in order and renumbers the appearances.
+    void Compact(std::vector<Handler>& list) {
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].invoke) list[kept++] = list[i];
+        list.resize(kept);
+        std::fill(m_slots.begin(), m_slots.end(), -1);
+        for (size_t i = 0; i < kept; ++i) {
+            const size_t s = SlotOf(list[i]);
+            list[i].previous = m_slots[s];
+            m_slots[s] = static_cast<int32_t>(i);
+        }
+    }
+
     template <class Owner>
     static Handler MakeHandler(Owner* target, void (Owner::*op)(Args...)) {
         using Op = void (Owner::*)(Args...);
         static_assert(sizeof(Op) <= kOpSize, "member-function pointer larger than expected");
-        Handler h{target, &typeid(Owner), &Invoke<Owner>, {}};
+        Handler h{target, &typeid(Owner), &Invoke<Owner>, {}, -1};
         std::memcpy(h.op, &op, sizeof(Op));
         return h;
     }
@@ -122,4 +207,6 @@ private:
 
     std::shared_ptr<std::vector<Handler>> m_list;
     std::shared_ptr<std::vector<Handler>> m_spare;
+    std::vector<int32_t> m_slots;
+    size_t m_live = 0;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,43 @@ TEST_F(EventBus, HandlersRunInSubscriptionOrderAndUnsubscribeRemovesTheLatestApp
     event.Unsubscribe(&a, &Listener::F);
     event.Post(7);
     EXPECT_EQ(g_log, (Log{"a.F(7)", "b.F(7)"}));
+}
+
+// Long runs of subscriptions and removals in a shuffled order, pairs repeated: every post runs
+// exactly what a plain list with erase-the-latest would run, in its order.
+TEST_F(EventBus, ManyRemovalsKeepTheOrderOfAPlainList) {
+    std::vector<std::unique_ptr<Listener>> listeners;
+    for (int i = 0; i < 300; ++i) listeners.push_back(std::make_unique<Listener>("l" + std::to_string(i)));
+    struct Pair {
+        Listener* who;
+        bool f;
+    };
+    std::vector<Pair> model;
+    uint32_t rng = 12345;
+    auto next = [&rng] { return rng = rng * 1664525u + 1013904223u, rng >> 8; };
+    for (int step = 0; step < 4000; ++step) {
+        Listener* who = listeners[next() % listeners.size()].get();
+        const bool f = next() % 4 != 0;
+        if (next() % 5 < 3) {
+            f ? event.Subscribe(who, &Listener::F) : event.Subscribe(who, &Listener::G);
+            model.push_back({who, f});
+        } else {
+            f ? event.Unsubscribe(who, &Listener::F) : event.Unsubscribe(who, &Listener::G);
+            for (size_t i = model.size(); i-- > 0;)
+                if (model[i].who == who && model[i].f == f) {
+                    model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+                    break;
+                }
+        }
+        if (step % 97 == 0 || step > 3900) {
+            g_log.clear();
+            event.Post(step);
+            Log expected;
+            for (const Pair& p : model) expected.push_back(p.who->name + (p.f ? ".F(" : ".G(") + std::to_string(step) + ")");
+            ASSERT_EQ(g_log, expected) << "after step " << step;
+        }
+        ASSERT_EQ(event.Count(), model.size());
+    }
 }
 
 TEST_F(EventBus, HandlerIdentityIsTargetAndOperation) {
