@@ -108,8 +108,10 @@ public:
         m_colliders[i]->m_index = static_cast<int32_t>(i);
         m_colliders.pop_back();
         c.m_index = -1;
-        c.m_inside.clear();
-        for (Collider2D* area : m_colliders) DropFromArea(*area, c);
+        ClearInside(c);
+        // Only the areas that hold it need looking at, and most colliders are in none.
+        if (c.m_areasHolding > 0)
+            for (Collider2D* area : m_colliders) DropFromArea(*area, c);
     }
 
     bool Collides(int32_t a, int32_t b) const { return !((m_ignore[a & 31] >> (b & 31)) & 1u); }
@@ -150,7 +152,7 @@ public:
         m_events.clear();
         for (Collider2D* area : m_colliders) {
             if (!area->isTrigger) {
-                area->m_inside.clear();  // stopped being a trigger while enabled
+                ClearInside(*area);  // stopped being a trigger while enabled
                 continue;
             }
             UpdateArea(*area);
@@ -162,6 +164,7 @@ public:
         for (Collider2D* c : m_colliders) {
             c->m_index = -1;
             c->m_inside.clear();
+            c->m_areasHolding = 0;
         }
         m_colliders.clear();
         m_events.clear();
@@ -183,12 +186,18 @@ private:
         m_events.reserve(64);
     }
 
-    static void DropFromArea(Collider2D& area, const Collider2D& c) {
+    static void DropFromArea(Collider2D& area, Collider2D& c) {
         auto& v = area.m_inside;
         auto it = std::find(v.begin(), v.end(), &c);
         if (it == v.end()) return;
         *it = v.back();
         v.pop_back();
+        --c.m_areasHolding;
+    }
+
+    static void ClearInside(Collider2D& area) {
+        for (Collider2D* other : area.m_inside) --other->m_areasHolding;
+        area.m_inside.clear();
     }
 
     bool Noticed(const Collider2D& area, const Collider2D& other) const {
@@ -211,6 +220,7 @@ private:
                 continue;
             }
             Queue(area, *other, false);
+            --other->m_areasHolding;
             inside[i] = inside.back();
             inside.pop_back();
         }
@@ -219,6 +229,7 @@ private:
             if (std::find(inside.begin(), inside.end(), other) != inside.end()) continue;
             if (!WorldShape::Overlap(shape, other->worldShape())) continue;
             inside.push_back(other);
+            ++other->m_areasHolding;
             Queue(area, *other, true);
         }
     }

@@ -1,11 +1,13 @@
 #include "game/battle/EnenyPool.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/battle/TheEnemy.h"
 #include "game/foundation/EnemyConfigData.h"
 #include "game/foundation/TheCharacterManager.h"
 
@@ -37,20 +39,41 @@ void EnenyPool::UnitPool::Init() {
     }
     // Some headroom, so that growing under load rarely reallocates.
     LIST_ENEMY.reserve(static_cast<size_t>(iTotalEnemy) * 2);
-    for (int32_t i = 0; i < iTotalEnemy; ++i) LIST_ENEMY.emplace_back(Spawn());
+    m_enemies.reserve(static_cast<size_t>(iTotalEnemy) * 2);
+    for (int32_t i = 0; i < iTotalEnemy; ++i) Keep(Spawn());
 }
 
 engine::GameObject* EnenyPool::UnitPool::GetEnemy() {
     const size_t limit = std::min(LIST_ENEMY.size(), static_cast<size_t>(iTotalEnemy > 0 ? iTotalEnemy : 0));
-    for (size_t i = 0; i < limit; ++i) {
-        engine::GameObject* obj = LIST_ENEMY[i].Get();
-        if (obj && !obj->activeInHierarchy()) return obj;
+    // The first idle copy in list order, looking only where the marks say one may be.
+    std::vector<uint64_t>& words = m_idle->words;
+    for (size_t w = 0; w < words.size() && w * 64 < limit; ++w) {
+        for (uint64_t bits = words[w]; bits; bits &= bits - 1) {
+            const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+            if (i >= limit) break;
+            engine::GameObject* obj = LIST_ENEMY[i].Get();
+            if (obj && !obj->activeInHierarchy()) return obj;
+            // Busy or gone. A busy copy whose enemy is switched off would not report going idle,
+            // so it stays marked.
+            TheEnemy* enemy = i < m_enemies.size() ? m_enemies[i] : nullptr;
+            if (!obj || (enemy && enemy->isActiveAndEnabled())) m_idle->Clear(i);
+        }
     }
     engine::GameObject* obj = Spawn();
     if (!obj) return nullptr;
-    LIST_ENEMY.emplace_back(obj);
+    Keep(obj);
     ++iTotalEnemy;
     return obj;
+}
+
+void EnenyPool::UnitPool::Keep(engine::GameObject* obj) {
+    const size_t i = LIST_ENEMY.size();
+    LIST_ENEMY.emplace_back(obj);
+    TheEnemy* enemy = obj ? obj->GetComponent<TheEnemy>() : nullptr;
+    m_enemies.push_back(enemy);
+    if (enemy) enemy->JoinPool(m_idle, i);
+    // A copy without an enemy is never reported idle: keep it marked for good.
+    m_idle->Set(i);
 }
 
 engine::GameObject* EnenyPool::UnitPool::Spawn() {

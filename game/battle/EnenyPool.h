@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Math.h"
@@ -13,6 +14,19 @@ namespace engine {
 class GameObject;
 class Template;
 }  // namespace engine
+
+class TheEnemy;
+
+// One bit per pooled object of a type that may be idle: set when its enemy leaves the field
+// (deactivation), cleared once the pool finds the object busy. Shared with the pooled enemies.
+struct EnemyIdleMarks {
+    std::vector<uint64_t> words;
+    void Set(size_t i) {
+        if (i / 64 >= words.size()) words.resize(i / 64 + 1, 0);
+        words[i / 64] |= uint64_t{1} << (i % 64);
+    }
+    void Clear(size_t i) { words[i / 64] &= ~(uint64_t{1} << (i % 64)); }
+};
 
 class EnenyPool {
 public:
@@ -33,6 +47,13 @@ public:
 
     private:
         engine::GameObject* Spawn();
+        // Puts a new copy in the lists, marked idle.
+        void Keep(engine::GameObject* obj);
+
+        // Beside LIST_ENEMY: each copy's enemy (null for a template without one, which is then
+        // looked at on every search), and the marks of the copies that may be idle.
+        std::vector<TheEnemy*> m_enemies;
+        std::shared_ptr<EnemyIdleMarks> m_idle = std::make_shared<EnemyIdleMarks>();
     };
 
     // Where idle and removed enemies wait, far outside the view.

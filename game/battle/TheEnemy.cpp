@@ -61,6 +61,7 @@ void TheEnemy::OnEnable() {
 }
 
 void TheEnemy::OnDisable() {
+    if (m_poolMarks) m_poolMarks->Set(m_poolIndex);
     TheEventManager::OnRocketExplosion.Unsubscribe(this, &TheEnemy::HandleOnRocketExplosion);
     TheEventManager::OnSupportActived_Freeze.Unsubscribe(this, &TheEnemy::HandleOnSupportFreeze);
     TheEventManager::OnSupportActived_HomeDefense.Unsubscribe(this, &TheEnemy::HandleOnSupportHomeDefense);
@@ -68,7 +69,10 @@ void TheEnemy::OnDisable() {
 
 engine::Vector2 TheEnemy::POS() const { return thisTran->position().xy(); }
 
-void TheEnemy::POS(engine::Vector2 value) { thisTran->position({value, 0.f}); }
+void TheEnemy::POS(engine::Vector2 value) {
+    ++s_placements;
+    thisTran->position({value, 0.f});
+}
 
 void TheEnemy::Init(isRoad* _road) {
     m_Road = _road;

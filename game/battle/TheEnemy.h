@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -15,6 +16,8 @@ class GameObject;
 class Transform;
 }  // namespace engine
 class EnemyConfigData;
+class EnemyRoster;
+struct EnemyIdleMarks;
 class isRoad;
 
 class TheEnemy : public engine::Component {
@@ -46,6 +49,13 @@ public:
     // World position (x, y); setting it puts the enemy at z 0.
     engine::Vector2 POS() const;
     void POS(engine::Vector2 value);
+    // Counts every placement of any enemy, so a cache of where enemies stand knows it is stale.
+    static uint64_t Placements() { return s_placements; }
+    // Made for a pool: leaving the field marks copy `index` of the pool idle.
+    void JoinPool(std::shared_ptr<EnemyIdleMarks> marks, size_t index) {
+        m_poolMarks = std::move(marks);
+        m_poolIndex = index;
+    }
 
     // Puts the enemy at the start of `_road` with fresh hit points and registers it. An enemy
     // entering the field is never slowed, so its walk also runs at its own pace again.
@@ -72,6 +82,12 @@ private:
     // The body's rotation and walk pace as the template built them.
     engine::Quaternion m_builtBodyRotation;
     float m_builtWalkSpeed = 1.f;
+    friend class EnemyRoster;
+    static inline uint64_t s_placements = 0;
+    const EnemyRoster* m_roster = nullptr;  // the roster that knows this enemy's slot
+    int32_t m_rosterSlot = -1;
+    std::shared_ptr<EnemyIdleMarks> m_poolMarks;
+    size_t m_poolIndex = 0;
 
     void MoveStep(float dt);
     void Rotation(engine::Vector2 target, float dt);

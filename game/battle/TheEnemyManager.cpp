@@ -1,9 +1,12 @@
 #include "game/battle/TheEnemyManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/battle/TheEnemy.h"
 #include "game/foundation/EnemyConfigData.h"
@@ -29,8 +32,9 @@ engine::AudioSource* SourceOf(engine::GameObject* obj) {
 void TheEnemyManager::Awake() {
     if (!Instance) Instance = this;
     LIST_ENEMY_ON_GAMEPLAY.reserve(kFieldCapacity);
-    m_targetScratch.reserve(kFieldCapacity);
-    m_targetEnemies.reserve(kFieldCapacity);
+    m_grid.slots.reserve(kFieldCapacity);
+    m_grid.cellOf.reserve(kFieldCapacity);
+    m_grid.at.reserve(kFieldCapacity);
     HandleSoundPlay();
 }
 
@@ -55,29 +59,131 @@ void TheEnemyManager::OnDisable() {
 
 bool TheEnemyManager::isAirforce(TheEnumManager::ENEMY_ID _enemy) { return BattleRules::IsAirforce(_enemy); }
 
+namespace {
+
+// Cells of half a world unit: a defender's reach covers a few dozen of them.
+constexpr float kTargetCell = 0.5f;
+constexpr int32_t kMaxCellsPerSide = 256;
+
+int32_t CellIndex(float v, float origin, float cell) {
+    const float c = std::floor((v - origin) / cell);
+    return static_cast<int32_t>(std::clamp(c, -1.0e6f, 1.0e6f));
+}
+
+size_t GroupIndex(GROUP_ENEMY group) { return static_cast<size_t>(group) & 3u; }
+
+}  // namespace
+
+void TheEnemyManager::FillTargetGrid() {
+    TargetGrid& g = m_grid;
+    const auto& slots = LIST_ENEMY_ON_GAMEPLAY.slots();
+    const size_t n = slots.size();
+    g.cellOf.assign(n, -1);
+    g.at.resize(n);
+    float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        TheEnemy* enemy = slots[i].Get();
+        if (!enemy || !enemy->DATA) continue;
+        const engine::Vector2 p = enemy->POS();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;  // never within reach
+        g.at[i] = p;
+        g.cellOf[i] = 0;
+        if (!any) minX = maxX = p.x, minY = maxY = p.y, any = true;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const float span = std::max(maxX - minX, maxY - minY);
+    g.cell = std::max(kTargetCell, span / static_cast<float>(kMaxCellsPerSide - 1));
+    g.left = minX;
+    g.bottom = minY;
+    g.cols = std::clamp(CellIndex(maxX, minX, g.cell) + 1, 1, kMaxCellsPerSide);
+    g.rows = std::clamp(CellIndex(maxY, minY, g.cell) + 1, 1, kMaxCellsPerSide);
+    g.start.assign(static_cast<size_t>(g.cols) * static_cast<size_t>(g.rows) + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (g.cellOf[i] < 0) continue;
+        const int32_t cx = std::clamp(CellIndex(g.at[i].x, g.left, g.cell), 0, g.cols - 1);
+        const int32_t cy = std::clamp(CellIndex(g.at[i].y, g.bottom, g.cell), 0, g.rows - 1);
+        g.cellOf[i] = cy * g.cols + cx;
+        ++g.start[static_cast<size_t>(g.cellOf[i]) + 1];
+    }
+    for (size_t c = 1; c < g.start.size(); ++c) g.start[c] += g.start[c - 1];
+    g.slots.resize(static_cast<size_t>(g.start.back()));
+    // Filling from the back of each cell keeps roster order within it without a second array.
+    std::vector<int32_t>& fill = g.cellOf;
+    for (size_t i = n; i-- > 0;) {
+        if (fill[i] < 0) continue;
+        const size_t c = static_cast<size_t>(fill[i]);
+        g.slots[static_cast<size_t>(--g.start[c + 1])] = static_cast<int32_t>(i);
+    }
+    // `start[c + 1]` now holds the start of cell c: shift back into place.
+    for (size_t c = 0; c + 1 < g.start.size(); ++c) g.start[c] = g.start[c + 1];
+    g.start.back() = static_cast<int32_t>(g.slots.size());
+    g.placements = TheEnemy::Placements();
+    g.layout = LIST_ENEMY_ON_GAMEPLAY.layout();
+    g.rosterSlots = n;
+    g.frame = engine::Time::frameCount();
+    g.resets = engine::Runtime::Current().resetCount;
+    g.filled = true;
+}
+
 TheEnemy* TheEnemyManager::GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _cankill, engine::Vector2 _theplayerPos,
                                           float _range) {
     if (iTotalEnemy == 0) return nullptr;
-    m_targetScratch.clear();
-    m_targetEnemies.clear();
-    for (const auto& ref : LIST_ENEMY_ON_GAMEPLAY) {
-        TheEnemy* enemy = ref.Get();
-        if (!enemy || !enemy->DATA) continue;
-        m_targetScratch.push_back({enemy->POS(), enemy->DATA->eKindOfEnemy,
-                                   enemy->eEnemyStatus == TheEnumManager::ENEMY_STATUS::move});
-        m_targetEnemies.push_back(enemy);
+    TargetGrid& g = m_grid;
+    const auto& slots = LIST_ENEMY_ON_GAMEPLAY.slots();
+    if (!g.filled || g.placements != TheEnemy::Placements() || g.layout != LIST_ENEMY_ON_GAMEPLAY.layout() ||
+        g.rosterSlots != slots.size() || g.frame != engine::Time::frameCount() ||
+        g.resets != engine::Runtime::Current().resetCount)
+        FillTargetGrid();
+    // Nothing at or beyond the cap is chosen, whatever the range.
+    const float reachDistance = std::min(_range, BattleRules::kTargetDistanceCap);
+    if (!(reachDistance >= 0.f) || !std::isfinite(_theplayerPos.x) || !std::isfinite(_theplayerPos.y)) return nullptr;
+    const int32_t cx = CellIndex(_theplayerPos.x, g.left, g.cell), cy = CellIndex(_theplayerPos.y, g.bottom, g.cell);
+    const int32_t reach = static_cast<int32_t>(reachDistance / g.cell) + 1;
+    // The nearest wins, the earliest registered on ties; every enemy in ring r of cells around
+    // the defender's cell is at least (r - 1) cells away, so the rings stop once that is more.
+    TheEnemy* best = nullptr;
+    int32_t bestSlot = -1;
+    float bestDistance = BattleRules::kTargetDistanceCap;
+    auto consider = [&](int32_t gx, int32_t gy) {
+        const size_t c = static_cast<size_t>(gy) * static_cast<size_t>(g.cols) + static_cast<size_t>(gx);
+        for (int32_t k = g.start[c]; k < g.start[c + 1]; ++k) {
+            const int32_t slot = g.slots[static_cast<size_t>(k)];
+            TheEnemy* enemy = slots[static_cast<size_t>(slot)].Get();
+            if (!enemy || !enemy->DATA || enemy->eEnemyStatus != TheEnumManager::ENEMY_STATUS::move) continue;
+            if (!BattleRules::CanKill(_cankill, enemy->DATA->eKindOfEnemy)) continue;
+            const float d = engine::Vector2::Distance(enemy->POS(), _theplayerPos);
+            if (d > _range) continue;
+            if (d < bestDistance || (best && d == bestDistance && slot < bestSlot)) {
+                bestDistance = d;
+                best = enemy;
+                bestSlot = slot;
+            }
+        }
+    };
+    for (int32_t r = 0; r <= reach; ++r) {
+        if (best && static_cast<float>(r - 1) * g.cell > bestDistance) break;
+        const int32_t y0 = std::max(cy - r, 0), y1 = std::min(cy + r, g.rows - 1);
+        const int32_t x0 = std::max(cx - r, 0), x1 = std::min(cx + r, g.cols - 1);
+        for (int32_t gy = y0; gy <= y1; ++gy) {
+            if (gy == cy - r || gy == cy + r) {
+                for (int32_t gx = x0; gx <= x1; ++gx) consider(gx, gy);
+            } else {
+                if (cx - r >= 0 && cx - r < g.cols) consider(cx - r, gy);
+                if (r > 0 && cx + r >= 0 && cx + r < g.cols) consider(cx + r, gy);
+            }
+        }
     }
-    const int32_t best = BattleRules::ChooseTarget(m_targetScratch, _cankill, _theplayerPos, _range);
-    return best < 0 ? nullptr : m_targetEnemies[static_cast<size_t>(best)];
+    return best;
 }
 
 void TheEnemyManager::HandleOnEnemyBorned(TheEnemy* _theEnemy) {
     if (!_theEnemy) return;
-    auto it = std::find_if(LIST_ENEMY_ON_GAMEPLAY.begin(), LIST_ENEMY_ON_GAMEPLAY.end(),
-                           [_theEnemy](const auto& ref) { return ref.Is(_theEnemy); });
-    if (it == LIST_ENEMY_ON_GAMEPLAY.end()) {
-        LIST_ENEMY_ON_GAMEPLAY.emplace_back(_theEnemy);
+    if (!LIST_ENEMY_ON_GAMEPLAY.Contains(_theEnemy)) {
+        LIST_ENEMY_ON_GAMEPLAY.Add(_theEnemy);
         ++iTotalEnemy;
+        if (_theEnemy->DATA) ++m_onField[GroupIndex(_theEnemy->DATA->eEnemyGroup)];
     }
     if (!_theEnemy->DATA) return;
     if (engine::GameObject* sound = EngineSoundOf(_theEnemy->DATA->eEnemyGroup)) sound->SetActive(true);
@@ -85,11 +191,9 @@ void TheEnemyManager::HandleOnEnemyBorned(TheEnemy* _theEnemy) {
 
 void TheEnemyManager::HandleOnEnemyDestroy(TheEnemy* _enemy) {
     if (!_enemy) return;
-    auto it = std::find_if(LIST_ENEMY_ON_GAMEPLAY.begin(), LIST_ENEMY_ON_GAMEPLAY.end(),
-                           [_enemy](const auto& ref) { return ref.Is(_enemy); });
-    if (it != LIST_ENEMY_ON_GAMEPLAY.end()) {
+    if (LIST_ENEMY_ON_GAMEPLAY.Remove(_enemy)) {
         --iTotalEnemy;
-        LIST_ENEMY_ON_GAMEPLAY.erase(it);
+        if (_enemy->DATA) --m_onField[GroupIndex(_enemy->DATA->eEnemyGroup)];
     }
     if (!_enemy->DATA) return;
     const GROUP_ENEMY group = _enemy->DATA->eEnemyGroup;
@@ -106,12 +210,7 @@ engine::GameObject* TheEnemyManager::EngineSoundOf(GROUP_ENEMY group) const {
     }
 }
 
-bool TheEnemyManager::GroupOnField(GROUP_ENEMY group) const {
-    return std::any_of(LIST_ENEMY_ON_GAMEPLAY.begin(), LIST_ENEMY_ON_GAMEPLAY.end(), [group](const auto& ref) {
-        TheEnemy* enemy = ref.Get();
-        return enemy && enemy->DATA && enemy->DATA->eEnemyGroup == group;
-    });
-}
+bool TheEnemyManager::GroupOnField(GROUP_ENEMY group) const { return m_onField[GroupIndex(group)] > 0; }
 
 void TheEnemyManager::HandleSoundPlay() {
     if (!TheSoundManager::Instance || !TheSoundManager::Instance->m_audioSource) return;

@@ -13,6 +13,7 @@
 #include "engine/Math.h"
 #include "engine/Weak.h"
 #include "game/battle/BattleRules.h"
+#include "game/battle/EnemyRoster.h"
 #include "game/battle/EnenyPool.h"
 #include "game/foundation/TheEnumManager.h"
 
@@ -32,7 +33,7 @@ public:
     engine::GameObject* objAudioOfCar = nullptr;
     engine::GameObject* objAudioOfAirplane = nullptr;
     EnenyPool ENEMY_POOL;
-    std::vector<engine::Weak<TheEnemy>> LIST_ENEMY_ON_GAMEPLAY;  // in order of registration
+    EnemyRoster LIST_ENEMY_ON_GAMEPLAY;  // in order of registration
     int32_t iTotalEnemy = 0;
 
     static bool isAirforce(TheEnumManager::ENEMY_ID _enemy);
@@ -57,6 +58,23 @@ private:
     bool GroupOnField(TheEnumManager::GROUP_ENEMY group) const;
     void SetEngineVolume(float volume);
 
-    std::vector<BattleRules::TargetCandidate> m_targetScratch;
-    std::vector<TheEnemy*> m_targetEnemies;
+    // The registered enemies sorted into square cells by where they stood when it was filled,
+    // so a target search looks only at the cells within reach. Refilled when any enemy has been
+    // placed since, when the roster changed its layout or grew, and in every new frame.
+    struct TargetGrid {
+        float left = 0.f, bottom = 0.f, cell = 1.f;
+        int32_t cols = 0, rows = 0;
+        std::vector<int32_t> start;    // per cell, into `slots`; one more for the end
+        std::vector<int32_t> slots;    // roster slots, cell by cell, in roster order within a cell
+        std::vector<int32_t> cellOf;   // per roster slot; -1 for none
+        std::vector<engine::Vector2> at;
+        uint64_t placements = 0, layout = 0, resets = 0;
+        size_t rosterSlots = 0;
+        int32_t frame = -1;
+        bool filled = false;
+    };
+    void FillTargetGrid();
+
+    TargetGrid m_grid;
+    int32_t m_onField[4] = {};  // registered enemies by GROUP_ENEMY
 };

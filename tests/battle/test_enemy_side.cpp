@@ -300,6 +300,52 @@ TEST_F(EnemySideTest, RegistryCountsAnEnemyOnceAndChoosesInRegistrationOrder) {
     EXPECT_TRUE(registry->LIST_ENEMY_ON_GAMEPLAY[0].Is(first));
 }
 
+// A crowded field on a lattice (many equal distances), enemies of both kinds, some no longer
+// moving and many gone (holes in the list, squeezed out on the way), one far off: every choice
+// is the one of a search over the whole list in registration order.
+TEST_F(EnemySideTest, RegistryTargetIsTheNearestFirstRegisteredOnACrowdedField) {
+    std::vector<TheEnemy*> enemies;
+    uint32_t rng = 77;
+    auto next = [&rng] { return rng = rng * 1664525u + 1013904223u, rng >> 8; };
+    for (int i = 0; i < 400; ++i) {
+        const ENEMY_ID id = next() % 5 == 0 ? ENEMY_ID::AirPlane_1 : ENEMY_ID::Tank_1;
+        const Vector2 at{static_cast<float>(next() % 41) * 0.25f - 5.f, static_cast<float>(next() % 25) * 0.25f - 3.f};
+        enemies.push_back(Standing(id, i == 0 ? Vector2{400.f, -300.f} : at));
+    }
+    auto brute = [&](DEFENDER_CAN_KILL kill, Vector2 from, float range) -> TheEnemy* {
+        std::vector<BattleRules::TargetCandidate> c;
+        std::vector<TheEnemy*> who;
+        for (const auto& ref : registry->LIST_ENEMY_ON_GAMEPLAY) {
+            TheEnemy* e = ref.Get();
+            c.push_back({e->POS(), e->DATA->eKindOfEnemy, e->eEnemyStatus == TheEnumManager::ENEMY_STATUS::move});
+            who.push_back(e);
+        }
+        const int32_t best = BattleRules::ChooseTarget(c, kill, from, range);
+        return best < 0 ? nullptr : who[static_cast<size_t>(best)];
+    };
+    const float ranges[] = {0.f, 0.25f, 1.1f, 2.2f, 3.f, 9.99f, 10.f, 50.f, -1.f};
+    const DEFENDER_CAN_KILL kinds[] = {DEFENDER_CAN_KILL::all, DEFENDER_CAN_KILL::infantry_only,
+                                       DEFENDER_CAN_KILL::airforce_only};
+    for (int round = 0; round < 6; ++round) {
+        for (int q = 0; q < 60; ++q) {
+            const Vector2 from{static_cast<float>(next() % 61) * 0.25f - 7.5f, static_cast<float>(next() % 41) * 0.25f - 5.f};
+            for (float range : ranges)
+                for (DEFENDER_CAN_KILL kill : kinds)
+                    ASSERT_EQ(registry->GetEnemyTarget(kill, from, range), brute(kill, from, range))
+                        << "round " << round << " from " << from.x << "," << from.y << " range " << range;
+        }
+        EXPECT_EQ(registry->GetEnemyTarget(DEFENDER_CAN_KILL::all, {399.f, -300.f}, 5.f), round < 5 ? enemies[0] : nullptr);
+        // Some stop moving, most of the rest leave the field; the far one goes last.
+        for (size_t i = 1; i < enemies.size(); ++i) {
+            if (!enemies[i]->ALIVE) continue;
+            if (next() % 10 == 0) enemies[i]->eEnemyStatus = TheEnumManager::ENEMY_STATUS::be_kill;
+            else if (next() % 3 != 0) enemies[i]->Die();
+        }
+        if (round == 4) enemies[0]->Die();
+        ASSERT_EQ(static_cast<size_t>(registry->iTotalEnemy), registry->LIST_ENEMY_ON_GAMEPLAY.size());
+    }
+}
+
 TEST_F(EnemySideTest, EngineSoundPlaysWhileItsGroupIsOnTheField) {
     auto sounds = [&] {
         return std::vector<bool>{tankSound->activeSelf(), carSound->activeSelf(), airSound->activeSelf()};

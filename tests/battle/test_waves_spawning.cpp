@@ -208,5 +208,32 @@ TEST_F(WavesTest, PoolsParkTenCopiesAndGrowOnDemand) {
     EXPECT_EQ(tanks->iTotalEnemy, 12);
 }
 
+// Copies leave and return in a shuffled order across many growths: the pool always hands out
+// the first idle copy of its list, as a scan from the front would find it.
+TEST_F(EnemySideTest, PoolHandsOutTheFirstIdleCopyAfterShuffledDepartures) {
+    SpawnLevel(OneRoadLevel({ENEMY_ID::Tank_2}));
+    EnenyPool::UnitPool* tanks = registry->ENEMY_POOL.GetUnitPool(ENEMY_ID::Tank_2);
+    auto firstIdle = [&]() -> GameObject* {
+        for (auto& ref : tanks->LIST_ENEMY)
+            if (GameObject* o = ref.Get(); o && !o->activeInHierarchy()) return o;
+        return nullptr;
+    };
+    uint32_t rng = 9;
+    auto next = [&rng] { return rng = rng * 1664525u + 1013904223u, rng >> 8; };
+    for (int step = 0; step < 3000; ++step) {
+        if (next() % 3 != 0) {
+            GameObject* expected = firstIdle();
+            GameObject* got = tanks->GetEnemy();
+            if (expected) ASSERT_EQ(got, expected) << "step " << step;
+            else ASSERT_EQ(got, tanks->LIST_ENEMY.back().Get()) << "step " << step;
+            got->SetActive(true);
+        } else {
+            GameObject* o = tanks->LIST_ENEMY[next() % tanks->LIST_ENEMY.size()].Get();
+            if (auto* enemy = o->GetComponent<TheEnemy>(); o->activeSelf()) enemy->Die();
+        }
+    }
+    EXPECT_GT(tanks->LIST_ENEMY.size(), 100u);
+}
+
 }  // namespace
 }  // namespace enemy_test

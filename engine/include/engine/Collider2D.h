@@ -56,6 +56,7 @@ private:
     int32_t m_index = -1;                // slot in the physics world's list
     uint64_t m_enableSerial = 0;         // later enables win ties in point queries
     std::vector<Collider2D*> m_inside;   // trigger areas: dynamic colliders now inside
+    int32_t m_areasHolding = 0;          // trigger areas that have this collider inside
 };
 
 class CircleCollider2D : public Collider2D {

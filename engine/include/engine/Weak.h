@@ -29,6 +29,8 @@ public:
     T* Get() const { return (m_ptr && IsAlive(m_id)) ? m_ptr : nullptr; }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
+    // Never set, or reset to nothing (a reference whose object has gone is not empty).
+    bool IsEmpty() const { return m_ptr == nullptr; }
     // Identity test that also holds for a reference whose object has gone.
     bool Is(const T* p) const { return p != nullptr && p == m_ptr && IsAlive(m_id); }
 

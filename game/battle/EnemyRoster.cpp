@@ -1,0 +1,60 @@
+#include "game/battle/EnemyRoster.h"
+
+#include "game/battle/TheEnemy.h"
+
+namespace {
+// Below this many slots the holes are left alone.
+constexpr size_t kCompactAt = 64;
+}  // namespace
+
+EnemyRoster::~EnemyRoster() {
+    for (const Ref& r : m_items)
+        if (TheEnemy* e = r.Get(); e && e->m_roster == this) e->m_roster = nullptr;
+}
+
+const EnemyRoster::Ref& EnemyRoster::operator[](size_t i) const {
+    if (m_items.size() != m_count) Compact();
+    return m_items[i];
+}
+
+int64_t EnemyRoster::Find(const TheEnemy* enemy) const {
+    if (!enemy || !enemy->m_roster) return -1;  // in no roster at all
+    if (enemy->m_roster == this) {
+        const size_t slot = static_cast<size_t>(enemy->m_rosterSlot);
+        if (slot < m_items.size() && m_items[slot].Is(enemy)) return static_cast<int64_t>(slot);
+    }
+    // Linked to another roster (or a stale link): look.
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].Is(enemy)) return static_cast<int64_t>(i);
+    return -1;
+}
+
+void EnemyRoster::Add(TheEnemy* enemy) {
+    if (!enemy->m_roster) {
+        enemy->m_roster = this;
+        enemy->m_rosterSlot = static_cast<int32_t>(m_items.size());
+    }
+    m_items.emplace_back(enemy);
+    ++m_count;
+}
+
+bool EnemyRoster::Remove(const TheEnemy* enemy) {
+    const int64_t slot = Find(enemy);
+    if (slot < 0) return false;
+    m_items[static_cast<size_t>(slot)].reset();
+    --m_count;
+    if (enemy->m_roster == this) const_cast<TheEnemy*>(enemy)->m_roster = nullptr;
+    if (m_items.size() >= kCompactAt && m_items.size() > 2 * m_count) Compact();
+    return true;
+}
+
+void EnemyRoster::Compact() const {
+    size_t kept = 0;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (IsHole(m_items[i])) continue;
+        if (TheEnemy* e = m_items[i].Get(); e && e->m_roster == this) e->m_rosterSlot = static_cast<int32_t>(kept);
+        m_items[kept++] = m_items[i];
+    }
+    m_items.resize(kept);
+    ++m_layout;
+}
