@@ -29,6 +29,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     GameObject* old = m_parent;
     if (old) std::erase(old->m_children, this);
     m_parent = newParent;
+    m_transform.m_parent = newParent ? &newParent->m_transform : nullptr;
     if (newParent) newParent->m_children.push_back(this);
     if (worldPositionStays) {
         m_transform.position(pos);

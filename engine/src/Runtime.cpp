@@ -195,6 +195,7 @@ GameObject* Runtime::Create(std::string name, GameObject* parent) {
     ++m_liveObjects;
     if (parent) {
         go->m_parent = parent;
+        go->m_transform.m_parent = &parent->m_transform;
         parent->m_children.push_back(go);
     } else {
         m_roots.push_back(go);

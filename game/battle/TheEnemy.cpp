@@ -70,6 +70,11 @@ void TheEnemy::OnDisable() {
 engine::Vector2 TheEnemy::POS() const { return thisTran->position().xy(); }
 
 void TheEnemy::POS(engine::Vector2 value) {
+    Place(value);
+    m_aimed = false;  // put somewhere: the heading is worked out afresh
+}
+
+void TheEnemy::Place(engine::Vector2 value) {
     ++s_placements;
     thisTran->position({value, 0.f});
 }
@@ -104,7 +109,7 @@ void TheEnemy::Update() {
 void TheEnemy::MoveStep(float dt) {
     const float maxStep = dt * m_fSpeedMovable;
     const engine::Vector2 next = engine::Vector2::MoveTowards(POS(), pNextPoision, maxStep);
-    POS(next);
+    Place(next);
     Rotation(pNextPoision, dt);
     if ((next - pNextPoision).sqrMagnitude() >= 1e-10f) return;
     ++m_iIndexRoad;
@@ -120,8 +125,13 @@ void TheEnemy::Rotation(engine::Vector2 target, float dt) {
     const engine::Vector2 d = POS() - target;
     p_vMoveDirection = d;
     if (d.sqrMagnitude() < 1e-10f) return;
-    p_fAngle = std::atan2(d.y, d.x) * engine::kRad2Deg + 90.f;
-    m_quaGoalDirection = engine::Quaternion::AngleZ(p_fAngle);
+    // A walk goes straight at its point, so the heading holds until the point or the place changes.
+    if (!m_aimed || !(target == m_aimedAt)) {
+        p_fAngle = std::atan2(d.y, d.x) * engine::kRad2Deg + 90.f;
+        m_quaGoalDirection = engine::Quaternion::AngleZ(p_fAngle);
+        m_aimedAt = target;
+        m_aimed = true;
+    }
     if (!m_tranRender) return;
     m_tranRender->rotation(engine::Quaternion::RotateTowards(m_tranRender->rotation(), m_quaGoalDirection,
                                                              DATA->fSpeedRoationOfBody * dt));

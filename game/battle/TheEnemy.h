@@ -88,7 +88,10 @@ private:
     int32_t m_rosterSlot = -1;
     std::shared_ptr<EnemyIdleMarks> m_poolMarks;
     size_t m_poolIndex = 0;
+    engine::Vector2 m_aimedAt;  // the point p_fAngle heads for
+    bool m_aimed = false;
 
+    void Place(engine::Vector2 value);
     void MoveStep(float dt);
     void Rotation(engine::Vector2 target, float dt);
     void ShowDeathEffects();

@@ -13,33 +13,51 @@ public:
     explicit Transform(GameObject& owner) : m_owner(&owner) {}
 
     GameObject& gameObject() const { return *m_owner; }
-    Transform* parent() const;
+    Transform* parent() const { return m_parent; }
 
     Vector3 localPosition() const { return m_localPosition; }
     void localPosition(Vector3 p) { m_localPosition = p; }
     Quaternion localRotation() const { return m_localRotation; }
-    void localRotation(Quaternion q) { m_localRotation = q; }
+    void localRotation(Quaternion q) {
+        m_localRotation = q;
+        Reclassify();
+    }
     Vector3 localScale() const { return m_localScale; }
-    void localScale(Vector3 s) { m_localScale = s; }
+    void localScale(Vector3 s) {
+        m_localScale = s;
+        Reclassify();
+    }
 
-    Vector3 position() const;
-    void position(Vector3 p);
+    Vector3 position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
+    void position(Vector3 p) { m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p; }
     Quaternion rotation() const;
     void rotation(Quaternion q);
     Vector3 lossyScale() const;
 
     // Local z Euler angle in degrees, [0, 360).
     float localEulerZ() const { return m_localRotation.eulerZ(); }
-    void localEulerZ(float degrees) { m_localRotation = Quaternion::AngleZ(degrees); }
+    void localEulerZ(float degrees) { localRotation(Quaternion::AngleZ(degrees)); }
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
 private:
+    friend class GameObject;
+    friend class Runtime;
+    // Most objects neither turn nor scale (enemy roots, defender roots, effects): their points
+    // only shift, and the quaternion arithmetic is skipped.
+    void Reclassify() {
+        m_shiftOnly = m_localRotation == Quaternion{} && m_localScale == Vector3{1.f, 1.f, 1.f};
+    }
+    // World rotation, or false when it is none at all.
+    bool WorldRotation(Quaternion& out) const;
+
     GameObject* m_owner;
+    Transform* m_parent = nullptr;  // the parent object's transform
     Vector3 m_localPosition{};
     Quaternion m_localRotation{};
     Vector3 m_localScale{1.f, 1.f, 1.f};
+    bool m_shiftOnly = true;
 };
 
 }  // namespace engine
