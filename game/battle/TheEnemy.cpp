@@ -133,8 +133,9 @@ void TheEnemy::Rotation(engine::Vector2 target, float dt) {
         m_aimed = true;
     }
     if (!m_tranRender) return;
-    m_tranRender->rotation(engine::Quaternion::RotateTowards(m_tranRender->rotation(), m_quaGoalDirection,
-                                                             DATA->fSpeedRoationOfBody * dt));
+    const engine::Quaternion body = m_tranRender->rotation();
+    if (body == m_quaGoalDirection) return;  // turned already
+    m_tranRender->rotation(engine::Quaternion::RotateTowards(body, m_quaGoalDirection, DATA->fSpeedRoationOfBody * dt));
 }
 
 void TheEnemy::SetStatus(ENEMY_STATUS _status) {
