@@ -50,6 +50,7 @@ void TheEnemy::StartAsNewCopy() {
     m_quaGoalDirection = engine::Quaternion::identity();
     p_vMoveDirection = {};
     p_fAngle = 0.f;
+    m_aimed = false;
     m_vScaleBar = {1.f, 1.f};
     if (m_tranRender) m_tranRender->localRotation(m_builtBodyRotation);
 }
