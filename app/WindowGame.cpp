@@ -12,7 +12,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "game/battle/SetViewOfCamera.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/scenes/ArtGenerator.h"
 #include "game/scenes/AssetCatalogue.h"
 #include "game/scenes/BackgroundAssets.h"

@@ -32,7 +32,7 @@
 #include "game/battle/TheEnemyManager.h"
 #include "game/battle/TheGameStatus.h"
 #include "game/battle/ThePrefabLevel.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/scenes/BackgroundAssets.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"

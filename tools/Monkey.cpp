@@ -17,7 +17,7 @@
 #include "game/battle/TheEnemyManager.h"
 #include "game/battle/ThePrefabLevel.h"
 #include "engine/Log.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/screens/Sreen_RewarededVideo.h"
 #include "game/screens/TheUIManager.h"

@@ -25,7 +25,7 @@
 #include "engine/Time.h"
 #include "engine/Xml.h"
 #include "game/battle/TheGameStatus.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/screens/TheUIManager.h"
 
 namespace script {

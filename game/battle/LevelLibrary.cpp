@@ -5,26 +5,26 @@
 
 #include "engine/Log.h"
 #include "engine/Template.h"
+#include "game/foundation/ContentFolder.h"
 
 namespace {
-std::filesystem::path g_contentDir;
 LevelLibrary::Builder g_builder;
 std::map<std::string, std::shared_ptr<const LevelDefinition>> g_definitions;
 }  // namespace
 
 void LevelLibrary::SetContentDir(std::filesystem::path dir) {
-    g_contentDir = std::move(dir);
+    ContentFolder::SetRoot(std::move(dir));
     g_definitions.clear();
 }
 
-const std::filesystem::path& LevelLibrary::ContentDir() { return g_contentDir; }
+const std::filesystem::path& LevelLibrary::ContentDir() { return ContentFolder::Root(); }
 
 void LevelLibrary::SetBuilder(Builder builder) { g_builder = std::move(builder); }
 
 const LevelDefinition& LevelLibrary::Definition(const std::string& resourcePath) {
     auto it = g_definitions.find(resourcePath);
     if (it != g_definitions.end()) return *it->second;
-    auto def = std::make_shared<const LevelDefinition>(LoadLevelDefinition(g_contentDir, resourcePath));
+    auto def = std::make_shared<const LevelDefinition>(LoadLevelDefinition(ContentFolder::Root(), resourcePath));
     return *g_definitions.emplace(resourcePath, std::move(def)).first->second;
 }
 

@@ -18,6 +18,7 @@ public:
     // Builds the level object tree of a definition under `root` (the scenes provide it).
     using Builder = std::function<void(engine::GameObject& root, const LevelDefinition& def)>;
 
+    // Sets the game's content folder (ContentFolder) and forgets the definitions read so far.
     static void SetContentDir(std::filesystem::path dir);
     static const std::filesystem::path& ContentDir();
     static void SetBuilder(Builder builder);

@@ -20,7 +20,7 @@
 #include "game/battle/ThePlayerPos.h"
 #include "game/battle/TrackOfBuildingPlayer.h"
 #include "game/battle/TrackOfProperties.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/screens/TheUIManager.h"
 

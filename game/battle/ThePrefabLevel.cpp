@@ -23,7 +23,7 @@
 #include "game/foundation/FoundationContext.h"
 #include "game/foundation/GameConfgData.h"
 #include "game/foundation/TheCharacterManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 
 using TheEnumManager::ENEMY_ID;

@@ -7,7 +7,7 @@
 #include "game/audio_effects/TheEffectManager.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/InfoGame.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/screens/Sreen_RewarededVideo.h"
 #include "game/screens/TheUIManager.h"

@@ -7,7 +7,7 @@
 #include "engine/World.h"
 #include "engine/Log.h"
 #include "engine/Xml.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEnumManager.h"
 #include "game/progression/TheLoadXmlManager.h"
 #include "game/progression/ThePathDataManager.h"

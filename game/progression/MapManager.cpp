@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/progression/TheLoadXmlManager.h"
 
 namespace {

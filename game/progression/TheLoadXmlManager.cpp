@@ -10,7 +10,7 @@
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/Xml.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/progression/ThePathDataManager.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "game/progression/ThePathDataManager.h"
 
 #include "engine/DataFolder.h"
-#include "game/battle/LevelLibrary.h"
+#include "game/foundation/ContentFolder.h"
 
 std::string ThePathDataManager::UserDataName(TheEnumManager::MAP map) {
     return "UserData_" + std::to_string(static_cast<int32_t>(map) + 1);
@@ -16,5 +16,5 @@ std::string ThePathDataManager::GetPathWorld(int32_t indexOfWorld) {
 }
 
 std::filesystem::path ThePathDataManager::GetPath_InitialUserData(TheEnumManager::MAP map) {
-    return LevelLibrary::ContentDir() / "Data" / "InitialStars" / (UserDataName(map) + ".xml");
+    return ContentFolder::Root() / "Data" / "InitialStars" / (UserDataName(map) + ".xml");
 }

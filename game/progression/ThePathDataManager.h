@@ -16,6 +16,6 @@ public:
     static std::string GetPathWorld(int32_t indexOfWorld);
     // "UserData_" + world counted from 1: the name of the file without folder or extension.
     static std::string UserDataName(TheEnumManager::MAP map);
-    // The initial star file of a world under the content root (LevelLibrary::ContentDir()).
+    // The initial star file of a world under the content root (ContentFolder::Root()).
     static std::filesystem::path GetPath_InitialUserData(TheEnumManager::MAP map);
 };

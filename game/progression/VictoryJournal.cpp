@@ -9,7 +9,7 @@
 #include "engine/DataFolder.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/progression/TheLoadXmlManager.h"
 
 namespace {

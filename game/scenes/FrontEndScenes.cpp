@@ -12,7 +12,7 @@
 #include "engine/Text.h"
 #include "engine/TextMesh.h"
 #include "engine/World.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEnumManager.h"
 #include "game/scenes/Managers.h"
 #include "game/scenes/RewardScreens.h"

@@ -14,7 +14,7 @@
 #include "game/audio_effects/TheEffectManager.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/TheCharacterManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/monetisation/AdCard.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/monetisation/TheFirebaseManager.h"

@@ -11,7 +11,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "game/audio_effects/TheSoundManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/scenes/GameContentStore.h"
 #include "game/scenes/UiKit.h"
 #include "game/screens/Screen_DailyGift.h"

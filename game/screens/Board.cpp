@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "game/audio_effects/TheSoundManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/screens/TheUIManager.h"

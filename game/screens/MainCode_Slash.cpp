@@ -3,7 +3,7 @@
 #include "engine/Image.h"
 #include "engine/Resources.h"
 #include "game/foundation/InfoGame.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/screens/TheUIManager.h"
 
 void MainCode_Slash::Start() {

@@ -12,7 +12,7 @@
 #include "engine/Time.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/InfoGame.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/screens/Sreen_RewarededVideo.h"

@@ -7,7 +7,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Text.h"
 #include "game/foundation/InfoGame.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/screens/TheUIManager.h"
 
 namespace {

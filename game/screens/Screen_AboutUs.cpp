@@ -6,7 +6,7 @@
 #include "engine/Text.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/InfoGame.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/screens/TheUIManager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/InfoGame.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 
 namespace {
 void Click() {

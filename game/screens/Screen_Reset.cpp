@@ -3,7 +3,7 @@
 #include "engine/Button.h"
 #include "game/audio_effects/MusicManager.h"
 #include "game/audio_effects/TheSoundManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/progression/InitDataToSDAndroid.h"
 #include "game/screens/TheUIManager.h"
 

@@ -10,7 +10,7 @@
 #include "game/battle/TrackOfProperties.h"
 #include "game/foundation/DefenderData.h"
 #include "game/foundation/TheCharacterManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/screens/TheUIManager.h"
 

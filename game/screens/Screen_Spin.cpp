@@ -12,7 +12,7 @@
 #include "engine/Time.h"
 #include "game/audio_effects/TheEffectManager.h"
 #include "game/audio_effects/TheSoundManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/screens/TheUIManager.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/audio_effects/TheEffectManager.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/battle/ThePrefabLevel.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/progression/VictoryJournal.h"

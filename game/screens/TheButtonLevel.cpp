@@ -10,7 +10,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "game/audio_effects/TheSoundManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/screens/Main_LevelSelection.h"
 #include "game/screens/TheUIManager.h"
 

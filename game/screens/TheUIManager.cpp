@@ -11,7 +11,7 @@
 #include "engine/World.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/InfoGame.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 
 TheUIManager* TheUIManager::Instance = nullptr;

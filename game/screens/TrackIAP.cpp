@@ -8,7 +8,7 @@
 #include "engine/Text.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/ItemSupportData.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheFirebaseManager.h"
 #include "game/screens/Screen_IAP.h"

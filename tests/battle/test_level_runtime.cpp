@@ -10,7 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "game/battle/TheSkillManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "test_enemy_fixture.h"
 
 namespace enemy_test {

@@ -34,7 +34,7 @@
 #include "game/battle/TrackOfProperties.h"
 #include "game/foundation/FoundationContext.h"
 #include "game/foundation/TheCharacterManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/scenes/BattlePanels.h"
 #include "game/screens/Screen_Shop.h"

@@ -14,7 +14,7 @@
 #include "engine/Time.h"
 #include "engine/Weak.h"
 #include "engine/World.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/scenes/GameBoot.h"

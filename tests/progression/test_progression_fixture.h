@@ -17,7 +17,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/battle/LevelLibrary.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/progression/InitDataToSDAndroid.h"
 #include "game/progression/ThePathDataManager.h"

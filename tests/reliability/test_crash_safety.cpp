@@ -24,7 +24,7 @@
 #include "engine/World.h"
 #include "engine/Xml.h"
 #include "game/battle/LevelLibrary.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/progression/InitDataToSDAndroid.h"
 #include "game/progression/TheLoadXmlManager.h"
 #include "game/progression/ThePathDataManager.h"

@@ -22,7 +22,7 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/screens/Sreen_RewarededVideo.h"
 #include "game/screens/TheUIManager.h"
 #include "game/scenes/GameBoot.h"

@@ -22,7 +22,7 @@
 #include "engine/World.h"
 #include "game/audio_effects/TheEffectManager.h"
 #include "game/foundation/FoundationContext.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/scenes/RewardScreens.h"

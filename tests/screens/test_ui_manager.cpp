@@ -13,7 +13,7 @@
 #include "engine/Time.h"
 #include "engine/Weak.h"
 #include "engine/World.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/scenes/Scenes.h"
 #include "game/screens/TheUIManager.h"

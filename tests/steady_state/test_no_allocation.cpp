@@ -15,7 +15,7 @@
 #include "game/battle/TheEnemyManager.h"
 #include "game/battle/TheGameStatus.h"
 #include "game/battle/ThePrefabLevel.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
 #include "tools/Bots.h"

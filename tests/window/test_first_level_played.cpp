@@ -23,7 +23,7 @@
 #include "engine/World.h"
 #include "engine/Xml.h"
 #include "game/battle/TheGameStatus.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/scenes/AssetCatalogue.h"
 #include "game/scenes/GameBoot.h"
 #include "sdl/SdlAudioDevice.h"

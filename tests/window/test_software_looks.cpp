@@ -17,7 +17,7 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "game/battle/TheEnemyManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/scenes/ArtGenerator.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"

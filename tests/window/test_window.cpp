@@ -29,7 +29,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/battle/TheGameStatus.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/screens/TheUIManager.h"
 #include "game/scenes/ArtGenerator.h"
 #include "game/scenes/AssetCatalogue.h"

@@ -1,4 +1,4 @@
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 
 #include <string>
 

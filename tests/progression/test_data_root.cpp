@@ -8,7 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/World.h"
 #include "game/foundation/TheCharacterManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 
 namespace {
