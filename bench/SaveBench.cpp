@@ -13,7 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
 #include "tools/TempDir.h"
