@@ -81,11 +81,7 @@ void ChoosePlace(const ShotPlace& place) {
 }
 
 // The battle camera fits its view when it starts; a window resized later is fitted again.
-void RefitMainCamera(int32_t w, int32_t h) {
-    engine::Camera* cam = engine::Camera::main();
-    if (cam && cam->GetComponent<SetViewOfCamera>())
-        cam->rect = SetViewOfCamera::ViewportFor(static_cast<float>(w), static_cast<float>(h));
-}
+void RefitMainCamera(int32_t, int32_t) { SetViewOfCamera::Refit(); }
 
 // Plays a script in the real window: every press and release travels through SDL's event queue
 // and the window's own pointer handling, and every frame is drawn and shown.

@@ -21,6 +21,11 @@ std::optional<fs::path>& RootOverride() {
     return root;
 }
 
+std::function<void()>& ChangeListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
 std::string ErrnoText(int err) { return std::strerror(err); }
 
 void LogFailure(const char* what, const fs::path& path, int err) {
@@ -141,12 +146,16 @@ bool DataFolder::WriteAllText(const fs::path& path, const std::string& text) {
         return false;
     }
     SyncFolder(folder);
+    NotifyChanged();
     return true;
 }
 
 bool DataFolder::Delete(const fs::path& path) {
     const fs::path full = Resolve(path);
-    if (::unlink(full.c_str()) == 0) return true;
+    if (::unlink(full.c_str()) == 0) {
+        NotifyChanged();
+        return true;
+    }
     if (errno != ENOENT) LogFailure("cannot delete", full, errno);
     return false;
 }
@@ -170,18 +179,40 @@ int DataFolder::RemoveUnfinishedWrites(const fs::path& path) {
 
 bool DataFolder::MoveNoReplace(const fs::path& from, const fs::path& to) {
     const fs::path src = Resolve(from), dst = Resolve(to);
-    if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return true;
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) {
+        NotifyChanged();
+        return true;
+    }
     int err = errno;
+#else
+    // A C library without renameat2 (the browser build's, which has no hard links either):
+    // the check and the rename are apart, but there nothing else writes the folder.
+    std::error_code ec;
+    if (fs::exists(dst, ec)) return false;
+    if (::rename(src.c_str(), dst.c_str()) == 0) {
+        NotifyChanged();
+        return true;
+    }
+    int err = errno;
+#endif
     // Some file systems lack RENAME_NOREPLACE; a hard link fails on an existing name, too.
     if (err == EINVAL || err == ENOSYS) {
         if (::link(src.c_str(), dst.c_str()) == 0) {
             ::unlink(src.c_str());
+            NotifyChanged();
             return true;
         }
         err = errno;
     }
     if (err != EEXIST) LogFailure("cannot rename", src, err);
     return false;
+}
+
+void DataFolder::SetChangeListener(std::function<void()> listener) { ChangeListener() = std::move(listener); }
+
+void DataFolder::NotifyChanged() {
+    if (ChangeListener()) ChangeListener()();
 }
 
 std::optional<fs::path> DataFolder::MoveAside(const fs::path& path, const std::string& suffix) {

@@ -556,6 +556,7 @@ bool KeyValueStore::Save() {
     deleteAll_ = false;
     failing_ = false;
     if (syncer_) syncer_->Saved();
+    if (db_) DataFolder::NotifyChanged();
     return true;
 }
 

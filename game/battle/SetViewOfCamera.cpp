@@ -38,3 +38,9 @@ void SetViewOfCamera::Apply() {
     bars->allowMSAA = false;
     bars->allowDynamicResolution = false;
 }
+
+void SetViewOfCamera::Refit() {
+    engine::Camera* cam = engine::Camera::main();
+    if (cam && cam->GetComponent<SetViewOfCamera>())
+        cam->rect = ViewportFor(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+}

@@ -1,7 +1,8 @@
 #include "game/battle/TrackOfProperties.h"
 
 #include <cctype>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -58,9 +59,14 @@ LEVEL NextLevel(LEVEL level) { return static_cast<LEVEL>(static_cast<int32_t>(le
 }  // namespace
 
 std::string TrackOfProperties::ShortFloat(float value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    // The fewest decimals that read back as the same float (not every standard library has
+    // the floating-point std::to_chars).
+    char buffer[64];
+    for (int decimals = 0; decimals < 9; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
 }
 
 std::string TrackOfProperties::LevelText(LEVEL level) {

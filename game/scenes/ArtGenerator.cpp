@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 #include "engine/Resources.h"
 #include "game/scenes/AssetCatalogue.h"
+#include "game/scenes/Parallel.h"
 #include "game/scenes/FrontEndArt.h"
 
 namespace scenes {
@@ -821,14 +821,8 @@ void GenerateArt() {
     const std::vector<SpriteEntry> entries = SpriteCatalogue();
     std::vector<std::vector<uint8_t>> pixels(entries.size());
     // The big backgrounds dominate the cost, so the work is spread over a few threads.
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> pool;
-    for (unsigned w = 0; w < workers; ++w)
-        pool.emplace_back([&, w] {
-            for (size_t i = w; i < entries.size(); i += workers)
-                pixels[i] = DrawSprite(entries[i].path, entries[i].width, entries[i].height);
-        });
-    for (auto& t : pool) t.join();
+    ParallelFor(entries.size(), WorkerCount(8),
+                [&](size_t i) { pixels[i] = DrawSprite(entries[i].path, entries[i].width, entries[i].height); });
     for (size_t i = 0; i < entries.size(); ++i) {
         engine::Sprite sprite;
         sprite.width = entries[i].width;

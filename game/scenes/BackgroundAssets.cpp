@@ -1,12 +1,14 @@
 #include "game/scenes/BackgroundAssets.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "engine/Audio.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "game/scenes/ArtGenerator.h"
+#include "game/scenes/Parallel.h"
 #include "game/scenes/SoundGenerator.h"
 
 namespace scenes {
@@ -29,17 +31,10 @@ void DrawSmallNow(const std::vector<SpriteEntry>& entries) {
     for (size_t i = 0; i < entries.size(); ++i)
         if (!Big(entries[i])) small.push_back(i);
     std::vector<std::vector<uint8_t>> pixels(small.size());
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> pool;
-    for (unsigned w = 0; w < workers; ++w)
-        pool.emplace_back([&] {
-            for (size_t k; (k = next.fetch_add(1)) < small.size();) {
-                const SpriteEntry& e = entries[small[k]];
-                pixels[k] = DrawSprite(e.path, e.width, e.height);
-            }
-        });
-    for (auto& t : pool) t.join();
+    ParallelFor(small.size(), WorkerCount(8), [&](size_t k) {
+        const SpriteEntry& e = entries[small[k]];
+        pixels[k] = DrawSprite(e.path, e.width, e.height);
+    });
     for (size_t k = 0; k < small.size(); ++k) {
         const SpriteEntry& e = entries[small[k]];
         RegisterPixels(e.path, e.width, e.height, std::move(pixels[k]));
@@ -66,7 +61,8 @@ BackgroundAssets::BackgroundAssets() {
     // A few workers: each holds a big buffer while it draws, and the game needs a core too.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned workers = std::clamp(cores - 1, 1u, 3u);
-    for (unsigned w = 0; w < workers; ++w) m_workers.emplace_back([this] { Work(); });
+    for (unsigned w = 0; w < workers; ++w)
+        if (!TryStartThread(m_workers, [this] { Work(); })) break;
     DrawSmallNow(sprites);
 }
 
@@ -77,19 +73,24 @@ BackgroundAssets::~BackgroundAssets() {
 
 void BackgroundAssets::Work() {
     for (size_t i; (i = m_next.fetch_add(1)) < m_tasks.size();) {
-        const Task& t = m_tasks[i];
-        Result r{i, {}, {}};
-        if (t.width > 0) {
-            r.rgba = DrawSprite(t.path, t.width, t.height);
-        } else if (t.seconds >= kLongClipSeconds) {
-            std::lock_guard<std::mutex> one(m_longClip);
-            r.samples = SynthesiseClip(t.path, t.seconds);
-        } else {
-            r.samples = SynthesiseClip(t.path, t.seconds);
-        }
+        Result r = Make(i);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_ready.push_back(std::move(r));
     }
+}
+
+BackgroundAssets::Result BackgroundAssets::Make(size_t task) {
+    const Task& t = m_tasks[task];
+    Result r{task, {}, {}};
+    if (t.width > 0) {
+        r.rgba = DrawSprite(t.path, t.width, t.height);
+    } else if (t.seconds >= kLongClipSeconds) {
+        std::lock_guard<std::mutex> one(m_longClip);
+        r.samples = SynthesiseClip(t.path, t.seconds);
+    } else {
+        r.samples = SynthesiseClip(t.path, t.seconds);
+    }
+    return r;
 }
 
 void BackgroundAssets::Register(Result& r) {
@@ -116,12 +117,22 @@ bool BackgroundAssets::Install() {
 }
 
 void BackgroundAssets::Pump() {
+    if (m_workers.empty()) {
+        // No thread to wait for: tasks run here until the slice is spent (at least one).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kInlineSlice);
+        for (size_t i; std::chrono::steady_clock::now() < until && (i = m_next.fetch_add(1)) < m_tasks.size();) {
+            Result r = Make(i);
+            Register(r);
+            ++m_installed;
+        }
+    }
     if (!Install() && engine::SceneManager::ActiveSceneName() != "Slash") Finish();
 }
 
 void BackgroundAssets::Finish() {
     for (auto& t : m_workers) t.join();
     m_workers.clear();
+    Work();  // what no worker took, when none could start
     Install();
 }
 

@@ -2,7 +2,8 @@
 // once: the small pictures are drawn before the constructor returns (the splash and the
 // menus' buttons need them), the big ones (backgrounds, the wheel) and every sound on a few
 // worker threads. What has finished is registered by Install on the thread that owns the
-// resources, between frames. Until then such a sprite has no pixels (the window leaves it out)
+// resources, between frames. Where no thread can be started, Pump does the work itself a slice
+// at a time between frames. Until then such a sprite has no pixels (the window leaves it out)
 // and such a clip no samples (the sound device starts a track once its samples are there).
 #pragma once
 
@@ -24,6 +25,8 @@ public:
     static constexpr int32_t kBigPixels = 512 * 512;
     // Clips at least this long (the music) are synthesised one at a time.
     static constexpr float kLongClipSeconds = 10.f;
+    // Without workers, the time Pump gives the work per frame, in seconds.
+    static constexpr double kInlineSlice = 0.008;
 
     BackgroundAssets();
     // Waits for the workers; what they made and nobody installed is dropped.
@@ -34,7 +37,7 @@ public:
     // Registers everything finished so far; true once every asset is registered.
     bool Install();
     // Between two frames of the window: Install, and once the splash is over wait for the rest
-    // (the scenes after it show the big pictures).
+    // (the scenes after it show the big pictures). Without workers, first a slice of the work.
     void Pump();
     // Waits for the rest and registers it.
     void Finish();
@@ -53,6 +56,7 @@ private:
     };
 
     void Work();
+    Result Make(size_t task);
     void Register(Result& r);
 
     std::vector<Task> m_tasks;

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
-#include <thread>
 
 #include "engine/Audio.h"
 #include "engine/Resources.h"
 #include "game/scenes/AssetCatalogue.h"
+#include "game/scenes/Parallel.h"
 
 namespace scenes {
 namespace {
@@ -308,14 +308,9 @@ void GenerateSounds() {
     std::vector<size_t> order(entries.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries[a].length > entries[b].length; });
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> pool;
-    for (unsigned w = 0; w < workers; ++w)
-        pool.emplace_back([&, w] {
-            for (size_t k = w; k < order.size(); k += workers)
-                samples[order[k]] = SynthesiseClip(entries[order[k]].path, entries[order[k]].length);
-        });
-    for (auto& t : pool) t.join();
+    ParallelFor(order.size(), WorkerCount(8), [&](size_t k) {
+        samples[order[k]] = SynthesiseClip(entries[order[k]].path, entries[order[k]].length);
+    });
     for (size_t i = 0; i < entries.size(); ++i) {
         engine::AudioClip clip;
         clip.length = entries[i].length;

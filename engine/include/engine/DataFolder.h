@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,12 @@ public:
     // and returns that name; nothing when the file is missing or the rename failed.
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
                                                           const std::string& suffix);
+
+    // Called after each change that reached the folder (a file written, deleted or moved, the
+    // key-value store saved): where the folder lives in memory, the platform copies it to
+    // lasting storage then. One listener; an empty function removes it.
+    static void SetChangeListener(std::function<void()> listener);
+    static void NotifyChanged();
 };
 
 }  // namespace engine

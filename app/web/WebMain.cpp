@@ -1,0 +1,209 @@
+// The game in a browser tab: the page calls one frame at a time (the browser owns the loop),
+// the data folder is the page's in-memory copy of the browser's storage, written back after
+// every change, and a script of the `bulwark script` language given to the page is played with
+// touch events sent to the canvas.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/AdSdk.h"
+#include "engine/AppServices.h"
+#include "engine/Audio.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/DataFolder.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Weak.h"
+#include "game/battle/SetViewOfCamera.h"
+#include "game/scenes/ArtGenerator.h"
+#include "game/scenes/BackgroundAssets.h"
+#include "game/scenes/GameBoot.h"
+#include "headless/HeadlessBackend.h"
+#include "sdl/SdlAudioDevice.h"
+#include "sdl/SdlWindow.h"
+#include "tools/ScriptRunner.h"
+
+namespace {
+
+// Where the page puts things: the packed content and the folder it keeps in IndexedDB.
+constexpr const char* kContentDir = "/content";
+constexpr const char* kDataDir = "/data";
+
+class PageLinkOpener final : public engine::ILinkOpener {
+public:
+    bool Open(const std::string& url) override {
+        return EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') ? 1 : 0; }, url.c_str()) != 0;
+    }
+};
+
+// A touch on the canvas at a window point, as the browser delivers a finger's.
+void Touch(const char* type, int32_t x, int32_t y) {
+    EM_ASM({ Module.bulwarkTouch(UTF8ToString($0), $1, $2); }, type, x, y);
+}
+
+// Plays a script in the page: presses are touches on the canvas, seen by the window through
+// the browser's events like a player's finger. Frames are not drawn while it plays (a browser
+// shows nothing before the script returns, and drawing would only queue up); the page's own
+// frames show where it ended.
+class TouchScriptDriver final : public script::ScriptDriver {
+public:
+    explicit TouchScriptDriver(sdl::SdlWindow& window) : m_window(window) {}
+
+    void Tap(engine::Vector2 screen) override {
+        int32_t x = 0, y = 0;
+        m_window.ToWindow(screen, x, y);
+        Touch("touchstart", x, y);
+        Frame();
+        Touch("touchend", x, y);
+        Frame();
+    }
+
+    bool Click(engine::Button& button) override {
+        const engine::Rect r = button.layoutRect();
+        const engine::Vector2 centre = engine::Canvas::CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+        int32_t x = 0, y = 0;
+        m_window.ToWindow(centre, x, y);
+        engine::Weak<engine::Button> target(&button);
+        Touch("touchstart", x, y);
+        Touch("touchend", x, y);
+        m_window.PumpEvents();
+        const bool clicked = target.Get() && m_window.lastClicked() == target.Get();
+        Step();
+        return clicked;
+    }
+
+    void Frame() override {
+        m_window.PumpEvents();
+        Step();
+    }
+
+private:
+    void Step() { engine::Runtime::Current().Step(FrameStep()); }
+
+    sdl::SdlWindow& m_window;
+};
+
+struct Page {
+    sdl::SdlAudioDevice audio;
+    sdl::SdlWindow window;
+    PageLinkOpener links;
+    std::unique_ptr<scenes::BackgroundAssets> assets;
+    bool scripted = false;  // after a script the scene holds still, as the script left it
+    double last = 0.0;
+    std::string scene;
+    bool firstFrame = true;
+};
+
+Page* g_page = nullptr;
+
+void TellScene() {
+    const std::string& now = engine::SceneManager::ActiveSceneName();
+    if (now == g_page->scene) return;
+    g_page->scene = now;
+    EM_ASM({ Module.bulwarkScene = UTF8ToString($0); }, now.c_str());
+}
+
+void Frame() {
+    Page& p = *g_page;
+    const double start = emscripten_get_now() / 1000.0;
+    const float dt = static_cast<float>(std::clamp(start - p.last, 0.0, 0.1));
+    p.last = start;
+    p.window.PumpEvents();
+    if (!p.scripted) {
+        if (p.assets) p.assets->Pump();
+        engine::Runtime::Current().Step(dt);
+    }
+    p.window.Present();
+    TellScene();
+    const double spent = emscripten_get_now() - start * 1000.0;
+    EM_ASM({ Module.bulwarkFrameDone($0, $1); }, spent, p.firstFrame ? 1 : 0);
+    p.firstFrame = false;
+}
+
+// The script's lines, or the reason it cannot run.
+bool LoadScript(const std::string& path, std::vector<script::ScriptLine>& lines, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    script::ParseResult parsed = script::ParseScript(text.str());
+    if (!parsed.ok()) {
+        error = path + ":" + std::to_string(parsed.errorLine) + ": " + parsed.error;
+        return false;
+    }
+    lines = std::move(parsed.lines);
+    return true;
+}
+
+void ReportScript(bool ok, const std::string& message) {
+    EM_ASM({ Module.bulwarkScriptDone($0 != 0, UTF8ToString($1)); }, ok ? 1 : 0, message.c_str());
+}
+
+}  // namespace
+
+// The page's arguments: none to play; `--script FILE [--seed N]` to play a script first.
+int main(int argc, char** argv) {
+    std::string scriptFile;
+    uint32_t seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--script") scriptFile = argv[i + 1];
+        if (flag == "--seed") seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    }
+    g_page = new Page();
+    Page& p = *g_page;
+    p.scripted = !scriptFile.empty();
+    engine::AppServices::SetLinkOpener(&p.links);
+    engine::DataFolder::SetChangeListener([] { EM_ASM({ Module.bulwarkPersist(); }); });
+    if (p.scripted) {
+        // As with `bulwark script --window`: the clock and the sound stay headless.
+        headless::Install();
+    } else {
+        p.audio.Open();
+        engine::Audio::SetDevice(&p.audio);
+    }
+    if (!p.window.Open({})) {
+        std::fprintf(stderr, "bulwark: %s\n", p.window.error().c_str());
+        return 1;
+    }
+    p.window.onResize = [](int32_t, int32_t) { SetViewOfCamera::Refit(); };
+    // A player closes an ad with the card's button; a rewarded video runs five seconds.
+    if (!p.scripted) engine::AdOverlay::Configure({-1.f, 5.f});
+    try {
+        BootGame({kDataDir, kContentDir});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bulwark: %s\n", e.what());
+        return 1;
+    }
+    if (p.scripted) {
+        std::vector<script::ScriptLine> lines;
+        std::string error;
+        if (!LoadScript(scriptFile, lines, error)) {
+            ReportScript(false, error);
+        } else {
+            scenes::GenerateArt();
+            TouchScriptDriver driver(p.window);
+            std::ostringstream out;
+            script::RunResult r = script::RunScript(lines, driver, out, seed);
+            std::fputs(out.str().c_str(), stdout);
+            ReportScript(r.ok(), r.ok() ? out.str() : scriptFile + ":" + std::to_string(r.failedLine) + ": " + r.message);
+        }
+    } else {
+        p.assets = std::make_unique<scenes::BackgroundAssets>();
+        engine::SceneManager::LoadSceneNow("Slash");
+    }
+    p.last = emscripten_get_now() / 1000.0;
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}

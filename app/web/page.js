@@ -1,0 +1,108 @@
+// The page's side of the game: the data folder kept in IndexedDB, the arguments taken from the
+// address (?script=URL&seed=N plays a script first), the touches a script sends, and the
+// figures a test or benchmark reads (Module.bulwarkScene, bulwarkFrames, bulwarkFirstFrameMs).
+
+Module.bulwarkFrames = [];
+Module.bulwarkScene = '';
+Module.bulwarkFirstFrameMs = 0;
+Module.bulwarkScript = null;  // {ok, message} once a script has run
+Module.bulwarkStorageNotices = 0;
+
+// Storage that is full or refused is said once; the game plays on from memory.
+Module.bulwarkStorageProblem = function (err) {
+  console.warn('bulwark: browser storage: ' + err);
+  if (Module.bulwarkStorageNotices++ > 0) return;
+  var notice = document.getElementById('notice');
+  if (!notice) return;
+  notice.textContent = 'Progress cannot be kept: this browser\'s storage is full or refused. The game plays on.';
+  notice.dataset.shown = String(Number(notice.dataset.shown || 0) + 1);
+  notice.hidden = false;
+  setTimeout(function () { notice.style.opacity = '0'; }, 8000);
+  setTimeout(function () { notice.hidden = true; }, 9000);
+};
+
+// One write-back at a time; changes made meanwhile are written by one more.
+var bulwarkPersisting = false;
+var bulwarkPersistAgain = false;
+var bulwarkStorageOk = true;
+Module.bulwarkPersist = function () {
+  if (!bulwarkStorageOk) return;
+  if (bulwarkPersisting) {
+    bulwarkPersistAgain = true;
+    return;
+  }
+  bulwarkPersisting = true;
+  FS.syncfs(false, function (err) {
+    bulwarkPersisting = false;
+    if (err) {
+      bulwarkStorageOk = false;
+      bulwarkPersistAgain = false;
+      Module.bulwarkStorageProblem(err);
+      return;
+    }
+    if (bulwarkPersistAgain) {
+      bulwarkPersistAgain = false;
+      Module.bulwarkPersist();
+    }
+  });
+};
+Module.bulwarkStorageIdle = function () { return !bulwarkPersisting && !bulwarkPersistAgain; };
+
+Module.bulwarkFrameDone = function (ms, first) {
+  if (first) Module.bulwarkFirstFrameMs = performance.now();
+  Module.bulwarkFrames.push(ms);
+  if (Module.bulwarkFrames.length > 100000) Module.bulwarkFrames.splice(0, 50000);
+};
+
+Module.bulwarkScriptDone = function (ok, message) {
+  Module.bulwarkScript = { ok: ok, message: message };
+  (ok ? console.log : console.error)('bulwark: script ' + (ok ? 'passed' : 'failed: ' + message));
+};
+
+// One finger on the canvas at a point of its own (CSS pixels from its top-left corner).
+Module.bulwarkTouch = function (type, x, y) {
+  var canvas = Module.canvas;
+  var r = canvas.getBoundingClientRect();
+  var touch = new Touch({ identifier: 1, target: canvas, clientX: r.left + x, clientY: r.top + y,
+                          pageX: r.left + x, pageY: r.top + y, screenX: r.left + x, screenY: r.top + y });
+  var held = type === 'touchend' ? [] : [touch];
+  canvas.dispatchEvent(new TouchEvent(type, { touches: held, targetTouches: held, changedTouches: [touch],
+                                              bubbles: true, cancelable: true }));
+};
+
+Module.arguments = Module.arguments || [];
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/data');
+  addRunDependency('bulwark-data');
+  var ready = function () { removeRunDependency('bulwark-data'); };
+  try {
+    FS.mount(IDBFS, {}, '/data');
+    FS.syncfs(true, function (err) {
+      if (err) {
+        bulwarkStorageOk = false;
+        Module.bulwarkStorageProblem(err);
+      }
+      ready();
+    });
+  } catch (err) {
+    bulwarkStorageOk = false;
+    Module.bulwarkStorageProblem(err);
+    ready();
+  }
+
+  var query = new URLSearchParams(location.search);
+  if (query.has('seed')) Module.arguments.push('--seed', query.get('seed'));
+  if (query.has('script')) {
+    addRunDependency('bulwark-script');
+    fetch(query.get('script')).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.text();
+    }).then(function (text) {
+      FS.writeFile('/script.bwk', text);
+      Module.arguments.push('--script', '/script.bwk');
+    }).catch(function (err) {
+      Module.bulwarkScriptDone(false, 'cannot fetch the script: ' + err);
+    }).finally(function () { removeRunDependency('bulwark-script'); });
+  }
+});
