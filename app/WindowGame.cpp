@@ -19,6 +19,7 @@
 #include "game/screens/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
 #include "tools/ScriptCommand.h"
+#include "tools/ShotScene.h"
 #include "tools/TempDir.h"
 #include "sdl/ProcessMemory.h"
 #include "sdl/SdlAudioDevice.h"
@@ -38,47 +39,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The world, level and difficulty a shot shows: "world=2 level=7 difficulty=hard".
-struct ShotPlace {
-    int32_t world = 1, level = 1;
-    TheEnumManager::DIFFICUFT difficulty = TheEnumManager::DIFFICUFT::Easy;
-};
-
-bool ParseShotPlace(const std::vector<std::string>& args, ShotPlace& place, std::string& error) {
-    for (const std::string& a : args) {
-        const size_t eq = a.find('=');
-        const std::string key = a.substr(0, eq), value = eq == std::string::npos ? "" : a.substr(eq + 1);
-        char* end = nullptr;
-        const long n = std::strtol(value.c_str(), &end, 10);
-        const bool number = !value.empty() && end && *end == '\0';
-        if (key == "world" && number && n >= 1 && n <= 4) {
-            place.world = static_cast<int32_t>(n);
-        } else if (key == "level" && number && n >= 1 && n <= 30) {
-            place.level = static_cast<int32_t>(n);
-        } else if (key == "difficulty" && (value == "easy" || value == "normal" || value == "hard")) {
-            place.difficulty = value == "easy" ? TheEnumManager::DIFFICUFT::Easy
-                               : value == "normal" ? TheEnumManager::DIFFICUFT::Normal
-                                                   : TheEnumManager::DIFFICUFT::Hard;
-        } else {
-            error = "\"" + a + "\" is not world=1..4, level=1..30 or difficulty=easy|normal|hard";
-            return false;
-        }
-    }
-    return true;
-}
-
-// The splash brings up the progression; then the shot's place is chosen as the selection
-// screens would choose it.
-void ChoosePlace(const ShotPlace& place) {
-    engine::SceneManager::LoadSceneNow("Slash");
-    engine::Runtime::Current().Step(1.f / 60.f);  // the data root applies the first-run defaults
-    if (TheDataManager::Instance) {
-        TheDataManager::Instance->THE_PLAYER.eCurrentMap = static_cast<TheEnumManager::MAP>(place.world - 1);
-        TheDataManager::Instance->THE_PLAYER.iCurrentLevel = place.level - 1;
-        TheDataManager::Instance->THE_PLAYER.eDifficuft = place.difficulty;
-    }
-}
 
 // The battle camera fits its view when it starts; a window resized later is fitted again.
 void RefitMainCamera(int32_t, int32_t) { SetViewOfCamera::Refit(); }
@@ -210,27 +170,7 @@ int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& o
         return 2;
     }
     scenes::GenerateArt();
-    engine::Runtime& rt = engine::Runtime::Current();
-    ChoosePlace(place);
-    if (scene == "Gameplay") {
-        engine::SceneManager::LoadSceneNow("Gameplay");
-        // The ad networks start a second into the run: then the pause popup's banner can load.
-        rt.Advance(1.2f);
-    } else {
-        // As the game gets there: the scene opens and its fade-in ends.
-        rt.Advance(0.5f);
-        engine::SceneManager::LoadSceneNow(scene);
-        rt.Advance(scene == "Slash" ? 0.5f : 1.5f);
-    }
-    if (popup && TheUIManager::Instance) {
-        // Alone over its scene, as a player meets it: not over the first visit's daily gift or
-        // the first battle's tutorial.
-        TheUIManager::Instance->HideAllPopup();
-        TheUIManager::Instance->ShowPopup(*popup);
-        // The result popups present their lines one after another in real time.
-        const bool presents = *popup == TheUIManager::SCREEN::win || *popup == TheUIManager::SCREEN::gameover;
-        rt.Advance(presents ? 5.f : *popup == TheUIManager::SCREEN::pause ? 1.f : 0.1f);
-    }
+    StageShot(scene, place, popup);
     const bool ok = window.SavePng(out);
     if (!ok) std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
     ShutdownGame();

@@ -32,3 +32,4 @@ taskset -c 0 "$B" overhead 100 1000 5000 2>/dev/null
 taskset -c 0 "$B" levels "$RUNS" 2>/dev/null
 taskset -c 0 "$B" stars "$RUNS" 2>/dev/null
 "$B" window "$RUNS" 2>/dev/null
+./scripts/bench-web.sh "$RUNS"

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds the game and its tests twice (optimised, and with the
-# address and undefined-behaviour sanitizers) and runs the whole suite in both builds.
+# address and undefined-behaviour sanitizers) and runs the whole suite in both builds, then
+# builds the browser version and tests it in chromium (scripts/test-web.sh).
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -17,3 +18,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 # suppression can name), so those run with the leak check off and every other check on.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS" -R '^Window'
+# The browser build in Debian's chromium, against the native build's shots.
+./scripts/test-web.sh

@@ -30,6 +30,7 @@
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlWindow.h"
 #include "tools/ScriptRunner.h"
+#include "tools/ShotScene.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ struct Page {
     sdl::SdlWindow window;
     PageLinkOpener links;
     std::unique_ptr<scenes::BackgroundAssets> assets;
-    bool scripted = false;  // after a script the scene holds still, as the script left it
+    bool scripted = false;  // after a script or a shot the scene holds still, as it was left
     double last = 0.0;
     std::string scene;
     bool firstFrame = true;
@@ -146,28 +147,68 @@ bool LoadScript(const std::string& path, std::vector<script::ScriptLine>& lines,
     return true;
 }
 
-void ReportScript(bool ok, const std::string& message) {
-    EM_ASM({ Module.bulwarkScriptDone($0 != 0, UTF8ToString($1)); }, ok ? 1 : 0, message.c_str());
+void Report(bool ok, const std::string& message) {
+    EM_ASM({ Module.bulwarkDone($0 != 0, UTF8ToString($1)); }, ok ? 1 : 0, message.c_str());
+}
+
+void RunScript(const std::string& file, uint32_t seed, sdl::SdlWindow& window) {
+    std::vector<script::ScriptLine> lines;
+    std::string error;
+    if (!LoadScript(file, lines, error)) {
+        Report(false, error);
+        return;
+    }
+    scenes::GenerateArt();
+    TouchScriptDriver driver(window);
+    std::ostringstream out;
+    script::RunResult r = script::RunScript(lines, driver, out, seed);
+    std::fputs(out.str().c_str(), stdout);
+    Report(r.ok(), r.ok() ? out.str() : file + ":" + std::to_string(r.failedLine) + ": " + r.message);
+}
+
+// The scene of `bulwark shot SCENE [world=W level=L difficulty=D]`, staged alike.
+void StageShotScene(const std::vector<std::string>& shot) {
+    ShotPlace place;
+    std::string error;
+    if (!engine::SceneManager::IsRegistered(shot.front())) {
+        Report(false, "unknown scene \"" + shot.front() + "\"");
+        return;
+    }
+    if (!ParseShotPlace({shot.begin() + 1, shot.end()}, place, error)) {
+        Report(false, error);
+        return;
+    }
+    scenes::GenerateArt();
+    StageShot(shot.front(), place, std::nullopt);
+    Report(true, "");
 }
 
 }  // namespace
 
-// The page's arguments: none to play; `--script FILE [--seed N]` to play a script first.
+// The page's arguments: none to play; `--script FILE [--seed N]` to play a script first, or
+// `--shot SCENE [world=W level=L difficulty=D] [--live]` to show the scene `bulwark shot`
+// pictures (held still, or played on with --live).
 int main(int argc, char** argv) {
     std::string scriptFile;
+    std::vector<std::string> shot;
+    bool live = false;  // a staged shot plays on in real time (for the frame-time benchmark)
     uint32_t seed = 1;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--script") scriptFile = argv[i + 1];
-        if (flag == "--seed") seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--script" && i + 1 < argc) scriptFile = argv[++i];
+        else if (arg == "--seed" && i + 1 < argc) seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--live") live = true;
+        else if (arg == "--shot" && i + 1 < argc) shot.push_back(argv[++i]);
+        else if (!shot.empty()) shot.push_back(arg);
     }
     g_page = new Page();
     Page& p = *g_page;
-    p.scripted = !scriptFile.empty();
+    p.scripted = !scriptFile.empty() || !shot.empty();
     engine::AppServices::SetLinkOpener(&p.links);
     engine::DataFolder::SetChangeListener([] { EM_ASM({ Module.bulwarkPersist(); }); });
     if (p.scripted) {
-        // As with `bulwark script --window`: the clock and the sound stay headless.
+        // As with `bulwark script --window` and `bulwark shot`: the clock and the sound stay
+        // headless.
         headless::Install();
     } else {
         p.audio.Open();
@@ -186,19 +227,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bulwark: %s\n", e.what());
         return 1;
     }
-    if (p.scripted) {
-        std::vector<script::ScriptLine> lines;
-        std::string error;
-        if (!LoadScript(scriptFile, lines, error)) {
-            ReportScript(false, error);
-        } else {
-            scenes::GenerateArt();
-            TouchScriptDriver driver(p.window);
-            std::ostringstream out;
-            script::RunResult r = script::RunScript(lines, driver, out, seed);
-            std::fputs(out.str().c_str(), stdout);
-            ReportScript(r.ok(), r.ok() ? out.str() : scriptFile + ":" + std::to_string(r.failedLine) + ": " + r.message);
-        }
+    if (!shot.empty()) {
+        StageShotScene(shot);
+        p.scripted = !live;
+    } else if (p.scripted) {
+        RunScript(scriptFile, seed, p.window);
     } else {
         p.assets = std::make_unique<scenes::BackgroundAssets>();
         engine::SceneManager::LoadSceneNow("Slash");

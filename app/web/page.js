@@ -1,11 +1,13 @@
 // The page's side of the game: the data folder kept in IndexedDB, the arguments taken from the
-// address (?script=URL&seed=N plays a script first), the touches a script sends, and the
-// figures a test or benchmark reads (Module.bulwarkScene, bulwarkFrames, bulwarkFirstFrameMs).
+// address (?script=URL&seed=N plays a script first; ?shot=SCENE+world=W+level=L shows the scene
+// of `bulwark shot`), the touches a script sends, and what a test or benchmark reads
+// (Module.bulwarkScene, bulwarkResult, bulwarkFrames, bulwarkFirstFrameMs).
 
-Module.bulwarkFrames = [];
+Module.bulwarkFrames = [];      // milliseconds of work per frame
+Module.bulwarkFrameEnds = [];   // performance.now() at the end of each frame
 Module.bulwarkScene = '';
 Module.bulwarkFirstFrameMs = 0;
-Module.bulwarkScript = null;  // {ok, message} once a script has run
+Module.bulwarkResult = null;  // {ok, message} once a script has run or a shot is staged
 Module.bulwarkStorageNotices = 0;
 
 // Storage that is full or refused is said once; the game plays on from memory.
@@ -51,12 +53,16 @@ Module.bulwarkStorageIdle = function () { return !bulwarkPersisting && !bulwarkP
 Module.bulwarkFrameDone = function (ms, first) {
   if (first) Module.bulwarkFirstFrameMs = performance.now();
   Module.bulwarkFrames.push(ms);
-  if (Module.bulwarkFrames.length > 100000) Module.bulwarkFrames.splice(0, 50000);
+  Module.bulwarkFrameEnds.push(performance.now());
+  if (Module.bulwarkFrames.length > 100000) {
+    Module.bulwarkFrames.splice(0, 50000);
+    Module.bulwarkFrameEnds.splice(0, 50000);
+  }
 };
 
-Module.bulwarkScriptDone = function (ok, message) {
-  Module.bulwarkScript = { ok: ok, message: message };
-  (ok ? console.log : console.error)('bulwark: script ' + (ok ? 'passed' : 'failed: ' + message));
+Module.bulwarkDone = function (ok, message) {
+  Module.bulwarkResult = { ok: ok, message: message };
+  if (!ok) console.error('bulwark: ' + message);
 };
 
 // One finger on the canvas at a point of its own (CSS pixels from its top-left corner).
@@ -93,6 +99,8 @@ Module.preRun.push(function () {
 
   var query = new URLSearchParams(location.search);
   if (query.has('seed')) Module.arguments.push('--seed', query.get('seed'));
+  if (query.has('shot')) Module.arguments.push.apply(Module.arguments, ['--shot'].concat(query.get('shot').split(' ')));
+  if (query.has('live')) Module.arguments.push('--live');
   if (query.has('script')) {
     addRunDependency('bulwark-script');
     fetch(query.get('script')).then(function (r) {
@@ -102,7 +110,7 @@ Module.preRun.push(function () {
       FS.writeFile('/script.bwk', text);
       Module.arguments.push('--script', '/script.bwk');
     }).catch(function (err) {
-      Module.bulwarkScriptDone(false, 'cannot fetch the script: ' + err);
+      Module.bulwarkDone(false, 'cannot fetch the script: ' + err);
     }).finally(function () { removeRunDependency('bulwark-script'); });
   }
 });

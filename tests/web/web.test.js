@@ -8,44 +8,23 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const puppeteer = require('puppeteer-core');
+const { serve } = require('./serve');
 
 const webDir = path.resolve(process.env.BULWARK_WEB || path.join(__dirname, '../../build-web'));
 const native = process.env.BULWARK_NATIVE;
 const shots = path.resolve(process.env.BULWARK_SHOTS || path.join(webDir, 'test-shots'));
 const scripts = __dirname;
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.bwk': 'text/plain', '.png': 'image/png' };
-
-// The page from build-web/, the scripts under /scripts/; nothing else is served.
-function serve() {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://localhost');
-    const name = decodeURIComponent(url.pathname);
-    const root = name.startsWith('/scripts/') ? scripts : webDir;
-    const file = path.join(root, path.normalize(name.replace(/^\/scripts\//, '/')));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 let server, browser, base;
 
 test.before(async () => {
   assert.ok(fs.existsSync(path.join(webDir, 'bulwark.wasm')), `no browser build in ${webDir}`);
   fs.mkdirSync(shots, { recursive: true });
-  server = await serve();
+  server = await serve(webDir, { '/scripts/': scripts });
   base = `http://127.0.0.1:${server.address().port}`;
   browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -70,14 +49,16 @@ async function freshPage(context) {
   return page;
 }
 
-// Loads the page playing the script and waits for its verdict.
-async function runScript(page, script) {
-  await page.goto(`${base}/bulwark.html?script=/scripts/${script}`);
-  await page.waitForFunction(() => window.Module && Module.bulwarkScript, { timeout: 240000 });
-  const result = await page.evaluate(() => Module.bulwarkScript);
-  assert.ok(result.ok, `${script}: ${result.message}`);
+// Loads the page with the query (a script to play or a shot to stage) and waits for its verdict.
+async function load(page, query) {
+  await page.goto(`${base}/bulwark.html?${query}`);
+  await page.waitForFunction(() => window.Module && Module.bulwarkResult, { timeout: 240000 });
+  const result = await page.evaluate(() => Module.bulwarkResult);
+  assert.ok(result.ok, `${query}: ${result.message}`);
   assert.deepStrictEqual(page.errors, []);
 }
+
+const runScript = (page, script) => load(page, `script=/scripts/${script}`);
 
 async function waitForScene(page, scene, timeout) {
   await page.waitForFunction(s => window.Module && Module.bulwarkScene === s, { timeout }, scene);
@@ -160,6 +141,34 @@ test('the page starts, reaches the world selection, takes touch and sound, and f
   await page.close();
 });
 
+test('a swipe pages the level board, and only the first finger points', async () => {
+  const page = await freshPage();
+  await load(page, `shot=${encodeURIComponent('LevelSelection world=1')}&live`);
+  const shot = name => page.screenshot({ path: path.join(shots, `web-board-${name}.png`) }).then(() =>
+    path.join(shots, `web-board-${name}.png`));
+  await new Promise(r => setTimeout(r, 1000));
+  const first = await shot('first-half');
+  // A second finger taps the first level while the first one swipes: the tap is no press.
+  const finger = await page.touchscreen.touchStart(1000, 400);
+  const second = await page.touchscreen.touchStart(240, 215);
+  await second.end();
+  for (let x = 950; x >= 300; x -= 50) await finger.move(x, 400);
+  await finger.end();
+  await new Promise(r => setTimeout(r, 2500));
+  assert.strictEqual(await page.evaluate(() => Module.bulwarkScene), 'LevelSelection');
+  const other = await shot('second-half');
+  const moved = await comparePictures(first, other);
+  assert.ok(moved.farShare > 0.03, `the board did not move: ${JSON.stringify(moved)}`);
+  const back = await page.touchscreen.touchStart(300, 400);
+  for (let x = 350; x <= 1000; x += 50) await back.move(x, 400);
+  await back.end();
+  await new Promise(r => setTimeout(r, 2500));
+  const again = await comparePictures(first, await shot('back'));
+  assert.ok(again.farShare < 0.02, `the board did not come back: ${JSON.stringify(again)}`);
+  assert.deepStrictEqual(page.errors, []);
+  await page.close();
+});
+
 test('a first level is won with touches and its star survives a reload', async () => {
   const context = await browser.createBrowserContext();
   const page = await freshPage(context);
@@ -186,15 +195,15 @@ test('refused storage is said once on screen and the game plays on', async () =>
   await page.close();
 });
 
-for (const [name, script, args] of [
-  ['world selection', 'world-selection.bwk', ['WorldSelection']],
-  ['battle', 'battle.bwk', ['Gameplay', 'world=1', 'level=1']],
+for (const [name, args] of [
+  ['world selection', ['WorldSelection']],
+  ['battle', ['Gameplay', 'world=1', 'level=1']],
 ]) {
   test(`the ${name} looks as the native shot of it`, { skip: !native && 'BULWARK_NATIVE is not set' }, async t => {
     const page = await freshPage();
-    await runScript(page, script);
-    const web = path.join(shots, `web-${script.replace('.bwk', '.png')}`);
-    const nat = path.join(shots, `native-${script.replace('.bwk', '.png')}`);
+    await load(page, `shot=${encodeURIComponent(args.join(' '))}`);
+    const web = path.join(shots, `web-${args[0]}.png`);
+    const nat = path.join(shots, `native-${args[0]}.png`);
     await page.screenshot({ path: web });
     await page.close();
     const data = fs.mkdtempSync(path.join(os.tmpdir(), 'bulwark-web-shot-'));
@@ -208,6 +217,6 @@ for (const [name, script, args] of [
     t.diagnostic(`${name}: ${JSON.stringify(diff)}`);
     assert.strictEqual(diff.sizes, undefined, diff.sizes);
     // Blended edges and a few moving things differ; a moved or missing element would not.
-    assert.ok(diff.mean < 6 && diff.farShare < 0.03, `${name}: ${JSON.stringify(diff)}`);
+    assert.ok(diff.mean < 4 && diff.farShare < 0.02, `${name}: ${JSON.stringify(diff)}`);
   });
 }
