@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "game/foundation/TheDataManager.h"
@@ -46,6 +47,9 @@ bool ParseShotPlace(const std::vector<std::string>& args, ShotPlace& place, std:
 }
 
 void StageShot(const std::string& scene, const ShotPlace& place, std::optional<TheUIManager::SCREEN> popup) {
+    // The same picture every time and on every platform: the scene's random choices (the
+    // battle's background among them) start from one seed.
+    engine::Random::InitState(1);
     engine::Runtime& rt = engine::Runtime::Current();
     ChoosePlace(place);
     if (scene == "Gameplay") {

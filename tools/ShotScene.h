@@ -18,5 +18,6 @@ struct ShotPlace {
 bool ParseShotPlace(const std::vector<std::string>& args, ShotPlace& place, std::string& error);
 
 // On a booted game with its art made: opens `scene` at `place` as the game gets there, with
-// `popup` alone over it when one is named, and lets the scene settle.
+// `popup` alone over it when one is named, and lets the scene settle. Random choices start from
+// a fixed seed, so the same scene gives the same picture.
 void StageShot(const std::string& scene, const ShotPlace& place, std::optional<TheUIManager::SCREEN> popup);

@@ -495,4 +495,26 @@ TEST(ShotCommand, DrawsTheNamedWorldAndRefusesAPlaceThatIsNone) {
     fs::remove_all(dir, ec);
 }
 
+// A shot is the same picture every time (the browser build is compared against it): the
+// battle's random choices, its background among them, do not change between runs.
+TEST(ShotCommand, TheSameSceneGivesTheSamePicture) {
+    std::string tmpl = (fs::temp_directory_path() / "bulwark-shot-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    std::string pictures[3];
+    for (int i = 0; i < 3; ++i) {
+        const fs::path out = dir / ("battle-" + std::to_string(i) + ".png");
+        ProcessResult r = RunBulwark({"shot", "Gameplay", "world=1", "level=1", "--out", out.string(), "--size", "640x360"},
+                                     dir / "err.txt", "dummy");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ifstream in(out, std::ios::binary);
+        pictures[i].assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(pictures[i].empty());
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_EQ(pictures[0], pictures[2]);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 }  // namespace
