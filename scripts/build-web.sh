@@ -11,7 +11,7 @@ SUDO=""
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 # --- Debian packages ------------------------------------------------------------------------
-PKGS="emscripten cmake ninja-build python3 build-essential tcl fonts-dejavu-core nlohmann-json3-dev"
+PKGS="emscripten cmake ninja-build python3 build-essential tcl fonts-dejavu-core nlohmann-json3-dev libcli11-dev"
 MISSING=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"
@@ -115,12 +115,15 @@ if [ ! -f "$CACHE/build/sqlite3.done" ]; then
   touch "$CACHE/build/sqlite3.done"
 fi
 
-# nlohmann-json is headers and a CMake package: Debian's own copy serves as it is.
-if [ ! -d "$PREFIX/include/nlohmann" ]; then
-  cp -r /usr/include/nlohmann "$PREFIX/include/"
-  mkdir -p "$PREFIX/share/cmake"
-  cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
-fi
+# nlohmann-json and CLI11 are headers and a CMake package: Debian's own copies serve as they are.
+for pkg in nlohmann:nlohmann_json CLI:CLI11; do
+  headers=${pkg%%:*} config=${pkg#*:}
+  if [ ! -d "$PREFIX/include/$headers" ]; then
+    cp -r "/usr/include/$headers" "$PREFIX/include/"
+    mkdir -p "$PREFIX/share/cmake"
+    cp -r "/usr/share/cmake/$config" "$PREFIX/share/cmake/"
+  fi
+done
 
 # --- The game -------------------------------------------------------------------------------
 emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBULWARK_TESTS=OFF \
