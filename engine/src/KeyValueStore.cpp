@@ -363,20 +363,33 @@ std::string Joined(const std::vector<std::string>& keys) {
 // syncs the log's header while it holds the write lock.
 class KeyValueStore::Syncer {
 public:
-    explicit Syncer(const fs::path& path) : path_(path), thread_([this] { Run(); }) {}
-    ~Syncer() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
+    // Where no thread can be started (the browser build has none), each save does the work
+    // itself, folding through the game's own connection `game`.
+    Syncer(const fs::path& path, sqlite3* game) : path_(path), game_(game) {
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
         }
-        wake_.notify_one();
-        thread_.join();
+    }
+    ~Syncer() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                stop_ = true;
+            }
+            wake_.notify_one();
+            thread_.join();
+        }
         sqlite3_close(db_);
     }
     Syncer(const Syncer&) = delete;
     Syncer& operator=(const Syncer&) = delete;
 
     void Saved() {
+        if (!thread_.joinable()) {
+            Flush();
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             pending_ = true;
@@ -394,24 +407,33 @@ private:
     static constexpr int kFoldPages = 1000;  // about 4 MB
 
     void Run() {
-        const fs::path log = Sidecar(path_, "-wal");
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return pending_ || stop_; });
             if (stop_) break;
             pending_ = false;
             lock.unlock();
-            const int fd = ::open(log.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd >= 0) {
-                ::fdatasync(fd);
-                ::close(fd);
-            }
-            if (logged_.load(std::memory_order_relaxed) > kFoldPages) Fold();
+            Flush();
             lock.lock();
         }
     }
 
+    void Flush() {
+        const int fd = ::open(Sidecar(path_, "-wal").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::close(fd);
+        }
+        if (logged_.load(std::memory_order_relaxed) > kFoldPages) Fold();
+    }
+
     void Fold() {
+        if (!thread_.joinable()) {
+            int logged = -1, folded = -2;
+            const int rc = sqlite3_wal_checkpoint_v2(game_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
+            if (rc == SQLITE_OK && logged == folded) Exec(game_, "PRAGMA user_version=1");
+            return;
+        }
         if (!db_) db_ = OpenDatabase(path_, SQLITE_OPEN_READWRITE, nullptr);
         if (!db_) return;
         Exec(db_, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0;");
@@ -422,6 +444,7 @@ private:
     }
 
     fs::path path_;
+    sqlite3* game_;
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -494,7 +517,7 @@ bool KeyValueStore::Open(const fs::path& path) {
     startedEmpty_ = values_.empty();
     if (!db_) return false;
     file_ = file;
-    syncer_ = std::make_unique<Syncer>(where);
+    syncer_ = std::make_unique<Syncer>(where, db_);
     sqlite3_wal_hook(db_, &Syncer::Committed, syncer_.get());
     return true;
 }
