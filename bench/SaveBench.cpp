@@ -1,12 +1,13 @@
-// What a save costs the frame it happens in: a battle whose player fires a support every few
-// frames (each one stores the stock and saves the store on the game thread), timed frame by
-// frame against the frames without a save.
+// What a save costs the frame it happens in: a battle at 60 frames a second whose player fires
+// a support every fifth frame (each one stores the stock and saves the store on the game
+// thread), timed frame by frame against the frames without a save.
 #include "SaveBench.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchUtil.h"
@@ -21,7 +22,7 @@
 namespace bench {
 
 int RunSaveBench(const std::vector<std::string>& args) {
-    const int saves = args.empty() ? 600 : std::max(1, std::atoi(args[0].c_str()));
+    const int saves = args.empty() ? 200 : std::max(1, std::atoi(args[0].c_str()));
     constexpr int kEvery = 5;
     constexpr float kStep = 1.f / 60.f;
     TempDir data("bulwark-bench");
@@ -35,8 +36,13 @@ int RunSaveBench(const std::vector<std::string>& args) {
     engine::SceneManager::LoadSceneNow("Gameplay");
     for (int i = 0; i < 60; ++i) rt.Step(kStep);
 
+    // Frames at the game's pace, so the store's helper thread flushes between saves as it does
+    // in play.
     std::vector<double> withSave, without;
+    auto next = std::chrono::steady_clock::now();
     for (int frame = 0; static_cast<int>(withSave.size()) < saves; ++frame) {
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
         const bool save = frame % kEvery == 0;
         const auto t0 = std::chrono::steady_clock::now();
         if (save) player.iSupport_Freeze(frame % 7);

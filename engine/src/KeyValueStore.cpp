@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -356,7 +357,7 @@ std::string Joined(const std::vector<std::string>& keys) {
 
 // ---- the syncer -----------------------------------------------------------------------------
 
-// Brings the disk up to date off the game thread. After each save it flushes the log file
+// Brings the disk up to date off the game thread. After each burst of saves it flushes the log file
 // (fdatasync on its own descriptor: no SQLite lock, so the game thread never waits for it);
 // once the log has grown past a few megabytes it folds it into the database through its own
 // connection and makes the first write into the restarted log itself, because that write
@@ -405,13 +406,19 @@ public:
 
 private:
     static constexpr int kFoldPages = 1000;  // about 4 MB
+    static constexpr std::chrono::milliseconds kQuiet{30};
 
     void Run() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return pending_ || stop_; });
+            // Saves come in bursts (a victory, the first run); a flush while the game thread
+            // writes the log makes its writes wait for the disk, so it waits for a quiet spell.
+            while (pending_ && !stop_) {
+                pending_ = false;
+                wake_.wait_for(lock, kQuiet, [this] { return pending_ || stop_; });
+            }
             if (stop_) break;
-            pending_ = false;
             lock.unlock();
             Flush();
             lock.lock();

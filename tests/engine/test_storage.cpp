@@ -191,7 +191,7 @@ TEST_F(Storage, ALongSessionOfSavesKeepsTheLogSmallAndEverySaveInTheFile) {
         store.SetString("note" + std::to_string(i % 50), big + std::to_string(i));
         store.SetInt("GemUser", i);
         ASSERT_TRUE(store.Save());
-        if (i % 100 == 99) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (i % 300 == 299) std::this_thread::sleep_for(std::chrono::milliseconds(80));  // a quiet spell
     }
     // Unfolded, the log would hold every page of every save (about 95 MB); folded, about 1000
     // pages plus what came in while a fold ran.
