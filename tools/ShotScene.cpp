@@ -5,7 +5,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
-#include "game/foundation/TheDataManager.h"
+#include "game/progression/TheDataManager.h"
 
 namespace {
 
