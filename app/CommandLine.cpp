@@ -49,8 +49,8 @@ const char* kUsage =
     "~/.local/share/bulwark) and --content-dir DIR (default: the content beside the build\n"
     "or in the install prefix). One game at a time owns a data folder: another command on it\n"
     "exits with status 75 while it runs. Seeds are whole numbers from 0 to 4294967295. SIGINT and\n"
-    "SIGTERM stop a command at the end of a frame, with exit status 130 and 143. A usage error\n"
-    "exits 2.\n";
+    "SIGTERM stop sim, monkey and balance at the end of a frame, with exit status 130 and 143.\n"
+    "A usage error exits 2.\n";
 
 constexpr int64_t kMaxSeed = 4294967295;
 constexpr double kMaxGameSeconds = 86400.0;      // a day of game time
@@ -86,7 +86,7 @@ CLI::Validator WholeNumber(int64_t lo, int64_t hi) {
                 return "expected a whole number " + range + ", got \"" + value + "\"";
             return {};
         },
-        "INT");
+        "");
 }
 
 // Digits with an optional fraction: no exponent, no "inf" or "nan".
@@ -101,7 +101,7 @@ CLI::Validator Decimal(double lo, double hi, bool above) {
                 return std::string("expected a number ") + range + ", got \"" + value + "\"";
             return {};
         },
-        "NUMBER");
+        "");
 }
 
 CLI::Validator OneOf(std::vector<std::string> names) {
@@ -127,7 +127,7 @@ CLI::Validator ScriptFile() {
                 return "\"" + value + "\" is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
             return {};
         },
-        "FILE");
+        "");
 }
 
 CLI::Validator Size() {
@@ -139,12 +139,12 @@ CLI::Validator Size() {
                 return "expected WIDTHxHEIGHT, each from 1 to 8192, got \"" + value + "\"";
             return {};
         },
-        "WxH");
+        "");
 }
 
 template <class T>
-CLI::Option* Value(CLI::App* app, const std::string& name, T& into, const std::string& help) {
-    return app->add_option(name, into, help)->check(NotAFlag());
+CLI::Option* Value(CLI::App* app, const std::string& name, T& into, const std::string& help, const char* type) {
+    return app->add_option(name, into, help)->type_name(type)->check(NotAFlag());
 }
 
 struct Folders {
@@ -152,10 +152,10 @@ struct Folders {
 };
 
 void AddFolders(CLI::App* app, Folders& f) {
-    Value(app, "--data-dir", f.data, "the data folder")->check(NotEmpty());
-    Value(app, "--content-dir", f.content, "the content folder (holding Data/)")
+    Value(app, "--data-dir", f.data, "the data folder", "DIR")->check(NotEmpty());
+    Value(app, "--content-dir", f.content, "the content folder (holding Data/)", "DIR")
         ->check(NotEmpty())
-        ->check(CLI::ExistingDirectory);
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
 }
 
 TheEnumManager::DIFFICUFT Difficulty(const std::string& s) {
@@ -184,7 +184,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     app.add_flag("--version", version);
     CLI::Option* headless = app.add_flag("--headless", cl.headless, "run the game without a window");
     std::string seconds;
-    Value(&app, "--seconds", seconds, "seconds of game time")->check(Decimal(0, kMaxGameSeconds, false))->needs(headless);
+    Value(&app, "--seconds", seconds, "seconds of game time", "S")->check(Decimal(0, kMaxGameSeconds, false))->needs(headless);
     std::deque<Folders> folders(1);  // options keep pointers into it
     AddFolders(&app, folders[0]);
 
@@ -201,54 +201,54 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     CLI::App* sim = command("sim", "play one level headless and print the outcome");
     std::string simDifficulty = "easy", seedText;
     int64_t world = 1, level = 1;
-    Value(sim, "--world", world, "world")->check(WholeNumber(1, worlds));
-    Value(sim, "--level", level, "level of the world")->check(WholeNumber(1, levels));
-    Value(sim, "--difficulty", simDifficulty, "easy, normal or hard")->check(OneOf({"easy", "normal", "hard"}));
-    Value(sim, "--bot", cl.sim.bot, "who plays")->check(OneOf(BotNames()));
-    Value(sim, "--seed", seedText, "seed of the battle")->check(WholeNumber(0, kMaxSeed));
+    Value(sim, "--world", world, "world", "W")->check(WholeNumber(1, worlds));
+    Value(sim, "--level", level, "level of the world", "L")->check(WholeNumber(1, levels));
+    Value(sim, "--difficulty", simDifficulty, "easy, normal or hard", "NAME")->check(OneOf({"easy", "normal", "hard"}));
+    Value(sim, "--bot", cl.sim.bot, "who plays", "NAME")->check(OneOf(BotNames()));
+    Value(sim, "--seed", seedText, "seed of the battle", "N")->check(WholeNumber(0, kMaxSeed));
     sim->add_flag("--json", cl.json, "one JSON line");
 
     CLI::App* script = command("script", "run a script of player actions and checks");
-    script->add_option("FILE", cl.scriptFile, "the script")->required()->check(NotAFlag())->check(ScriptFile());
-    Value(script, "--seed", seedText, "seed of the game's randomness")->check(WholeNumber(0, kMaxSeed));
+    script->add_option("FILE", cl.scriptFile, "the script")->type_name("")->required()->check(NotAFlag())->check(ScriptFile());
+    Value(script, "--seed", seedText, "seed of the game's randomness", "N")->check(WholeNumber(0, kMaxSeed));
     script->add_flag("--window", cl.window, "play in a real window");
 
     CLI::App* shot = command("shot", "draw a scene offscreen into a PNG picture");
     std::string size;
-    shot->add_option("SCENE", cl.shot.scene, "the scene")->required()->check(NotAFlag());
-    shot->add_option("PLACE", cl.shot.place, "world=W level=L difficulty=D");
+    shot->add_option("SCENE", cl.shot.scene, "the scene")->type_name("")->required()->check(NotAFlag());
+    shot->add_option("PLACE", cl.shot.place, "world=W level=L difficulty=D")->type_name("");
     std::string popup, out;
-    Value(shot, "--popup", popup, "a popup shown over the scene")->check(NotEmpty());
-    Value(shot, "--out", out, "the picture")->check(NotEmpty());
-    Value(shot, "--size", size, "the picture's size")->check(Size());
+    Value(shot, "--popup", popup, "a popup shown over the scene", "SCREEN")->check(NotEmpty());
+    Value(shot, "--out", out, "the picture", "PATH")->check(NotEmpty());
+    Value(shot, "--size", size, "the picture's size", "SIZE")->check(Size());
 
     CLI::App* balance = command("balance", "play every level with several seeds, write a report");
     std::string balanceDifficulty = "all", balanceBot = "strong";
     int64_t seeds = 3, jobs = 0, balanceWorld = 0, balanceLevel = 0;
-    Value(balance, "--bot", balanceBot, "who plays")->check(OneOf(BotNames()));
-    Value(balance, "--seeds", seeds, "seeds per level")->check(WholeNumber(1, 1000));
-    Value(balance, "--difficulty", balanceDifficulty, "easy, normal, hard or all")
+    Value(balance, "--bot", balanceBot, "who plays", "NAME")->check(OneOf(BotNames()));
+    Value(balance, "--seeds", seeds, "seeds per level", "K")->check(WholeNumber(1, 1000));
+    Value(balance, "--difficulty", balanceDifficulty, "easy, normal, hard or all", "NAME")
         ->check(OneOf({"easy", "normal", "hard", "all"}));
-    Value(balance, "--world", balanceWorld, "only this world")->check(WholeNumber(1, worlds));
-    Value(balance, "--level", balanceLevel, "only this level of each world")->check(WholeNumber(1, levels));
-    Value(balance, "--jobs", jobs, "simulations at once")->check(WholeNumber(1, 256));
-    Value(balance, "--out", out, "the report's folder")->check(NotEmpty());
+    Value(balance, "--world", balanceWorld, "only this world", "W")->check(WholeNumber(1, worlds));
+    Value(balance, "--level", balanceLevel, "only this level of each world", "L")->check(WholeNumber(1, levels));
+    Value(balance, "--jobs", jobs, "simulations at once", "N")->check(WholeNumber(1, 256));
+    Value(balance, "--out", out, "the report's folder", "PATH")->check(NotEmpty());
 
     CLI::App* gen = command("gen-levels", "write the level files from the generator");
-    Value(gen, "--out", out, "the levels folder")->check(NotEmpty());
+    Value(gen, "--out", out, "the levels folder", "PATH")->check(NotEmpty());
 
     CLI::App* monkey = command("monkey", "play random legal inputs, checking the game's invariants");
     std::string minutes;
     int64_t frames = 0;
     CLI::Option* minutesOpt =
-        Value(monkey, "--minutes", minutes, "minutes of real time")->check(Decimal(0, kMaxMonkeyMinutes, true));
-    Value(monkey, "--frames", frames, "frames to play")->check(WholeNumber(1, kMaxMonkeyFrames))->excludes(minutesOpt);
-    Value(monkey, "--seed", seedText, "seed of the run")->check(WholeNumber(0, kMaxSeed));
+        Value(monkey, "--minutes", minutes, "minutes of real time", "M")->check(Decimal(0, kMaxMonkeyMinutes, true));
+    Value(monkey, "--frames", frames, "frames to play", "N")->check(WholeNumber(1, kMaxMonkeyFrames))->excludes(minutesOpt);
+    Value(monkey, "--seed", seedText, "seed of the run", "N")->check(WholeNumber(0, kMaxSeed));
 
     CLI::App* icon = command("icon", "draw the game's icon into a PNG picture");
     int64_t iconSize = 256;
-    Value(icon, "--out", out, "the picture")->check(NotEmpty());
-    Value(icon, "--size", iconSize, "width and height in pixels")->check(WholeNumber(16, 1024));
+    Value(icon, "--out", out, "the picture", "PATH")->check(NotEmpty());
+    Value(icon, "--size", iconSize, "width and height in pixels", "SIZE")->check(WholeNumber(16, 1024));
 
     app.require_subcommand(0, 1);
     try {
