@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/foundation/ConfigLoader.h"
+#include "tools/XvfbServer.h"
 
 namespace {
 
@@ -229,6 +230,22 @@ TEST_F(BadContentTest, ASpoiledInitialStarFileStopsTheGameBeforeItPlays) {
     }
     Restore(file);
     EXPECT_EQ(Execute(Args(Command::Headless)).exitCode, 0);
+}
+
+// The game a player starts, in its window, stops before its first screen on a bad level of a
+// later world rather than opening an empty battle when that level is played.
+TEST_F(BadContentTest, TheWindowedGameStopsAtStartOnABadLevel) {
+    XvfbServer xvfb;
+    if (const std::string why = xvfb.Start(); !why.empty()) GTEST_SKIP() << "no X server: " << why;
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    json j = ReadJson(Data("Levels/World_2/Level_9.json"));
+    j["build_spots"] = json::array();
+    WriteText(Data("Levels/World_2/Level_9.json"), j.dump(2));
+    const Outcome r =
+        Execute("--content-dir " + (dir / "content").string() + " --data-dir " + (dir / "data").string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errors, "bulwark: Data/Levels/World_2/Level_9.json: build_spots: a level needs at least one build spot\n");
 }
 
 // Text the JSON reader refuses in other ways than a syntax error is still a named fault.
