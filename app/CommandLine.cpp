@@ -35,7 +35,7 @@ const char* kUsage =
     "  bulwark script FILE [--seed N] [--window]          run a script of player actions and checks\n"
     "                                                     (in a window: presses go through its events,\n"
     "                                                     and shot FILE.png lines save pictures)\n"
-    "  bulwark balance [--bot NAME] [--seeds K] [--difficulty easy|normal|hard|all] [--world W]\n"
+    "  bulwark balance [--bot NAME[,NAME]] [--seeds K] [--difficulty easy|normal|hard|all] [--world W]\n"
     "                  [--level L] [--jobs N] [--out DIR]\n"
     "                                                     play every level with K seeds, write a report\n"
     "  bulwark gen-levels [--out DIR]                     write the level files from the generator\n"
@@ -102,6 +102,17 @@ CLI::Validator Decimal(double lo, double hi, bool above) {
             return {};
         },
         "");
+}
+
+// "a,b,c" as its parts.
+std::vector<std::string> CommaList(const std::string& value) {
+    std::vector<std::string> parts;
+    for (size_t from = 0; from <= value.size();) {
+        const size_t comma = std::min(value.find(',', from), value.size());
+        parts.push_back(value.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return parts;
 }
 
 CLI::Validator OneOf(std::vector<std::string> names) {
@@ -225,7 +236,22 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     CLI::App* balance = command("balance", "play every level with several seeds, write a report");
     std::string balanceDifficulty = "all", balanceBot = "strong";
     int64_t seeds = 3, jobs = 0, balanceWorld = 0, balanceLevel = 0;
-    Value(balance, "--bot", balanceBot, "who plays", "NAME")->check(OneOf(BotNames()));
+    // Several bots, each on every level, share one report.
+    Value(balance, "--bot", balanceBot, "who plays; several with commas", "NAME[,NAME]")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                const auto parts = CommaList(value);
+                const auto names = BotNames();
+                for (size_t i = 0; i < parts.size(); ++i) {
+                    if (std::find(names.begin(), names.end(), parts[i]) == names.end())
+                        return "must be idle, basic or strong, or several of them with commas, got \"" + value + "\"";
+                    if (std::find(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(i), parts[i]) !=
+                        parts.begin() + static_cast<std::ptrdiff_t>(i))
+                        return "names \"" + parts[i] + "\" twice";
+                }
+                return {};
+            },
+            ""));
     Value(balance, "--seeds", seeds, "seeds per level", "K")->check(WholeNumber(1, 1000));
     Value(balance, "--difficulty", balanceDifficulty, "easy, normal, hard or all", "NAME")
         ->check(OneOf({"easy", "normal", "hard", "all"}));
@@ -316,7 +342,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     cl.shot.out = out;
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &cl.shot.width, &cl.shot.height);
 
-    cl.balance.bot = balanceBot;
+    cl.balance.bots = CommaList(balanceBot);
     cl.balance.seeds = static_cast<int32_t>(seeds);
     cl.balance.jobs = static_cast<int32_t>(jobs);
     if (balanceDifficulty != "all") cl.balance.difficulties = {balanceDifficulty};

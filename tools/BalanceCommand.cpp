@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
@@ -39,7 +40,7 @@ struct Child {
 
 std::vector<std::string> SimArgs(const BalanceOptions& o, const BalanceRun& r) {
     std::vector<std::string> args{"bulwark", "sim", "--world", std::to_string(r.world), "--level",
-                                  std::to_string(r.level), "--difficulty", r.difficulty, "--bot", o.bot,
+                                  std::to_string(r.level), "--difficulty", r.difficulty, "--bot", r.bot,
                                   "--seed", std::to_string(r.seed), "--json"};
     if (!o.contentDir.empty()) {
         args.push_back("--content-dir");
@@ -134,12 +135,12 @@ std::vector<int32_t> Levels(const BalanceOptions& o) {
     return all;
 }
 
-using CellKey = std::tuple<std::string, int32_t, int32_t>;  // difficulty, world, level
+using CellKey = std::tuple<std::string, std::string, int32_t, int32_t>;  // bot, difficulty, world, level
 
 std::map<CellKey, BalanceCell> Cells(const std::vector<BalanceRun>& runs) {
     std::map<CellKey, BalanceCell> cells;
     for (const BalanceRun& r : runs) {
-        BalanceCell& c = cells[{r.difficulty, r.world, r.level}];
+        BalanceCell& c = cells[{r.bot, r.difficulty, r.world, r.level}];
         ++c.runs;
         c.wins += r.finished && r.win;
         c.hearts += r.finished ? r.hearts : 0;
@@ -255,18 +256,21 @@ std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<
 
 std::vector<BalanceRun> RunBalance(const BalanceOptions& opts) {
     if (opts.seeds < 1) throw std::runtime_error("--seeds must be 1 or more");
+    if (opts.bots.empty()) throw std::runtime_error("no bot to play with");
     std::vector<BalanceRun> runs;
-    for (const std::string& d : opts.difficulties)
-        for (int32_t w : opts.worlds)
-            for (int32_t l : Levels(opts))
-                for (int32_t s = 1; s <= opts.seeds; ++s) {
-                    BalanceRun run;
-                    run.world = w;
-                    run.level = l;
-                    run.seed = s;
-                    run.difficulty = d;
-                    runs.push_back(std::move(run));
-                }
+    for (const std::string& b : opts.bots)
+        for (const std::string& d : opts.difficulties)
+            for (int32_t w : opts.worlds)
+                for (int32_t l : Levels(opts))
+                    for (int32_t s = 1; s <= opts.seeds; ++s) {
+                        BalanceRun run;
+                        run.bot = b;
+                        run.world = w;
+                        run.level = l;
+                        run.seed = s;
+                        run.difficulty = d;
+                        runs.push_back(std::move(run));
+                    }
     const size_t jobs = opts.jobs > 0 ? static_cast<size_t>(opts.jobs)
                                       : std::max(1u, std::thread::hardware_concurrency());
     std::vector<Child> live;
@@ -312,12 +316,239 @@ std::vector<BalanceRun> RunBalance(const BalanceOptions& opts) {
     return runs;
 }
 
+namespace {
+
+constexpr int32_t kThirds = 3;
+
+int32_t ThirdOf(int32_t level) { return (level - 1) * kThirds / LevelGenerator::kLevelsPerWorld; }
+
+std::string Percent(double rate) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.0f %%", 100.0 * rate);
+    return buf;
+}
+
+// Sums over the runs, answering the questions the report and its goals ask.
+class Tally {
+public:
+    explicit Tally(const std::vector<BalanceRun>& runs) : m_runs(runs), m_cells(Cells(runs)) {}
+
+    // Runs of a bot and difficulty in a world (0: every world) whose level passes `keep`.
+    template <typename Keep>
+    BalanceCell Sum(const std::string& bot, const std::string& d, int32_t w, Keep keep) const {
+        BalanceCell total;
+        for (const auto& [key, c] : m_cells)
+            if (std::get<0>(key) == bot && std::get<1>(key) == d && (w == 0 || std::get<2>(key) == w) &&
+                keep(std::get<3>(key)))
+                total.runs += c.runs, total.wins += c.wins, total.hearts += c.hearts;
+        return total;
+    }
+    BalanceCell World(const std::string& bot, const std::string& d, int32_t w) const {
+        return Sum(bot, d, w, [](int32_t) { return true; });
+    }
+    BalanceCell Third(const std::string& bot, const std::string& d, int32_t w, int32_t third) const {
+        return Sum(bot, d, w, [&](int32_t l) { return ThirdOf(l) == third; });
+    }
+    BalanceCell Level(const std::string& bot, const std::string& d, int32_t w, int32_t l) const {
+        auto it = m_cells.find({bot, d, w, l});
+        return it == m_cells.end() ? BalanceCell{} : it->second;
+    }
+    bool Has(const std::string& bot, const std::string& d) const { return World(bot, d, 0).runs > 0; }
+
+    // Defenders of a bot by kind, every kind it could build included.
+    std::map<std::string, int64_t> Mix(const std::string& bot) const {
+        std::map<std::string, int64_t> mix;
+        for (const BalanceRun& r : m_runs)
+            if (r.bot == bot)
+                for (const auto& [kind, n] : r.defenders) mix[kind] += n;
+        return mix;
+    }
+    // Levels on which a kind is the bot's most built, strictly (all runs of the level summed).
+    std::map<std::string, int32_t> MostBuilt(const std::string& bot) const {
+        std::map<std::pair<int32_t, int32_t>, std::map<std::string, int64_t>> perLevel;
+        for (const BalanceRun& r : m_runs)
+            if (r.bot == bot)
+                for (const auto& [kind, n] : r.defenders) perLevel[{r.world, r.level}][kind] += n;
+        std::map<std::string, int32_t> levels;
+        for (const auto& [where, mix] : perLevel) {
+            const std::string* top = nullptr;
+            int64_t most = 0;
+            bool tie = false;
+            for (const auto& [kind, n] : mix) {
+                if (n > most) top = &kind, most = n, tie = false;
+                else if (n == most && n > 0) tie = true;
+            }
+            if (top && !tie) ++levels[*top];
+        }
+        return levels;
+    }
+
+private:
+    const std::vector<BalanceRun>& m_runs;
+    std::map<CellKey, BalanceCell> m_cells;
+};
+
+bool Played(const BalanceOptions& o, const std::string& bot) {
+    return std::find(o.bots.begin(), o.bots.end(), bot) != o.bots.end();
+}
+
+}  // namespace
+
+std::vector<BalanceTarget> BalanceTargets(const std::vector<BalanceRun>& runs, const BalanceOptions& opts) {
+    const Tally t(runs);
+    std::vector<BalanceTarget> out;
+    auto worldLabel = [](int32_t w, double rate) { return "world " + std::to_string(w) + ": " + Percent(rate); };
+    // The lowest (or highest) win rate of a bot and difficulty over the worlds played.
+    auto extreme = [&](const std::string& bot, const std::string& d, bool lowest) {
+        std::pair<int32_t, double> pick{0, lowest ? 2.0 : -1.0};
+        for (int32_t w : opts.worlds)
+            if (const BalanceCell c = t.World(bot, d, w); c.runs && (lowest ? c.WinRate() < pick.second
+                                                                           : c.WinRate() > pick.second))
+                pick = {w, c.WinRate()};
+        return pick;
+    };
+    auto inWorld = [&](int32_t w) { return std::find(opts.worlds.begin(), opts.worlds.end(), w) != opts.worlds.end(); };
+
+    if (t.Has("basic", "easy")) {
+        auto [w, rate] = extreme("basic", "easy", true);
+        out.push_back({"basic wins at least 95 % of every world on easy", "lowest " + worldLabel(w, rate), rate >= 0.95});
+        std::string lost;
+        for (int32_t ww : opts.worlds)
+            for (int32_t l : Levels(opts))
+                if (const BalanceCell c = t.Level("basic", "easy", ww, l); c.runs && c.wins == 0)
+                    lost += (lost.empty() ? "" : ", ") + std::to_string(ww) + "-" + std::to_string(l);
+        out.push_back({"basic loses no level of easy on every seed", lost.empty() ? "none" : "lost: " + lost,
+                       lost.empty()});
+    }
+    if (t.Has("basic", "normal")) {
+        if (inWorld(1)) {
+            const double rate = t.World("basic", "normal", 1).WinRate();
+            out.push_back({"basic wins at least 95 % of world 1 on normal", Percent(rate), rate >= 0.95});
+        }
+        if (const BalanceCell c = t.Sum("basic", "normal", 4, [](int32_t l) { return l > 20; }); c.runs) {
+            const double rate = c.WinRate();
+            out.push_back({"basic wins 40 % to 60 % of world 4 levels 21-30 on normal", Percent(rate),
+                           rate >= 0.40 && rate <= 0.60});
+        }
+        // The thirds in the order a player meets them, world after world.
+        double rise = -1.0;
+        std::string where;
+        std::optional<std::pair<std::string, double>> before;
+        for (int32_t w : opts.worlds)
+            for (int32_t third = 0; third < kThirds; ++third) {
+                const BalanceCell c = t.Third("basic", "normal", w, third);
+                if (!c.runs) continue;
+                const std::string here = std::to_string(w) + "." + std::to_string(third + 1);
+                if (before && c.WinRate() - before->second > rise)
+                    rise = c.WinRate() - before->second, where = before->first + " to " + here;
+                before = {{here, c.WinRate()}};
+            }
+        if (rise > -1.0) {
+            char now[96];
+            std::snprintf(now, sizeof now, "largest rise %+.0f points (third %s)", 100.0 * rise, where.c_str());
+            out.push_back({"basic's normal win rate never rises more than 10 points from one third to the next",
+                           now, rise <= 0.10 + 1e-9});
+        }
+    }
+    if (t.Has("strong", "normal")) {
+        auto [w, rate] = extreme("strong", "normal", true);
+        out.push_back({"strong wins at least 98 % of every world on normal", "lowest " + worldLabel(w, rate),
+                       rate >= 0.98});
+    }
+    if (t.Has("strong", "hard")) {
+        const double rate = t.World("strong", "hard", 0).WinRate();
+        out.push_back({"strong wins at least 85 % of hard", Percent(rate), rate >= 0.85});
+        std::string fails;
+        bool any = false;
+        for (int32_t w : opts.worlds) {
+            const BalanceCell last = t.Third("strong", "hard", w, kThirds - 1);
+            if (!last.runs) continue;
+            any = true;
+            for (int32_t third = 0; third + 1 < kThirds; ++third)
+                if (const BalanceCell c = t.Third("strong", "hard", w, third);
+                    c.runs && c.MeanHearts() <= last.MeanHearts()) {
+                    fails += (fails.empty() ? "" : ", ") + std::to_string(w);
+                    break;
+                }
+        }
+        if (any)
+            out.push_back({"strong keeps the fewest hearts on hard in the last third of each world",
+                           fails.empty() ? "every world" : "not in world " + fails, fails.empty()});
+    }
+    if (t.Has("basic", "hard")) {
+        for (int32_t w : {3, 4})
+            if (const BalanceCell c = t.World("basic", "hard", w); c.runs)
+                out.push_back({"basic wins at most 35 % of world " + std::to_string(w) + " on hard",
+                               Percent(c.WinRate()), c.WinRate() <= 0.35});
+    }
+    if (Played(opts, "strong")) {
+        const auto mix = t.Mix("strong");
+        int64_t built = 0;
+        for (const auto& [kind, n] : mix) built += n;
+        if (built > 0) {
+            std::pair<std::string, double> lowest{"", 2.0};
+            for (const auto& [kind, n] : mix)
+                if (double share = static_cast<double>(n) / static_cast<double>(built); share < lowest.second)
+                    lowest = {kind, share};
+            char now[96];
+            std::snprintf(now, sizeof now, "lowest %s: %.1f %%", lowest.first.c_str(), 100.0 * lowest.second);
+            out.push_back({"every kind is at least 8 % of strong's defenders", now, lowest.second >= 0.08});
+            const auto most = t.MostBuilt("strong");
+            std::string never;
+            for (const auto& [kind, n] : mix)
+                if (!most.count(kind)) never += (never.empty() ? "" : ", ") + kind;
+            out.push_back({"every kind is strong's most built on at least one level",
+                           never.empty() ? "every kind" : "never: " + never, never.empty()});
+        }
+    }
+    if (Played(opts, "idle")) {
+        int32_t wins = 0;
+        for (const BalanceRun& r : runs) wins += r.bot == "idle" && r.win;
+        out.push_back({"idle loses every level", wins ? std::to_string(wins) + " runs won" : "every run lost",
+                       wins == 0});
+    }
+    return out;
+}
+
 std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOptions& opts) {
-    auto cells = Cells(runs);
-    std::string out = "# Balance\n\nBot `" + opts.bot + "`, " + std::to_string(opts.seeds) +
-                      " seed(s) per level and difficulty. Each cell: win rate / mean hearts left (of 15).\n\n"
-                      "![win rate (top) and mean hearts left (bottom) per level, worlds left to right; "
-                      "green easy, orange normal, red hard](balance.png)\n\n";
+    const Tally t(runs);
+    std::string bots;
+    for (const std::string& b : opts.bots) bots += (bots.empty() ? "`" : ", `") + b + "`";
+    std::string out = "# Balance\n\nBot" + std::string(opts.bots.size() > 1 ? "s " : " ") + bots + ", " +
+                      std::to_string(opts.seeds) +
+                      " seed(s) per level and difficulty. Each cell: win rate / mean hearts left (of 15).\n\n";
+
+    if (const auto targets = BalanceTargets(runs, opts); !targets.empty()) {
+        out += "## Targets\n\n| Goal | Now | Met |\n|---|---|---|\n";
+        for (const BalanceTarget& g : targets) out += "| " + g.goal + " | " + g.now + " | " + (g.met ? "yes" : "**no**") + " |\n";
+        out += "\n";
+    }
+
+    out += "## Curve\n\nWin rate in % over the first, middle and last ten levels of each world, in the order a "
+           "player meets them.\n\n| World | Difficulty |";
+    for (const std::string& b : opts.bots) out += " " + b + " |";
+    out += "\n|---|---|";
+    for (size_t i = 0; i < opts.bots.size(); ++i) out += "---|";
+    out += "\n";
+    for (int32_t w : opts.worlds)
+        for (const std::string& d : opts.difficulties) {
+            out += "| " + std::to_string(w) + " | " + d + " |";
+            for (const std::string& b : opts.bots) {
+                for (int32_t third = 0; third < kThirds; ++third) {
+                    const BalanceCell c = t.Third(b, d, w, third);
+                    out += third ? " / " : " ";
+                    if (c.runs) Append(out, "%.0f", 100.0 * c.WinRate());
+                    else out += "-";
+                }
+                out += " |";
+            }
+            out += "\n";
+        }
+    out += "\n![win rate per third of each world, worlds left to right; green easy, orange normal, red hard; "
+           "one line style per bot](curve.svg)\n\n"
+           "![per bot: win rate (top) and mean hearts left (bottom) per level, worlds left to right; "
+           "green easy, orange normal, red hard](balance.png)\n";
+
     auto header = [&](const char* first) {
         out += std::string("| ") + first + " |";
         for (const auto& d : opts.difficulties) out += " " + d + " |";
@@ -325,81 +556,77 @@ std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOp
         for (size_t i = 0; i < opts.difficulties.size(); ++i) out += "---|";
         out += "\n";
     };
-    // Runs of a difficulty in a world (0: every world) whose level passes `keep`.
-    auto sum = [&](const std::string& d, int32_t w, auto keep) {
-        BalanceCell total;
-        for (const auto& [key, c] : cells)
-            if (std::get<0>(key) == d && (w == 0 || std::get<1>(key) == w) && keep(std::get<2>(key)))
-                total.runs += c.runs, total.wins += c.wins, total.hearts += c.hearts;
-        return total;
-    };
-    out += "## Per world\n\n";
-    header("World");
-    std::vector<int32_t> rows = opts.worlds;
-    if (rows.size() > 1) rows.push_back(0);
-    for (int32_t w : rows) {
-        out += "| " + (w ? std::to_string(w) : std::string("all")) + " |";
-        for (const auto& d : opts.difficulties) {
-            const BalanceCell c = sum(d, w, [](int32_t) { return true; });
-            Append(out, " %.0f %% / %.1f |", 100.0 * c.WinRate(), c.MeanHearts());
-        }
-        out += "\n";
-    }
-    out += "\n## Through each world\n\nMean hearts left over the first, middle and last ten levels of a world: "
-           "the later levels of a world should leave fewer.\n\n";
-    header("World");
-    for (int32_t w : opts.worlds) {
-        out += "| " + std::to_string(w) + " |";
-        for (const auto& d : opts.difficulties) {
-            for (int32_t third = 0; third < 3; ++third) {
-                const BalanceCell c =
-                    sum(d, w, [&](int32_t l) { return (l - 1) * 3 / LevelGenerator::kLevelsPerWorld == third; });
-                if (c.runs) Append(out, third ? " / %.1f" : " %.1f", c.MeanHearts());
-                else out += third ? " / -" : " -";
-            }
-            out += " |";
-        }
-        out += "\n";
-    }
-    // What the bot chose to build: a kind that took nearly every spot would dominate the others.
-    std::map<std::string, int64_t> mix;
-    int64_t built = 0;
-    for (const BalanceRun& r : runs)
-        for (const auto& [kind, n] : r.defenders) mix[kind] += n, built += n;
-    if (built > 0) {
-        out += "\n## Build mix\n\nDefenders on the field by kind, counted when the field held the most, over "
-               "every run.\n\n| Kind | Defenders | Share |\n|---|---|---|\n";
-        std::vector<std::pair<std::string, int64_t>> order(mix.begin(), mix.end());
-        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-        for (const auto& [kind, n] : order) {
-            char row[160];
-            std::snprintf(row, sizeof row, "| %s | %lld | %.1f %% |\n", kind.c_str(), static_cast<long long>(n),
-                          100.0 * static_cast<double>(n) / static_cast<double>(built));
-            out += row;
-        }
-    }
-    out += "\n## Per level\n\n| World | Level |";
-    for (const auto& d : opts.difficulties) out += " " + d + " |";
-    out += "\n|---|---|";
-    for (size_t i = 0; i < opts.difficulties.size(); ++i) out += "---|";
-    out += "\n";
-    for (int32_t w : opts.worlds)
-        for (int32_t l : Levels(opts)) {
-            out += "| " + std::to_string(w) + " | " + std::to_string(l) + " |";
+    for (const std::string& bot : opts.bots) {
+        out += "\n## Bot `" + bot + "`\n\n### Per world\n\n";
+        header("World");
+        std::vector<int32_t> rows = opts.worlds;
+        if (rows.size() > 1) rows.push_back(0);
+        for (int32_t w : rows) {
+            out += "| " + (w ? std::to_string(w) : std::string("all")) + " |";
             for (const auto& d : opts.difficulties) {
-                const BalanceCell& c = cells[{d, w, l}];
+                const BalanceCell c = t.World(bot, d, w);
                 Append(out, " %.0f %% / %.1f |", 100.0 * c.WinRate(), c.MeanHearts());
             }
             out += "\n";
         }
+        out += "\n### Through each world\n\nMean hearts left over the first, middle and last ten levels of a world: "
+               "the later levels of a world should leave fewer.\n\n";
+        header("World");
+        for (int32_t w : opts.worlds) {
+            out += "| " + std::to_string(w) + " |";
+            for (const auto& d : opts.difficulties) {
+                for (int32_t third = 0; third < kThirds; ++third) {
+                    const BalanceCell c = t.Third(bot, d, w, third);
+                    if (c.runs) Append(out, third ? " / %.1f" : " %.1f", c.MeanHearts());
+                    else out += third ? " / -" : " -";
+                }
+                out += " |";
+            }
+            out += "\n";
+        }
+        // What the bot chose to build: a kind that took nearly every spot would dominate the others.
+        const auto mix = t.Mix(bot);
+        const auto most = t.MostBuilt(bot);
+        int64_t built = 0;
+        for (const auto& [kind, n] : mix) built += n;
+        if (built > 0) {
+            out += "\n### Build mix\n\nDefenders on the field by kind, counted when the field held the most, over "
+                   "every run; and the levels on which the kind is the most built, all runs of a level "
+                   "together.\n\n| Kind | Defenders | Share | Most built on |\n|---|---|---|---|\n";
+            std::vector<std::pair<std::string, int64_t>> order(mix.begin(), mix.end());
+            std::stable_sort(order.begin(), order.end(),
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
+            for (const auto& [kind, n] : order) {
+                char row[200];
+                auto m = most.find(kind);
+                std::snprintf(row, sizeof row, "| %s | %lld | %.1f %% | %d |\n", kind.c_str(), static_cast<long long>(n),
+                              100.0 * static_cast<double>(n) / static_cast<double>(built), m == most.end() ? 0 : m->second);
+                out += row;
+            }
+        }
+        out += "\n### Per level\n\n| World | Level |";
+        for (const auto& d : opts.difficulties) out += " " + d + " |";
+        out += "\n|---|---|";
+        for (size_t i = 0; i < opts.difficulties.size(); ++i) out += "---|";
+        out += "\n";
+        for (int32_t w : opts.worlds)
+            for (int32_t l : Levels(opts)) {
+                out += "| " + std::to_string(w) + " | " + std::to_string(l) + " |";
+                for (const auto& d : opts.difficulties) {
+                    const BalanceCell c = t.Level(bot, d, w, l);
+                    Append(out, " %.0f %% / %.1f |", 100.0 * c.WinRate(), c.MeanHearts());
+                }
+                out += "\n";
+            }
+    }
     size_t failed = 0;
     for (const BalanceRun& r : runs) failed += !r.finished;
     if (failed) {
         out += "\n## Runs without a result\n\n";
         for (const BalanceRun& r : runs)
             if (!r.finished)
-                out += "- world " + std::to_string(r.world) + " level " + std::to_string(r.level) + " " + r.difficulty +
-                       " seed " + std::to_string(r.seed) + ": " + r.error + " (counted as lost)\n";
+                out += "- " + r.bot + " world " + std::to_string(r.world) + " level " + std::to_string(r.level) + " " +
+                       r.difficulty + " seed " + std::to_string(r.seed) + ": " + r.error + " (counted as lost)\n";
     }
     return out;
 }
@@ -410,9 +637,10 @@ std::vector<uint8_t> BalanceChartPng(const std::vector<BalanceRun>& runs, const 
     const int columns = static_cast<int>(opts.worlds.size() * levels.size());
     const int kMargin = 20, kPanel = 220, kGap = 30;
     const int plotW = std::max(1, columns - 1) * 8;
-    Canvas cv(plotW + 2 * kMargin, 2 * kPanel + kGap + 2 * kMargin);
+    const int panels = 2 * static_cast<int>(opts.bots.size());
+    Canvas cv(plotW + 2 * kMargin, panels * kPanel + (panels - 1) * kGap + 2 * kMargin);
     const std::array<uint8_t, 3> grid{220, 220, 220}, axis{120, 120, 120};
-    for (int p = 0; p < 2; ++p) {
+    for (int p = 0; p < panels; ++p) {
         int top = kMargin + p * (kPanel + kGap);
         for (int q = 0; q <= 4; ++q) cv.Rect(kMargin, top + q * kPanel / 4, kMargin + plotW, top + q * kPanel / 4, grid);
         for (size_t w = 0; w <= opts.worlds.size(); ++w) {
@@ -421,24 +649,104 @@ std::vector<uint8_t> BalanceChartPng(const std::vector<BalanceRun>& runs, const 
         }
         cv.Rect(kMargin, top + kPanel, kMargin + plotW, top + kPanel, axis);
     }
-    for (const std::string& d : opts.difficulties) {
-        auto colour = DifficultyColour(d);
-        for (int p = 0; p < 2; ++p) {
-            int top = kMargin + p * (kPanel + kGap);
-            int px = -1, py = -1;
-            for (int i = 0; i < columns; ++i) {
-                int32_t w = opts.worlds[static_cast<size_t>(i) / levels.size()];
-                int32_t l = levels[static_cast<size_t>(i) % levels.size()];
-                const BalanceCell& c = cells[{d, w, l}];
-                double v = p == 0 ? c.WinRate() : std::min(1.0, c.MeanHearts() / 15.0);
-                int x = kMargin + i * 8, y = top + kPanel - static_cast<int>(std::lround(v * kPanel));
-                if (px >= 0) cv.Line(px, py, x, y, colour);
-                px = x, py = y;
+    for (size_t b = 0; b < opts.bots.size(); ++b)
+        for (const std::string& d : opts.difficulties) {
+            auto colour = DifficultyColour(d);
+            for (int p = 0; p < 2; ++p) {
+                int top = kMargin + (2 * static_cast<int>(b) + p) * (kPanel + kGap);
+                int px = -1, py = -1;
+                for (int i = 0; i < columns; ++i) {
+                    int32_t w = opts.worlds[static_cast<size_t>(i) / levels.size()];
+                    int32_t l = levels[static_cast<size_t>(i) % levels.size()];
+                    const BalanceCell& c = cells[{opts.bots[b], d, w, l}];
+                    double v = p == 0 ? c.WinRate() : std::min(1.0, c.MeanHearts() / 15.0);
+                    int x = kMargin + i * 8, y = top + kPanel - static_cast<int>(std::lround(v * kPanel));
+                    if (px >= 0) cv.Line(px, py, x, y, colour);
+                    px = x, py = y;
+                }
             }
         }
-    }
     return EncodePng(cv.w, cv.h, cv.rgb);
 }
+
+std::string BalanceCurveSvg(const std::vector<BalanceRun>& runs, const BalanceOptions& opts) {
+    const Tally t(runs);
+    const int columns = static_cast<int>(opts.worlds.size()) * kThirds;
+    const double left = 56, right = 24, top = 40, plotH = 300, width = std::max(480, 60 * columns + 80);
+    const double plotW = width - left - right, bottom = top + plotH;
+    const double legendRows = static_cast<double>(opts.bots.size());
+    const double height = bottom + 56 + 20 * legendRows;
+    auto x = [&](int i) { return left + plotW * (i + 0.5) / columns; };
+    auto y = [&](double rate) { return bottom - plotH * rate; };
+    auto hex = [](const std::string& d) {
+        auto c = DifficultyColour(d);
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c[0], c[1], c[2]);
+        return std::string(buf);
+    };
+    // The strong bot solid, the basic one dashed, the idle one dotted: the curves read without
+    // colour too.
+    auto dash = [&](size_t bot) {
+        const std::string& name = opts.bots[bot];
+        return std::string(name == "strong" ? "" : name == "basic" ? "8 5" : "2 4");
+    };
+    std::string svg;
+    auto add = [&](const char* fmt, auto... args) {
+        char buf[512];
+        std::snprintf(buf, sizeof buf, fmt, args...);
+        svg += buf;
+    };
+    add("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
+        "font-family=\"sans-serif\" font-size=\"12\">\n",
+        width, height, width, height);
+    add("<rect width=\"%.0f\" height=\"%.0f\" fill=\"white\"/>\n", width, height);
+    add("<text x=\"%.0f\" y=\"22\" font-size=\"15\" font-weight=\"bold\">Win rate per third of each world</text>\n", left);
+    for (int q = 0; q <= 4; ++q) {
+        add("<line x1=\"%.0f\" y1=\"%.1f\" x2=\"%.0f\" y2=\"%.1f\" stroke=\"#dddddd\"/>\n", left, y(q / 4.0),
+            left + plotW, y(q / 4.0));
+        add("<text x=\"%.0f\" y=\"%.1f\" text-anchor=\"end\">%d %%</text>\n", left - 6, y(q / 4.0) + 4, q * 25);
+    }
+    for (size_t w = 0; w <= opts.worlds.size(); ++w) {
+        const double wx = left + plotW * static_cast<double>(w) / static_cast<double>(opts.worlds.size());
+        add("<line x1=\"%.1f\" y1=\"%.0f\" x2=\"%.1f\" y2=\"%.0f\" stroke=\"#888888\"/>\n", wx, top, wx, bottom);
+        if (w < opts.worlds.size())
+            add("<text x=\"%.1f\" y=\"%.0f\" text-anchor=\"middle\" font-weight=\"bold\">World %d</text>\n",
+                wx + plotW / static_cast<double>(opts.worlds.size()) / 2, bottom + 34, opts.worlds[w]);
+    }
+    for (int i = 0; i < columns; ++i) {
+        static const char* kThird[] = {"1-10", "11-20", "21-30"};
+        add("<text x=\"%.1f\" y=\"%.0f\" text-anchor=\"middle\" fill=\"#555555\">%s</text>\n", x(i), bottom + 16,
+            kThird[i % kThirds]);
+    }
+    for (size_t b = 0; b < opts.bots.size(); ++b)
+        for (const std::string& d : opts.difficulties) {
+            std::string points;
+            for (int i = 0; i < columns; ++i) {
+                const BalanceCell c = t.Third(opts.bots[b], d, opts.worlds[static_cast<size_t>(i / kThirds)], i % kThirds);
+                if (!c.runs) continue;
+                char p[48];
+                std::snprintf(p, sizeof p, "%s%.1f,%.1f", points.empty() ? "" : " ", x(i), y(c.WinRate()));
+                points += p;
+                add("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"%s\"/>\n", x(i), y(c.WinRate()), hex(d).c_str());
+            }
+            add("<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2.5\" stroke-dasharray=\"%s\" points=\"%s\"/>\n",
+                hex(d).c_str(), dash(b).c_str(), points.c_str());
+        }
+    for (size_t b = 0; b < opts.bots.size(); ++b) {
+        const double ly = bottom + 56 + 20 * static_cast<double>(b);
+        double lx = left;
+        for (const std::string& d : opts.difficulties) {
+            add("<line x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\" stroke=\"%s\" stroke-width=\"2.5\" "
+                "stroke-dasharray=\"%s\"/>\n",
+                lx, ly - 4, lx + 34, ly - 4, hex(d).c_str(), dash(b).c_str());
+            add("<text x=\"%.0f\" y=\"%.0f\">%s %s</text>\n", lx + 40, ly, opts.bots[b].c_str(), d.c_str());
+            lx += 150;
+        }
+    }
+    svg += "</svg>\n";
+    return svg;
+}
+
 
 int RunBalanceCommand(BalanceOptions opts, const std::filesystem::path& out, const BootOptions& boot) {
     opts.contentDir = boot.contentDir;
@@ -462,6 +770,8 @@ int RunBalanceCommand(BalanceOptions opts, const std::filesystem::path& out, con
     write(out / "README.md", md.data(), md.size());
     const auto png = BalanceChartPng(runs, opts);
     write(out / "balance.png", png.data(), png.size());
+    const std::string svg = BalanceCurveSvg(runs, opts);
+    write(out / "curve.svg", svg.data(), svg.size());
     size_t wins = 0, failed = 0;
     for (const auto& r : runs) wins += r.win, failed += !r.finished;
     std::printf("%zu runs, %zu won, %zu without a result; report in %s\n", runs.size(), wins, failed,

@@ -1,6 +1,6 @@
-// `bulwark balance`: plays every level with several seeds in child processes of the same
-// executable (`sim ... --json`), then writes a Markdown table and a PNG chart of the
-// outcome per level and difficulty.
+// `bulwark balance`: plays every level with several seeds and one or more bots in child
+// processes of the same executable (`sim ... --json`), then writes a Markdown report, a PNG
+// chart of the outcome per level and difficulty and an SVG chart of the difficulty curve.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 struct BalanceOptions {
     std::filesystem::path exe = "/proc/self/exe";  // a bulwark executable that has `sim`
     std::filesystem::path contentDir;
-    std::string bot = "strong";
+    std::vector<std::string> bots{"strong"};
     int32_t seeds = 3;
     std::vector<std::string> difficulties{"easy", "normal", "hard"};
     std::vector<int32_t> worlds{1, 2, 3, 4};
@@ -25,6 +25,7 @@ struct BalanceOptions {
 };
 
 struct BalanceRun {
+    std::string bot;
     int32_t world = 0, level = 0, seed = 0;
     std::string difficulty;
     bool finished = false;  // the child printed a result
@@ -40,14 +41,24 @@ struct BalanceCell {
     double MeanHearts() const { return runs ? static_cast<double>(hearts) / runs : 0.0; }
 };
 
-// Every run, in the order of the options (difficulty, world, level, seed). Returns early, with
-// the children stopped, when SIGINT or SIGTERM arrives.
+// Every run, in the order of the options (bot, difficulty, world, level, seed). Returns early,
+// with the children stopped, when SIGINT or SIGTERM arrives.
 std::vector<BalanceRun> RunBalance(const BalanceOptions& opts);
 
 // The Markdown report of a set of runs.
 std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOptions& opts);
-// The chart: win rate (top) and mean hearts left (bottom) per level, one colour per difficulty.
+// The chart: per bot, win rate and mean hearts left per level, one colour per difficulty.
 std::vector<uint8_t> BalanceChartPng(const std::vector<BalanceRun>& runs, const BalanceOptions& opts);
+// The curve: win rate per third of each world, one line per bot and difficulty.
+std::string BalanceCurveSvg(const std::vector<BalanceRun>& runs, const BalanceOptions& opts);
+
+// One balance goal and where the runs leave it. Goals whose bot or difficulty was not played
+// are left out.
+struct BalanceTarget {
+    std::string goal, now;
+    bool met = false;
+};
+std::vector<BalanceTarget> BalanceTargets(const std::vector<BalanceRun>& runs, const BalanceOptions& opts);
 
 // An RGB image as a PNG file (stored deflate blocks: no compression library needed).
 std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<uint8_t>& rgb);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -49,27 +50,31 @@ struct WorldStyle {
     int lowest;        // the gentlest type besides soldiers that the world still sends (in kTypes)
     Ramp top;          // the toughest type a level sends (in kTypes)
     Ramp kinds;        // enemy types a level mixes, soldiers included
-    Ramp waves;
+    int waves[4];      // at levels 1, 11, 21 and 30, straight in between
     Ramp spots;        // build spots besides one per road, the air road included
     double approach;   // length of the lanes side by side into the home, world units
+    bool escortedRaids;  // air raids bring the world's gentlest vehicles along
 };
 
-// A world opens gentler than the last one ended (its enemies gain hit points), and every
-// world grows tougher towards its end: tougher types, more waves (whose hit points grow
-// fastest on hard), and fewer spots to meet the last waves with.
+// Every world grows tougher towards its end: tougher types, more waves (whose hit points grow
+// fastest on hard, so the waves keep the difficulties apart), and fewer spots to meet the last
+// waves with. A world opens a little gentler than the last one ended, never by much: a casual
+// player should feel the game ask more of them world after world. The third world opens with
+// many waves so that hard asks for planning from its first level; the fourth saves its steepest
+// climb for its last third.
 constexpr WorldStyle kStyles[LevelGenerator::kWorlds] = {
     {.sprPlayerPos = "Level/PlayerPos_Grass", .home = {7.6, 0.0}, .maxTurns = 3, .topEntry = false,
-     .bottomEntry = false, .roadsAt = {8, 18, 99}, .lowest = 1, .top = {1, 7}, .kinds = {2, 4}, .waves = {8, 15},
-     .spots = {8, 3}, .approach = 4.5},
+     .bottomEntry = false, .roadsAt = {8, 18, 99}, .lowest = 1, .top = {1, 7}, .kinds = {2, 4}, .waves = {8, 10, 13, 15},
+     .spots = {8, 3}, .approach = 4.5, .escortedRaids = false},
     {.sprPlayerPos = "Level/PlayerPos_Sand", .home = {7.8, -0.6}, .maxTurns = 2, .topEntry = false,
-     .bottomEntry = true, .roadsAt = {3, 12, 26}, .lowest = 2, .top = {4, 10}, .kinds = {3, 4}, .waves = {10, 16},
-     .spots = {8, 3}, .approach = 4.5},
+     .bottomEntry = true, .roadsAt = {3, 12, 26}, .lowest = 2, .top = {4, 10}, .kinds = {3, 4}, .waves = {10, 12, 14, 15},
+     .spots = {8, 4}, .approach = 4.5, .escortedRaids = true},
     {.sprPlayerPos = "Level/PlayerPos_Snow", .home = {7.4, 0.6}, .maxTurns = 4, .topEntry = true,
-     .bottomEntry = false, .roadsAt = {1, 10, 22}, .lowest = 4, .top = {6, 12}, .kinds = {3, 5}, .waves = {11, 17},
-     .spots = {8, 3}, .approach = 4.5},
+     .bottomEntry = false, .roadsAt = {1, 10, 22}, .lowest = 4, .top = {6, 12}, .kinds = {3, 5}, .waves = {16, 16, 16, 16},
+     .spots = {9, 4}, .approach = 4.5, .escortedRaids = true},
     {.sprPlayerPos = "Level/PlayerPos_Stone", .home = {8.0, 0.0}, .maxTurns = 3, .topEntry = true,
-     .bottomEntry = true, .roadsAt = {1, 8, 18}, .lowest = 5, .top = {8, 13}, .kinds = {4, 5}, .waves = {12, 17},
-     .spots = {8, 4}, .approach = 4.5},
+     .bottomEntry = true, .roadsAt = {1, 8, 18}, .lowest = 5, .top = {8, 13}, .kinds = {4, 5}, .waves = {13, 15, 17, 19},
+     .spots = {8, 4}, .approach = 4.5, .escortedRaids = true},
 };
 
 struct EnemyType {
@@ -227,8 +232,10 @@ double Score(const std::vector<double>& cover, size_t road) {
     return cover[road] + kSharedWorth * others;
 }
 
-// Spots beside the roads, shared out among them so that every road can be defended.
-std::vector<Pt> BuildSpots(Rng& rng, const std::vector<Road>& roads, Pt home, int count) {
+// Spots beside the roads, shared out among them so that every road can be defended: the roads
+// take turns in `order`, where a road may stand more than once.
+std::vector<Pt> BuildSpots(Rng& rng, const std::vector<Road>& roads, const std::vector<size_t>& order,
+                           const std::vector<size_t>& reaches, Pt home, int count) {
     struct Candidate {
         Pt p;
         std::vector<double> cover[std::size(kReaches)];  // per reach, per road
@@ -249,8 +256,8 @@ std::vector<Pt> BuildSpots(Rng& rng, const std::vector<Road>& roads, Pt home, in
         }
     std::vector<Pt> spots;
     for (int round = 0; static_cast<int>(spots.size()) < count && round < count * 2; ++round) {
-        const size_t road = round % roads.size();
-        const size_t reach = (round / roads.size()) % std::size(kReaches);
+        const size_t road = order[round % order.size()];
+        const size_t reach = reaches[(round / order.size()) % reaches.size()];
         Candidate* best = nullptr;
         for (Candidate& c : cands) {
             if (c.taken) continue;
@@ -292,20 +299,78 @@ double Through(int level) { return (level - 1) / static_cast<double>(LevelGenera
 
 int At(Ramp r, double t) { return r.first + static_cast<int>(std::lround((r.last - r.first) * t)); }
 
+// The waves bend at the thirds of a world: each third sets its own pace.
+int Waves(const WorldStyle& st, int level) {
+    constexpr int kAt[] = {1, 11, 21, LevelGenerator::kLevelsPerWorld};
+    int i = level < kAt[1] ? 0 : level < kAt[2] ? 1 : 2;
+    const double t = static_cast<double>(level - kAt[i]) / (kAt[i + 1] - kAt[i]);
+    return st.waves[i] + static_cast<int>(std::lround((st.waves[i + 1] - st.waves[i]) * t));
+}
+
+// A few levels of every world send one family only, besides the soldiers: each calls for the
+// defender that answers it best (machine guns for a rush of cars, cannons for armour, flak
+// for an air raid).
+enum class Theme { Mixed, Rush, Armour, AirRaid };
+
+Theme ThemeOf(int level) {
+    switch (level % 10) {
+        case 3:
+        case 4: return Theme::Rush;
+        case 7:
+        case 8: return Theme::Armour;
+        case 5: return Theme::AirRaid;
+        default: return Theme::Mixed;
+    }
+}
+
+bool InTheme(Theme theme, int type) {
+    const std::string_view name = kTypes[type].name;
+    switch (theme) {
+        case Theme::Rush: return name.starts_with("Car");
+        case Theme::Armour: return name.starts_with("Tank");
+        case Theme::AirRaid: return kTypes[type].air;
+        case Theme::Mixed: return true;
+    }
+    return true;
+}
+
 // Soldiers always come (carriers drop them), and so does the level's toughest type; the rest
 // are drawn from the few types just below it.
-std::vector<int> Enemies(Rng& rng, const WorldStyle& st, int level) {
+std::vector<int> Enemies(Rng& rng, const WorldStyle& st, int level, Theme& theme) {
     const double t = Through(level);
-    const int top = std::clamp(At(st.top, t), 1, kTypeCount - 1);
-    const int kinds = std::min(top + 1, At(st.kinds, t));
+    int top = std::clamp(At(st.top, t), 1, kTypeCount - 1);
+    int kinds = std::min(top + 1, At(st.kinds, t));
+    int lowest = std::max(st.lowest, top - 4);
+    theme = ThemeOf(level);
+    // A themed level takes the toughest type of its family the world sends by then, and its
+    // gentler kin; a family the world does not send yet leaves the level mixed.
+    if (theme != Theme::Mixed) {
+        // A whole wave of aircraft at once: an air raid sends the gentler ones.
+        int themed = theme == Theme::AirRaid ? top - 1 : top;
+        while (themed > 0 && !InTheme(theme, themed)) --themed;
+        if (themed > 0 && themed >= top - 4) {
+            top = themed;
+            lowest = std::max(1, top - 6);
+            // Aircraft share one road: an air raid sends one kind of them and the soldiers, in
+            // the later worlds with the world's gentlest vehicles.
+            if (theme == Theme::AirRaid) {
+                std::vector<int> raid{0, top};
+                if (st.escortedRaids) raid.push_back(st.lowest);
+                std::sort(raid.begin(), raid.end());
+                return raid;
+            }
+        } else {
+            theme = Theme::Mixed;
+        }
+    }
     std::vector<int> picked{0, top};
-    const int lowest = std::max(st.lowest, top - 4);
     for (int tries = 0; static_cast<int>(picked.size()) < kinds && tries < 64; ++tries) {
         int e = rng.Int(lowest, top - 1);
         // One kind of aircraft a level: they share the one air road.
         const bool air =
             kTypes[e].air && std::any_of(picked.begin(), picked.end(), [](int p) { return kTypes[p].air; });
-        if (!air && std::find(picked.begin(), picked.end(), e) == picked.end()) picked.push_back(e);
+        if (!air && InTheme(theme, e) && std::find(picked.begin(), picked.end(), e) == picked.end())
+            picked.push_back(e);
     }
     std::sort(picked.begin(), picked.end());
     return picked;
@@ -320,8 +385,9 @@ std::string LevelGenerator::Json(int32_t world, int32_t level) {
     const WorldStyle& st = kStyles[world - 1];
     Rng rng{0xB01BA5Cull * static_cast<uint64_t>(world) + 7919ull * static_cast<uint64_t>(level)};
 
-    const int waves = At(st.waves, Through(level));
-    const auto enemies = Enemies(rng, st, level);
+    const int waves = Waves(st, level);
+    Theme theme = Theme::Mixed;
+    const auto enemies = Enemies(rng, st, level, theme);
     const bool air = std::any_of(enemies.begin(), enemies.end(), [](int e) { return kTypes[e].air; });
     const int k = GroundRoadCount(st, level);
     const Pt home{R1(st.home.x + rng.Range(-0.2, 0.2)), R1(st.home.y + rng.Range(-0.3, 0.3))};
@@ -340,7 +406,16 @@ std::string LevelGenerator::Json(int32_t world, int32_t level) {
     // Fewer spots per road towards the end of a world: the last waves meet what fits on them.
     // The air road gets its share too.
     const int spotCount = std::max(kMinSpots, At(st.spots, Through(level)) + static_cast<int>(all.size()));
-    const auto spots = BuildSpots(rng, all, home, spotCount);
+    std::vector<size_t> order(all.size());
+    for (size_t r = 0; r < order.size(); ++r) order[r] = r;
+    // The air road takes two turns: aircraft pass the spots of the ground roads by, and the
+    // flak guns want places of their own under the flight path; an air raid takes four.
+    if (air) order.push_back(all.size() - 1);
+    if (air && theme == Theme::AirRaid) order.insert(order.end(), 2, all.size() - 1);
+    // Rushes and armour are met close to the road, where the short-range kinds shoot longest.
+    const std::vector<size_t> reaches =
+        theme == Theme::Rush || theme == Theme::Armour ? std::vector<size_t>{1} : std::vector<size_t>{0, 1, 2};
+    const auto spots = BuildSpots(rng, all, order, reaches, home, spotCount);
 
     std::string out = "{\n  \"MAX_WAVE\": " + std::to_string(waves) + ",\n  \"iDEBUG_PLAY_LEVEL\": 0,\n";
     out += "  \"sprPlayerPos\": \"" + std::string(st.sprPlayerPos) + "\",\n  \"enemies\": [";

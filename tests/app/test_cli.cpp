@@ -162,6 +162,8 @@ TEST_F(CliTest, UsageErrorsNameTheFlagAndExitTwo) {
         {"monkey --frames 10 --minutes 1", "--minutes excludes --frames"},
         {"balance --jobs 0", "--jobs: expected a whole number from 1 to 256, got \"0\""},
         {"balance --difficulty all --difficulty easy", "balance: --difficulty given more than once"},
+        {"balance --bot basic,nobody", "--bot: must be idle, basic or strong, or several of them with commas, got \"basic,nobody\""},
+        {"balance --bot basic,basic", "--bot: names \"basic\" twice"},
         {"shot Menu --size 0x5", "--size: expected WIDTHxHEIGHT, each from 1 to 8192, got \"0x5\""},
         {"icon --size 2000", "--size: expected a whole number from 16 to 1024, got \"2000\""},
     };
@@ -192,7 +194,7 @@ TEST_F(CliTest, EveryDocumentedCommandRuns) {
         "shot Menu --out " + (dir / "menu.png").string() + " --size 320x180",
         "icon --out " + (dir / "icon.png").string() + " --size 32",
         "gen-levels --out " + (dir / "levels").string(),
-        "balance --bot idle --seeds 1 --difficulty easy --world 1 --level 1 --jobs 1 --out " + (dir / "report").string(),
+        "balance --bot idle,basic --seeds 1 --difficulty easy --world 1 --level 1 --jobs 1 --out " + (dir / "report").string(),
     };
     for (const std::string& c : commands) {
         SCOPED_TRACE(c);

@@ -48,7 +48,7 @@ TEST(Balance, PlaysLevelsInChildProcessesAndReportsThem) {
     BalanceOptions o;
     o.exe = BULWARK_BINARY;
     o.contentDir = BULWARK_CONTENT_DIR;
-    o.bot = "idle";
+    o.bots = {"idle"};
     o.seeds = 2;
     o.difficulties = {"easy", "hard"};
     o.worlds = {1};
@@ -79,4 +79,63 @@ TEST(Balance, PlaysLevelsInChildProcessesAndReportsThem) {
 
     o.exe = "/nonexistent/bulwark";
     EXPECT_THROW(RunBalance(o), std::runtime_error);
+}
+
+// A made-up set of runs whose curve and goals are known: the report's tables, chart and goal
+// checks follow them.
+TEST(BalanceReport, CurveChartAndTargetsFollowTheRuns) {
+    BalanceOptions o;
+    o.bots = {"basic", "strong"};
+    o.seeds = 1;
+    o.difficulties = {"normal"};
+    o.worlds = {1};
+    std::vector<BalanceRun> runs;
+    for (const std::string& bot : o.bots)
+        for (int32_t l = 1; l <= 30; ++l) {
+            BalanceRun r;
+            r.bot = bot;
+            r.difficulty = "normal";
+            r.world = 1;
+            r.level = l;
+            r.seed = 1;
+            r.finished = true;
+            // basic loses the first ten levels and wins the rest: its curve rises by 100 points.
+            r.win = bot == "strong" || l > 10;
+            r.hearts = r.win ? 10 : 0;
+            // strong builds rockets everywhere but on level 7, where cannons lead; a tie on
+            // level 8 leaves the level to no kind.
+            r.defenders = {{"rocket", 4}, {"cannon", l == 7 ? 6 : l == 8 ? 4 : 1}, {"soldier_lazer", 0}};
+            runs.push_back(r);
+        }
+    const std::string md = BalanceMarkdown(runs, o);
+    EXPECT_NE(md.find("| 1 | normal | 0 / 100 / 100 | 100 / 100 / 100 |"), std::string::npos) << md;
+    EXPECT_NE(md.find("## Bot `basic`"), std::string::npos);
+    EXPECT_NE(md.find("| cannon | 38 | 24.1 % | 1 |"), std::string::npos) << md;
+
+    std::map<std::string, BalanceTarget> goals;
+    for (const BalanceTarget& t : BalanceTargets(runs, o)) goals[t.goal] = t;
+    const auto& w1 = goals.at("basic wins at least 95 % of world 1 on normal");
+    EXPECT_FALSE(w1.met);
+    EXPECT_EQ(w1.now, "67 %");
+    const auto& rise = goals.at("basic's normal win rate never rises more than 10 points from one third to the next");
+    EXPECT_FALSE(rise.met);
+    EXPECT_EQ(rise.now, "largest rise +100 points (third 1.1 to 1.2)");
+    EXPECT_TRUE(goals.at("strong wins at least 98 % of every world on normal").met);
+    const auto& most = goals.at("every kind is strong's most built on at least one level");
+    EXPECT_FALSE(most.met);
+    EXPECT_EQ(most.now, "never: soldier_lazer");
+    EXPECT_FALSE(goals.at("every kind is at least 8 % of strong's defenders").met);
+    EXPECT_EQ(goals.count("strong wins at least 85 % of hard"), 0u) << "hard was not played";
+    EXPECT_EQ(goals.count("idle loses every level"), 0u) << "idle did not play";
+
+    // One line per bot and difficulty, with a point per third; basic's first point lies on 0 %.
+    const std::string svg = BalanceCurveSvg(runs, o);
+    size_t lines = 0;
+    for (size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++lines;
+    EXPECT_EQ(lines, 2u);
+    const size_t basic = svg.find("stroke-dasharray=\"8 5\" points=\"");
+    ASSERT_NE(basic, std::string::npos) << svg;
+    const std::string first = svg.substr(basic + 31, svg.find(' ', basic + 31) - basic - 31);
+    EXPECT_EQ(first.substr(first.find(',') + 1), "340.0") << "0 % sits on the bottom axis";
+    EXPECT_NE(svg.find(">basic normal<"), std::string::npos);
 }
