@@ -32,7 +32,8 @@ const char* kUsage =
     "                                                     nothing; status 1 when it cannot read them)\n"
     "  bulwark sim --world W --level L --difficulty easy|normal|hard --bot idle|basic|strong\n"
     "              --seed N [--json]                      play one level headless and print the outcome\n"
-    "  bulwark script FILE [--seed N] [--window]          run a script of player actions and checks\n"
+    "  bulwark script FILE [--seed N] [--window [--size WxH]]\n"
+    "                                                     run a script of player actions and checks\n"
     "                                                     (in a window: presses go through its events,\n"
     "                                                     and shot FILE.png lines save pictures)\n"
     "  bulwark balance [--bot NAME[,NAME]] [--seeds K] [--difficulty easy|normal|hard|all] [--world W]\n"
@@ -223,6 +224,8 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     script->add_option("FILE", cl.scriptFile, "the script")->type_name("")->required()->check(NotAFlag())->check(ScriptFile());
     Value(script, "--seed", seedText, "seed of the game's randomness", "N")->check(WholeNumber(0, kMaxSeed));
     script->add_flag("--window", cl.window, "play in a real window");
+    std::string scriptSize;
+    Value(script, "--size", scriptSize, "the window's size (with --window)", "SIZE")->check(Size());
 
     CLI::App* shot = command("shot", "draw a scene offscreen into a PNG picture");
     std::string size;
@@ -341,6 +344,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     if (!popup.empty()) cl.shot.popup = popup;
     cl.shot.out = out;
     if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &cl.shot.width, &cl.shot.height);
+    if (!scriptSize.empty()) std::sscanf(scriptSize.c_str(), "%dx%d", &cl.scriptWidth, &cl.scriptHeight);
 
     cl.balance.bots = CommaList(balanceBot);
     cl.balance.seeds = static_cast<int32_t>(seeds);

@@ -32,6 +32,7 @@ struct CommandLine {
     std::string scriptFile;
     uint32_t seed = 1;  // of the script
     bool window = false;
+    int32_t scriptWidth = 1280, scriptHeight = 720;  // of the script's window
     ShotArgs shot;
     BalanceOptions balance;
     MonkeyOptions monkey;

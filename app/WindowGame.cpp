@@ -76,6 +76,13 @@ public:
         return clicked;
     }
 
+    void Hover(engine::Vector2 screen) override {
+        int32_t x = 0, y = 0;
+        m_window.ToWindow(screen, x, y);
+        m_window.QueuePointer(sdl::SdlWindow::Pointer::Move, x, y);
+        Frame();
+    }
+
     void Frame() override {
         m_window.PumpEvents();
         Step();
@@ -192,14 +199,14 @@ int RunIconCommand(const std::filesystem::path& outPath, int32_t size) {
     return ok ? 0 : 1;
 }
 
-int RunWindowScriptCommand(const std::string& file, uint32_t seed, const BootOptions& opts) {
+int RunWindowScriptCommand(const std::string& file, uint32_t seed, int32_t width, int32_t height, const BootOptions& opts) {
     std::vector<script::ScriptLine> lines;
     if (int status = LoadScriptCommand(file, lines)) return status;
     // The game's clock and sound stay headless, so a scripted run is the same on every machine;
     // only drawing and the pointer go through the window.
     headless::Install();
     sdl::SdlWindow window;
-    if (!window.Open({"Bulwark", 1280, 720, false, false, true})) {
+    if (!window.Open({"Bulwark", width, height, false, false, true})) {
         std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
         return 1;
     }

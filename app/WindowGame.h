@@ -17,6 +17,7 @@ int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& o
 // `bulwark script FILE --window [--seed N]`: the script played in a real window, its presses
 // sent through SDL's event queue; `shot FILE.png` lines save what the window shows. Exit
 // status as for the headless script command.
-int RunWindowScriptCommand(const std::string& file, uint32_t seed, const BootOptions& opts);
+// The window is `width` x `height` screen points.
+int RunWindowScriptCommand(const std::string& file, uint32_t seed, int32_t width, int32_t height, const BootOptions& opts);
 // `bulwark icon --out FILE.png [--size N]`: the game's icon, drawn like the rest of its art.
 int RunIconCommand(const std::filesystem::path& out, int32_t size);

@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         if (c == "monkey") return RunMonkeyCommand(cl.monkey, opts);
         if (c == "shot") return RunShotCommand(cl.shot, !cl.dataDir.empty(), opts);
         if (c == "icon") return RunIconCommand(cl.out, cl.iconSize);
-        if (c == "script" && cl.window) return RunWindowScriptCommand(cl.scriptFile, cl.seed, opts);
+        if (c == "script" && cl.window) return RunWindowScriptCommand(cl.scriptFile, cl.seed, cl.scriptWidth, cl.scriptHeight, opts);
         if (c == "script") return RunScriptCommand(cl.scriptFile, cl.seed, opts);
         if (c == "gen-levels") return RunGenLevelsCommand(cl.out, opts);
         if (c == "balance") return RunBalanceCommand(cl.balance, cl.out, opts);

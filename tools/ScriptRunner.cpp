@@ -22,6 +22,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
+#include "engine/Widget.h"
 #include "engine/Time.h"
 #include "engine/Xml.h"
 #include "game/battle/TheGameStatus.h"
@@ -162,6 +163,7 @@ constexpr OpSpec kOps[] = {
     {"tap-at", Op::TapAt, "NAME", 1, 1},
     {"tap-screen", Op::TapScreen, "X Y", 2, 2},
     {"click", Op::Click, "NAME", 1, 1},
+    {"hover", Op::Hover, "NAME", 1, 1},
     {"expect-scene", Op::ExpectScene, "NAME", 1, 1},
     {"expect-active", Op::ExpectActive, "NAME", 1, 1},
     {"expect-inactive", Op::ExpectInactive, "NAME", 1, 1},
@@ -350,6 +352,11 @@ bool HeadlessDriver::Click(engine::Button& button) {
     return clicked;
 }
 
+void HeadlessDriver::Hover(engine::Vector2 screen) {
+    engine::Input::MovePointer(screen);
+    Frame();
+}
+
 void HeadlessDriver::Frame() { engine::Runtime::Current().Step(FrameStep()); }
 
 // Nothing is drawn without a window: a script asking for a picture must not pass without one.
@@ -487,6 +494,7 @@ public:
             case Op::TapAt: TapWorld(OneActive(l.name).transform().position().xy()); break;
             case Op::TapScreen: m_driver.Tap(l.point); break;
             case Op::Click: Click(l.name); break;
+            case Op::Hover: Hover(l.name); break;
             case Op::ExpectScene: {
                 const std::string& seen = engine::SceneManager::ActiveSceneName();
                 if (seen != l.name) throw Failure{"expected scene " + l.name + ", saw " + seen};
@@ -548,6 +556,17 @@ private:
         if (!button.interactable) throw Failure{"button " + button.gameObject().Path() + " does not take clicks"};
         CheckReachable(button);
         if (!m_driver.Click(button)) throw Failure{"button " + button.gameObject().Path() + " did not take the click"};
+    }
+
+    // The centre of an active user-interface widget on a screen-space canvas.
+    void Hover(const std::string& name) {
+        engine::GameObject& go = OneActive(name);
+        auto* widget = go.GetComponent<engine::Widget>();
+        engine::Canvas* canvas = widget ? widget->canvas() : nullptr;
+        if (!canvas || canvas->renderMode != engine::Canvas::RenderMode::ScreenSpace)
+            throw Failure{"no widget on the screen to hover: " + go.Path()};
+        const engine::Rect r = widget->layoutRect();
+        m_driver.Hover(engine::Canvas::CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f}));
     }
 
     // A player can only press what is on top: a popup's backdrop keeps presses off the battle bar.

@@ -4,6 +4,7 @@
 //   start SCENE [world=W] [level=L] [difficulty=easy|normal|hard]   (first command, at most once)
 //   wait SECONDS | frames N
 //   tap X Y | tap-at NAME | tap-screen X Y | click NAME
+//   hover NAME                         (the pointer rests on the centre of the active widget)
 //   expect-scene NAME | expect-active NAME | expect-inactive NAME | expect-text NAME "text"
 //   expect-status STATUS | expect-timescale X | expect-coins N | expect-hearts N
 //   expect-pref KEY VALUE | expect-star WORLD LEVEL STARS
@@ -30,7 +31,7 @@ class Button;
 namespace script {
 
 enum class Op {
-    Start, Wait, Frames, Tap, TapAt, TapScreen, Click,
+    Start, Wait, Frames, Tap, TapAt, TapScreen, Click, Hover,
     ExpectScene, ExpectActive, ExpectInactive, ExpectText, ExpectStatus, ExpectTimescale,
     ExpectCoins, ExpectHearts, ExpectPref, ExpectStar, Print, Shot, Date
 };
@@ -80,6 +81,8 @@ public:
     // A press and release on the button; false when the button did not take it. The frame
     // after the click has run when this returns.
     virtual bool Click(engine::Button& button) = 0;
+    // The pointer moves to a screen pixel without pressing; returns after one frame.
+    virtual void Hover(engine::Vector2 screen) = 0;
     // One frame at the fixed step.
     virtual void Frame() = 0;
     virtual float FrameStep() const { return 1.f / 60.f; }
@@ -91,6 +94,7 @@ class HeadlessDriver final : public ScriptDriver {
 public:
     void Tap(engine::Vector2 screen) override;
     bool Click(engine::Button& button) override;
+    void Hover(engine::Vector2 screen) override;
     void Frame() override;
 };
 

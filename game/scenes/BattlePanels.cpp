@@ -8,6 +8,8 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "engine/SpriteRenderer.h"
+#include "game/battle/BattleHints.h"
 #include "game/battle/TheSkillManager.h"
 #include "game/battle/TrackOfBuildingPlayer.h"
 #include "game/battle/TrackOfProperties.h"
@@ -134,12 +136,23 @@ Screen_Shop* BuildShopInGameplay(GameObject* parent) {
     shop->m_txtContent_1->size = {680.f, 60.f};
     shop->m_txtContent_2 = AddText(board, "m_txtContent_2", {0.f, 60.f}, "Pay with gems instead?", 30);
     shop->m_txtContent_2->size = {680.f, 50.f};
-    shop->buBuy = AddButton(board, "buBuy", {-150.f, -110.f}, {220.f, 110.f}, "txtGem");
-    SetSprite(&shop->buBuy->gameObject(), "UI/ButtonStart");
-    shop->m_txtButGem = AddText(&shop->buBuy->gameObject(), "m_txtButGem", {0.f, 25.f}, "BUY", 30);
-    shop->buBack = AddButton(board, "buBack", {150.f, -110.f}, {220.f, 110.f}, "txtBackLabel");
+    // One line per button, on the same height: "BUY" then the gem and its price, and "BACK".
+    constexpr Vector2 kShopButton{260.f, 110.f};
+    shop->buBuy = AddButton(board, "buBuy", {-160.f, -110.f}, kShopButton, "txtGem");
+    GameObject* buy = &shop->buBuy->gameObject();
+    SetSprite(buy, "UI/ButtonStart");
+    engine::Text* price = buy->FindChild("txtGem")->GetComponent<engine::Text>();
+    price->transform().localPosition({72.f, 0.f, 0.f});
+    price->size = {90.f, 50.f};
+    price->fontSize = 30;
+    price->alignment = engine::TextAnchor::MiddleLeft;
+    engine::Image* gem = AddImage(Child(buy, "imaGem", {8.f, 0.f}), {48.f, 48.f});
+    gem->sprite = engine::Resources::LoadSprite("UI/Gem");
+    gem->raycastTarget = false;
+    shop->m_txtButGem = AddText(buy, "m_txtButGem", {-62.f, 0.f}, "BUY", 30, {110.f, 50.f});
+    shop->buBack = AddButton(board, "buBack", {160.f, -110.f}, kShopButton, "txtBackLabel");
     SetSprite(&shop->buBack->gameObject(), "UI/Button");
-    shop->m_txtBack = AddText(&shop->buBack->gameObject(), "m_txtBack", {0.f, 0.f}, "BACK", 30);
+    shop->m_txtBack = AddText(&shop->buBack->gameObject(), "m_txtBack", {0.f, 0.f}, "BACK", 30, {200.f, 50.f});
     return shop;
 }
 
@@ -157,9 +170,12 @@ TheSkillManager* BuildSupportsBar(GameObject* parent, engine::Image* coinPicture
         const std::string name = std::string("buSupport_") + TheEnumManager::Name(element.eSupport);
         const Vector2 at{kSupportX, kSupportTop - kSupportStep * static_cast<float>(i)};
         element.buSupport = AddButton(root, name, at, kSupportSize, "txtStock");
-        SetSprite(&element.buSupport->gameObject(), std::string("UI/Support_") + TheEnumManager::Name(element.eSupport));
+        const std::string look = std::string("UI/Support_") + TheEnumManager::Name(element.eSupport);
+        SetSprite(&element.buSupport->gameObject(), look);
+        // The sweep is cut out of the button's own round picture, so it stays inside the disc.
         element.imaBlack = AddImage(Child(&element.buSupport->gameObject(), "imaBlack", {}), kSupportSize,
                                     {0.f, 0.f, 0.f, 0.6f});
+        element.imaBlack->sprite = engine::Resources::LoadSprite(look);
         element.imaBlack->type = engine::Image::Type::Filled;
         element.imaBlack->fillMethod = engine::Image::FillMethod::Radial360;
         element.imaBlack->raycastTarget = false;
@@ -175,4 +191,48 @@ TheSkillManager* BuildSupportsBar(GameObject* parent, engine::Image* coinPicture
     manager->m_imageTextCoin = coinPicture;
     manager->m_arrSpriteTextCoin = {"UI/Coin", "UI/CoinX5"};
     return manager;
+}
+
+BattleHints* BuildBattleHints(GameObject* parent, TrackOfBuildingPlayer* build, TrackOfProperties* properties,
+                              TheSkillManager* supports) {
+    engine::BuildScope scope;
+    GameObject* root = Child(parent, "BattleHints", {});
+    auto* hints = root->AddComponent<BattleHints>();
+    hints->build = build;
+    hints->properties = properties;
+    hints->supports = supports;
+    GameObject* tip = Child(root, "objTip", {});
+    AddImage(tip, {600.f, 104.f}, {0.08f, 0.08f, 0.1f, 0.88f})->raycastTarget = false;
+    hints->txtTipName = AddText(tip, "txtTipName", {0.f, 22.f}, {}, 30, {570.f, 44.f});
+    hints->txtTipName->color = {1.f, 0.86f, 0.35f, 1.f};
+    hints->txtTipRole = AddText(tip, "txtTipRole", {0.f, -22.f}, {}, 24, {570.f, 40.f});
+    tip->SetActive(false);
+    hints->objTip = tip;
+
+    GameObject* preview = engine::CreateObject("objRangePreview");
+    auto* circle = preview->AddComponent<engine::SpriteRenderer>();
+    circle->sprite = engine::Resources::LoadSprite("Effects/RangeCircle");
+    circle->size = {2.f, 2.f};
+    circle->color = {0.55f, 0.9f, 1.f, 0.9f};  // a kind not yet bought: not the white of a built one
+    preview->SetActive(false);
+    hints->objRangePreview = preview;
+
+    using D = TheEnumManager::DEFENDER;
+    auto role = [&](D kind, const char* word) { hints->ROLE_OF_KIND[static_cast<size_t>(kind)] = word; };
+    role(D::soldier_normal, "steady shots");
+    role(D::soldier_gun_machine, "rapid fire");
+    role(D::soldier_lazer, "piercing beam");
+    role(D::cannon, "heavy shells");
+    role(D::cannon_airplane, "flak");
+    role(D::rocket, "splash");
+    using S = TheEnumManager::SUPPORT;
+    auto support = [&](S s, const char* name, const char* effect) {
+        hints->NAME_OF_SUPPORT[static_cast<size_t>(s)] = name;
+        hints->EFFECT_OF_SUPPORT[static_cast<size_t>(s)] = effect;
+    };
+    support(S::level_up, "LEVEL UP", "Every defender on the field gains a level");
+    support(S::freeze, "FREEZE", "Enemies on the field crawl for %d s");
+    support(S::coinX5, "COINS X5", "Kills pay five times the coins for %d s");
+    support(S::home_defense, "HOME DEFENCE", "Eight blasts strike around the home");
+    return hints;
 }

@@ -13,6 +13,7 @@ namespace engine {
 class GameObject;
 class Image;
 }  // namespace engine
+class BattleHints;
 class Screen_Shop;
 class TheSkillManager;
 class TrackOfBuildingPlayer;
@@ -39,3 +40,7 @@ Screen_Shop* BuildShopInGameplay(engine::GameObject* parent);
 // Object "SupportsBar" with the support buttons and the ice overlay "m_objScreenSkillIce"
 // (inactive). `coinPicture` is the picture on the coin board (may be null).
 TheSkillManager* BuildSupportsBar(engine::GameObject* parent, engine::Image* coinPicture = nullptr);
+// Object "BattleHints" with the tip plate "objTip" (inactive) under `parent` and the range
+// preview "objRangePreview" (a world object, inactive). Build it last, so the tip lies on top.
+BattleHints* BuildBattleHints(engine::GameObject* parent, TrackOfBuildingPlayer* build, TrackOfProperties* properties,
+                              TheSkillManager* supports);

@@ -129,6 +129,10 @@ void WorldButton(GameObject* canvas, TheEnumManager::MAP map) {
     world->m_txtTotalStart = ui::MakeText(go, "m_txtTotalStart", {20.f, -161.f}, {240.f, 60.f}, "", 36);
     // Over the names too, so a locked world reads greyed as a whole.
     world->m_objLock = &ui::MakeImage(go, "m_objLock", {}, {340.f, 420.f}, "UI/WorldLocked")->gameObject();
+    // Under the padlock, clear of the name and the star plate.
+    // Between the padlock and the star plate.
+    world->txtUnlockHint = ui::MakeText(world->m_objLock, "txtUnlockHint", {0.f, -88.f}, {320.f, 30.f}, "", 24);
+    world->txtUnlockWorld = ui::MakeText(world->m_objLock, "txtUnlockWorld", {0.f, -116.f}, {320.f, 30.f}, "", 24);
 }
 
 // A level button in the world: its look, the turning ray behind it, the difficulty mark and

@@ -210,7 +210,8 @@ void BuildGameplayScene() {
     Bar bar = BuildBattleBar(canvas, status);
     TrackOfBuildingPlayer* buildPanel = BuildBuildPanel(canvas);
     TrackOfProperties* propertiesPanel = BuildPropertiesPanel(canvas);
-    BuildSupportsBar(canvas, bar.coinPicture);
+    TheSkillManager* supports = BuildSupportsBar(canvas, bar.coinPicture);
+    BuildBattleHints(canvas, buildPanel, propertiesPanel, supports);
 
     auto* main = engine::CreateObject("Main_Gameplay")->AddComponent<Main_Gameplay>();
     main->m_txtWave = bar.wave;

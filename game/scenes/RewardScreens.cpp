@@ -14,6 +14,7 @@
 #include "game/progression/TheDataManager.h"
 #include "game/scenes/GameContentStore.h"
 #include "game/scenes/UiKit.h"
+#include "game/screens/NoticeFade.h"
 #include "game/screens/Screen_DailyGift.h"
 #include "game/screens/Screen_IAP.h"
 #include "game/screens/Screen_Spin.h"
@@ -220,16 +221,18 @@ Screen_IAP* BuildShopIapPopup(GameObject* parent) {
 }
 
 GameObject* BuildSuccessPopup(GameObject* parent) {
-    // Above the boards' titles, so it never hides the popup it reports on.
-    GameObject* panel = ui::Node(parent, TheEnumManager::Name(SCREEN::success), {0.f, 415.f});
+    // On the bottom edge, under every board and away from every title; presses pass through it
+    // to what lies under, and it goes by itself.
+    GameObject* panel = ui::Node(parent, TheEnumManager::Name(SCREEN::success), {0.f, -478.f});
     panel->SetActive(false);
-    ui::MakeImage(panel, "Board", {}, {560.f, 150.f}, "UI/Ribbon");
-    ui::MakeText(panel, "Title", {}, {500.f, 80.f}, "SUCCESS!", 52);
-    engine::Button* close = AddButton(panel, "buClose", {250.f, 50.f}, {70.f, 70.f}, "UI/ButtonClose", "Text", "X");
+    ui::MakeImage(panel, "Board", {}, {420.f, 96.f}, "UI/Ribbon")->raycastTarget = false;
+    ui::MakeText(panel, "Title", {}, {360.f, 60.f}, "SUCCESS!", 40);
+    engine::Button* close = AddButton(panel, "buClose", {190.f, 26.f}, {56.f, 56.f}, "UI/ButtonClose", "Text", "X");
     close->onClick.AddListener([] {
         if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickBack);
         if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(SCREEN::success);
     });
+    panel->AddComponent<NoticeFade>();
     return panel;
 }
 

@@ -1,5 +1,6 @@
 #include "game/screens/TheWorldSelec.h"
 
+#include <cctype>
 #include <string>
 
 #include "engine/Button.h"
@@ -30,6 +31,20 @@ void TheWorldSelec::Refresh() {
     if (m_txtTotalStart) m_txtTotalStart->text(std::to_string(thisMap ? thisMap->iTotalStar() : 0) + " / 90");
     if (m_txtNameWorld && thisMap) m_txtNameWorld->text(thisMap->DATA.strName);
     if (m_objLock) m_objLock->SetActive(!Unlocked());
+    const MapManager::Map* previous =
+        eMap == TheEnumManager::MAP::map1 ? nullptr : LookUp(static_cast<TheEnumManager::MAP>(static_cast<int32_t>(eMap) - 1));
+    if (txtUnlockHint) txtUnlockHint->text(previous ? UnlockHint(*previous) : std::string());
+    if (txtUnlockWorld) txtUnlockWorld->text(previous ? UnlockWorld(*previous) : std::string());
+}
+
+std::string TheWorldSelec::UnlockHint(const MapManager::Map& previous) {
+    return "WIN LEVEL " + std::to_string(previous.iTotalLevel()) + " OF";
+}
+
+std::string TheWorldSelec::UnlockWorld(const MapManager::Map& previous) {
+    std::string name = previous.DATA.strName;
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
 }
 
 void TheWorldSelec::Clicked() {

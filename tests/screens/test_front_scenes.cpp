@@ -110,6 +110,18 @@ TEST_F(FrontScenesTest, AnOpenWorldLeadsToItsLevelsAndAnOpenLevelToTheBattle) {
     EXPECT_EQ(Data().THE_PLAYER.iCurrentLevel, 0);
 }
 
+TEST_F(FrontScenesTest, ALockedWorldSaysWhichLevelOpensIt) {
+    Enter("WorldSelection");
+    EXPECT_FALSE(Find("World_1/m_objLock")->activeSelf());
+    const char* before[] = {"GREEN VALLEY", "DESERT STORM", "FROZEN PASS"};
+    for (int n = 2; n <= 4; ++n) {
+        const std::string lock = "World_" + std::to_string(n) + "/m_objLock";
+        EXPECT_TRUE(Find(lock)->activeSelf()) << lock;
+        EXPECT_EQ(TextAt(lock + "/txtUnlockHint"), "WIN LEVEL 30 OF") << lock;
+        EXPECT_EQ(TextAt(lock + "/txtUnlockWorld"), before[n - 2]) << lock;
+    }
+}
+
 TEST_F(FrontScenesTest, ASwipeMovesTheBoardOnlyTowardTheHiddenHalf) {
     Enter("LevelSelection");
     engine::GameObject* cam = Find("Main Camera");

@@ -57,6 +57,7 @@ TEST(ScriptParse, GoodLines) {
         {"tap -6.01 1.2", Op::Tap, "", "", -6.01, 1.2},
         {"tap-screen 10 20   # a comment", Op::TapScreen, "", "", 10, 20},
         {"click tutorial/buSkip", Op::Click, "tutorial/buSkip", "", 0, 0},
+        {"hover buBuy_rocket", Op::Hover, "buBuy_rocket", "", 0, 0},
         {"expect-text m_txtWave \"WAVE # \\\"1\\\"\"", Op::ExpectText, "m_txtWave", "WAVE # \"1\"", 0, 0},
         {"expect-coins 90..110", Op::ExpectCoins, "", "", 90, 110},
         {"expect-hearts 15", Op::ExpectHearts, "", "", 15, 15},
@@ -191,6 +192,8 @@ TEST_F(ScriptGame, FirstFailedExpectationStopsWithWhatItSaw) {
         {"click buBuy_rocket", 2, "no active button named buBuy_rocket (buttons of that name: "
                                "CanvasGameplay/TRACK_BUTTON_BUILDING_PLAYER/buBuy_rocket)"},
         {"tap-at buBuy_rocket", 2, "no active object named buBuy_rocket"},
+        {"hover buBuy_rocket", 2, "no active object named buBuy_rocket"},
+        {"hover Level", 2, "no widget on the screen to hover: Level"},
         {"expect-pref GemUser 0..10", 2, "expected pref GemUser = 0..10, saw \"180\""},
         {"expect-pref NoKey 1", 2, "saw no such key"},
         {"expect-star 1 1 1..3", 2, "expected stars of world 1 level 1 1..3, saw 0"},

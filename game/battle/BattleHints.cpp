@@ -1,0 +1,158 @@
+#include "game/battle/BattleHints.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "game/battle/Main_Gameplay.h"
+#include "game/battle/ThePlayer.h"
+#include "game/battle/ThePlayerPos.h"
+#include "game/battle/ThePrefabLevel.h"
+#include "game/battle/TheSkillManager.h"
+#include "game/battle/TrackOfBuildingPlayer.h"
+#include "game/battle/TrackOfProperties.h"
+#include "game/foundation/DefenderData.h"
+
+namespace {
+
+// The tip lies this far (canvas units) above a buy button's centre, or left of a support's.
+constexpr float kAboveBuyButton = 150.f;
+constexpr float kLeftOfSupport = 390.f;
+constexpr float kTipHalfWidth = 300.f;
+
+bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+
+engine::Text* PriceTextOf(engine::Button* button) {
+    return button ? button->gameObject().GetComponentInChildren<engine::Text>(true) : nullptr;
+}
+
+void SetColour(engine::Text* text, engine::Color c) {
+    if (text) text->color = c;
+}
+
+engine::Vector2 CanvasCentre(const engine::Button& b) {
+    const engine::Rect r = b.layoutRect();
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+}  // namespace
+
+std::string BattleHints::RoleText(const std::string& trait, TheEnumManager::RANGE range,
+                                  TheEnumManager::DEFENDER_CAN_KILL canKill) {
+    using TheEnumManager::DEFENDER_CAN_KILL;
+    using TheEnumManager::RANGE;
+    const char* reach = range == RANGE::wide ? "long range" : range == RANGE::small ? "short range" : "medium range";
+    const char* targets = canKill == DEFENDER_CAN_KILL::airforce_only   ? "air only"
+                          : canKill == DEFENDER_CAN_KILL::infantry_only ? "ground only"
+                                                                        : "ground and air";
+    std::string out = trait.empty() ? std::string() : trait + ", ";
+    out += reach;
+    out += ", ";
+    out += targets;
+    if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+engine::Color BattleHints::PriceColour(int32_t coins, int32_t price) { return coins < price ? kUnaffordable : kAffordable; }
+
+engine::Button* BattleHints::PointedButton() { return engine::UiRaycast(engine::Input::mousePosition().xy()); }
+
+void BattleHints::Start() {
+    auto watch = [this](engine::Button* b) {
+        if (b) b->onClick.AddListener([this] { m_bClicked = true; });
+    };
+    if (build)
+        for (auto& entry : build->LIST_BUTTON_BUY_PLAYER) watch(entry.buBuy);
+    if (supports)
+        for (auto& element : supports->LIST_SUPPORT_UI) watch(element.buSupport);
+    HideTip();
+}
+
+void BattleHints::Update() {
+    if (ThePrefabLevel::Instance) TintPrices(ThePrefabLevel::Instance->COIN());
+    engine::Button* pointed = PointedButton();
+    if (pointed != m_restOn) {
+        m_restOn = pointed;
+        m_fRest = 0.f;
+        m_bClicked = false;
+    } else {
+        m_fRest += engine::Time::unscaledDeltaTime();
+    }
+    if (!pointed || m_bClicked || m_fRest < kRestSeconds) return HideTip();
+    // Filled once per rest: the texts stay as they are while the pointer does.
+    if (m_tipFor != pointed && !ShowTipFor(pointed)) HideTip();
+}
+
+void BattleHints::TintPrices(int32_t coins) {
+    if (Shown(build))
+        for (const auto& entry : build->LIST_BUTTON_BUY_PLAYER)
+            if (entry.DATA) SetColour(PriceTextOf(entry.buBuy), PriceColour(coins, entry.DATA->iBuildPrice()));
+    if (!Shown(properties)) return;
+    const ThePlayer* defender = properties->m_thePlayer.Get();
+    if (!defender || !defender->DATA) return;
+    // At the last level the grey button says enough; its "0$" is never short.
+    SetColour(properties->txtUpgradePrice, PriceColour(coins, defender->DATA->GetPriceUpgrade(defender->eLevel)));
+}
+
+bool BattleHints::ShowTipFor(engine::Button* button) {
+    if (!objTip || !txtTipName || !txtTipRole) return false;
+    engine::Vector2 at;
+    const DefenderData* kind = nullptr;
+    if (Shown(build))
+        for (const auto& entry : build->LIST_BUTTON_BUY_PLAYER)
+            if (entry.buBuy == button && entry.DATA) {
+                kind = entry.DATA;
+                const auto i = static_cast<size_t>(entry.ePlayer);
+                std::string name = kind->strName;
+                for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                txtTipName->text(name);
+                txtTipRole->text(RoleText(i < ROLE_OF_KIND.size() ? ROLE_OF_KIND[i] : std::string(), kind->eRange,
+                                          kind->eDefenderCanKill));
+                at = CanvasCentre(*button) + engine::Vector2{0.f, kAboveBuyButton};
+            }
+    bool support = false;
+    if (!kind && supports)
+        for (const auto& element : supports->LIST_SUPPORT_UI)
+            if (element.buSupport == button) {
+                const auto i = static_cast<size_t>(element.eSupport);
+                if (i >= NAME_OF_SUPPORT.size()) return false;
+                std::string effect = EFFECT_OF_SUPPORT[i];
+                if (size_t at = effect.find("%d"); at != std::string::npos)
+                    effect.replace(at, 2, std::to_string(static_cast<int32_t>(element.fTimDelay + 0.5f)));
+                txtTipName->text(NAME_OF_SUPPORT[i]);
+                txtTipRole->text(std::move(effect));
+                at = CanvasCentre(*button) - engine::Vector2{kLeftOfSupport, 0.f};
+                support = true;
+            }
+    if (!kind && !support) return false;
+    // Kept inside the canvas's width.
+    const float edge = engine::Canvas::kReferenceSize.x * 0.5f - kTipHalfWidth;
+    at.x = std::clamp(at.x, -edge, edge);
+    objTip->transform().position({at.x, at.y, 0.f});
+    objTip->SetActive(true);
+    m_tipFor = button;
+
+    const ThePlayerPos* spot = Main_Gameplay::Instance ? Main_Gameplay::Instance->_thePlayerPos.Get() : nullptr;
+    if (objRangePreview) {
+        const bool preview = kind && spot && !spot->gameObject().pendingDestroy();
+        if (preview) {
+            const engine::Vector2 p = spot->POS();
+            const float r = kind->fRange();
+            objRangePreview->transform().position({p.x, p.y, 0.f});
+            objRangePreview->transform().localScale({r, r, 1.f});
+        }
+        objRangePreview->SetActive(preview);
+    }
+    return true;
+}
+
+void BattleHints::HideTip() {
+    m_tipFor = nullptr;
+    if (objTip && objTip->activeSelf()) objTip->SetActive(false);
+    if (objRangePreview && objRangePreview->activeSelf()) objRangePreview->SetActive(false);
+}
