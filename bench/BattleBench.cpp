@@ -189,8 +189,20 @@ int RunAllocBench(const std::vector<std::string>&) {
         busy += TheEnemyManager::Instance && TheEnemyManager::Instance->iTotalEnemy > 0;
     }
     const long allocations = StopCountingAllocations();
+    // The same again with the bot looking at the screen and acting every frame.
+    long actingFrames = 0;
+    StartCountingAllocations();
+    for (int i = 0; i < 60 * 30 && !Finished(); ++i) {
+        bot->Act(level);
+        rt.Step(kStep);
+        ++actingFrames;
+    }
+    const long actingAllocations = StopCountingAllocations();
     ShutdownGame();
     if (frames == 0) throw std::runtime_error("the battle ended before its steady state");
+    std::printf("steady_acting_frames %ld\n", actingFrames);
+    std::printf("steady_acting_allocs_per_frame %.3f\n",
+                actingFrames ? static_cast<double>(actingAllocations) / static_cast<double>(actingFrames) : 0.0);
     std::printf("steady_frames %ld\n", frames);
     std::printf("steady_frames_with_enemies %ld\n", busy);
     std::printf("steady_allocs_total %ld\n", allocations);

@@ -19,7 +19,9 @@ float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 void PlaceShape(const Collider2D& c, Vector2 offset, WorldShape& s) {
     const Transform& t = c.transform();
     s.center = t.TransformPoint(Vector3(offset)).xy();
-    float radians = t.rotation().eulerZ() * kDeg2Rad;
+    const Quaternion turn = t.rotation();
+    if (turn == Quaternion{}) return;  // unturned: the axes stay (1, 0) and (0, 1)
+    float radians = turn.eulerZ() * kDeg2Rad;
     float cs = std::cos(radians), sn = std::sin(radians);
     s.axisX = {cs, sn};
     s.axisY = {-sn, cs};
