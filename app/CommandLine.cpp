@@ -219,6 +219,8 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     Value(sim, "--bot", cl.sim.bot, "who plays", "NAME")->check(OneOf(BotNames()));
     Value(sim, "--seed", seedText, "seed of the battle", "N")->check(WholeNumber(0, kMaxSeed));
     sim->add_flag("--json", cl.json, "one JSON line");
+    sim->add_flag("--batch", cl.simBatch,
+                  "play the battles named on standard input (\"WORLD LEVEL DIFFICULTY SEED [BOT]\" a line), one JSON line each");
 
     CLI::App* script = command("script", "run a script of player actions and checks");
     script->add_option("FILE", cl.scriptFile, "the script")->type_name("")->required()->check(NotAFlag())->check(ScriptFile());

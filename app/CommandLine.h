@@ -29,6 +29,7 @@ struct CommandLine {
 
     SimOptions sim;
     bool json = false;
+    bool simBatch = false;  // sim: the battles named on standard input
     std::string scriptFile;
     uint32_t seed = 1;  // of the script
     bool window = false;

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     try {
         const std::string& c = cl.command;
         if (c == "prefs") return PrintPrefs(opts.dataDir);
-        if (c == "sim") return RunSimCommand(cl.sim, cl.json, opts);
+        if (c == "sim") return cl.simBatch ? RunSimBatchCommand(cl.sim, opts) : RunSimCommand(cl.sim, cl.json, opts);
         if (c == "monkey") return RunMonkeyCommand(cl.monkey, opts);
         if (c == "shot") return RunShotCommand(cl.shot, !cl.dataDir.empty(), opts);
         if (c == "icon") return RunIconCommand(cl.out, cl.iconSize);

@@ -30,18 +30,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Child {
+// A `sim --batch` child: battles go in on its standard input one line at a time, and each
+// answers with one JSON line, so the process start is paid once per worker, not per battle.
+struct Worker {
     pid_t pid = -1;
-    int out = -1;
+    int in = -1, out = -1;
+    bool busy = false;
     size_t run = 0;
-    std::string text;
+    std::string text;  // output not yet read as lines
     std::chrono::steady_clock::time_point started;
 };
 
-std::vector<std::string> SimArgs(const BalanceOptions& o, const BalanceRun& r) {
-    std::vector<std::string> args{"bulwark", "sim", "--world", std::to_string(r.world), "--level",
-                                  std::to_string(r.level), "--difficulty", r.difficulty, "--bot", r.bot,
-                                  "--seed", std::to_string(r.seed), "--json"};
+std::vector<std::string> WorkerArgs(const BalanceOptions& o) {
+    std::vector<std::string> args{"bulwark", "sim", "--batch"};
     if (!o.contentDir.empty()) {
         args.push_back("--content-dir");
         args.push_back(o.contentDir.string());
@@ -49,33 +50,60 @@ std::vector<std::string> SimArgs(const BalanceOptions& o, const BalanceRun& r) {
     return args;
 }
 
-// Starts `exe` with its output on a pipe and its log lines dropped; no shell in between.
-Child Spawn(const BalanceOptions& o, const BalanceRun& r, size_t index) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+// Starts `exe` with both ends on pipes and its log lines dropped; no shell in between.
+Worker Spawn(const BalanceOptions& o) {
+    int outFds[2], inFds[2];
+    // Close-on-exec, so no worker holds another one's pipes open past their closing.
+    if (pipe2(outFds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    if (pipe2(inFds, O_CLOEXEC) != 0) {
+        close(outFds[0]);
+        close(outFds[1]);
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    }
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    posix_spawn_file_actions_addclose(&fa, fds[1]);
+    posix_spawn_file_actions_adddup2(&fa, outFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&fa, inFds[0], STDIN_FILENO);
+    for (int fd : {outFds[0], outFds[1], inFds[0], inFds[1]}) posix_spawn_file_actions_addclose(&fa, fd);
     posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    auto args = SimArgs(o, r);
+    auto args = WorkerArgs(o);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    Child c;
-    c.run = index;
-    c.started = std::chrono::steady_clock::now();
+    Worker w;
     const std::string exe = o.exe.string();
-    int err = posix_spawn(&c.pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
+    int err = posix_spawn(&w.pid, exe.c_str(), &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
+    close(outFds[1]);
+    close(inFds[0]);
     if (err != 0) {
-        close(fds[0]);
+        close(outFds[0]);
+        close(inFds[1]);
         throw std::runtime_error("cannot start " + exe + ": " + std::strerror(err));
     }
-    c.out = fds[0];
-    return c;
+    w.out = outFds[0];
+    w.in = inFds[1];
+    return w;
+}
+
+// Hands the worker one battle; false when it can no longer be written to.
+bool Send(Worker& w, const BalanceRun& r, size_t index) {
+    const std::string line = std::to_string(r.world) + " " + std::to_string(r.level) + " " + r.difficulty + " " +
+                             std::to_string(r.seed) + " " + r.bot + "\n";
+    w.busy = true;
+    w.run = index;
+    w.started = std::chrono::steady_clock::now();
+    return write(w.in, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+}
+
+// Stops a worker (a closed input ends it; `kill` for one that must not finish) and reaps it.
+void Stop(Worker& w, bool killIt) {
+    if (w.in >= 0) close(w.in);
+    if (killIt) kill(w.pid, SIGKILL);
+    int status = 0;
+    waitpid(w.pid, &status, 0);
+    if (w.out >= 0) close(w.out);
+    w.in = w.out = -1;
 }
 
 void ParseResult(const std::string& text, BalanceRun& run) {
@@ -87,6 +115,10 @@ void ParseResult(const std::string& text, BalanceRun& run) {
         return;
     }
     auto doc = nlohmann::json::parse(text.substr(start), nullptr, false);
+    if (!doc.is_discarded() && doc.contains("error") && doc["error"].is_string()) {
+        run.error = doc["error"].get<std::string>();
+        return;
+    }
     if (doc.is_discarded() || !doc.contains("result") || !doc.contains("hearts")) {
         run.error = "unreadable result";
         return;
@@ -115,17 +147,6 @@ void DrawProgress(size_t done, size_t total) {
     std::fprintf(stderr, "\r[%s] %zu/%zu runs", bar, done, total);
     if (done == total) std::fputc('\n', stderr);
     std::fflush(stderr);
-}
-
-// Collects what a finished or timed-out child left and reaps it.
-void Finish(Child& c, BalanceRun& run, bool timedOut) {
-    if (timedOut) kill(c.pid, SIGKILL);
-    int status = 0;
-    waitpid(c.pid, &status, 0);
-    close(c.out);
-    if (timedOut) run.error = "timed out";
-    else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ParseResult(c.text, run);
-    else run.error = "exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
 std::vector<int32_t> Levels(const BalanceOptions& o) {
@@ -271,48 +292,67 @@ std::vector<BalanceRun> RunBalance(const BalanceOptions& opts) {
                         run.difficulty = d;
                         runs.push_back(std::move(run));
                     }
-    const size_t jobs = opts.jobs > 0 ? static_cast<size_t>(opts.jobs)
-                                      : std::max(1u, std::thread::hardware_concurrency());
-    std::vector<Child> live;
+    const size_t jobs = std::min(runs.size(), opts.jobs > 0 ? static_cast<size_t>(opts.jobs)
+                                                            : std::max<size_t>(1, std::thread::hardware_concurrency()));
+    // A worker that dies or is killed for a late battle costs that battle only: a fresh one
+    // takes its place. Writing to a worker that died must not end this process.
+    signal(SIGPIPE, SIG_IGN);
+    std::vector<Worker> workers;
     size_t next = 0, done = 0;
     if (opts.progress) DrawProgress(0, runs.size());
+    auto finish = [&](Worker& w, const std::string& error, const std::string& line) {
+        if (error.empty()) ParseResult(line, runs[w.run]);
+        else runs[w.run].error = error;
+        w.busy = false;
+        ++done;
+        if (opts.progress) DrawProgress(done, runs.size());
+    };
     while (done < runs.size()) {
         if (stop::Requested()) {
-            // Children started by this run go with it; a report of part of the runs is none.
-            for (Child& c : live) {
-                kill(c.pid, SIGTERM);
-                waitpid(c.pid, nullptr, 0);
-                close(c.out);
+            // Workers started by this run go with it; a report of part of the runs is none.
+            for (Worker& w : workers) {
+                kill(w.pid, SIGTERM);
+                Stop(w, false);
             }
             if (opts.progress) std::fputc('\n', stderr);
             return runs;
         }
-        while (live.size() < jobs && next < runs.size()) {
-            live.push_back(Spawn(opts, runs[next], next));
-            ++next;
-        }
+        while (workers.size() < jobs && workers.size() < runs.size() - done) workers.push_back(Spawn(opts));
+        for (Worker& w : workers)
+            if (!w.busy && next < runs.size()) {
+                const size_t index = next++;
+                if (!Send(w, runs[index], index)) finish(w, "the worker went away", "");
+            }
         std::vector<pollfd> fds;
-        for (const Child& c : live) fds.push_back({c.out, POLLIN, 0});
+        for (const Worker& w : workers) fds.push_back({w.out, POLLIN, 0});
         poll(fds.data(), fds.size(), 200);
         const auto now = std::chrono::steady_clock::now();
-        for (size_t i = live.size(); i-- > 0;) {
-            Child& c = live[i];
+        for (size_t i = workers.size(); i-- > 0;) {
+            Worker& w = workers[i];
             bool ended = false;
             if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
                 char buf[4096];
-                ssize_t n = read(c.out, buf, sizeof buf);
-                if (n > 0) c.text.append(buf, static_cast<size_t>(n));
+                ssize_t n = read(w.out, buf, sizeof buf);
+                if (n > 0) w.text.append(buf, static_cast<size_t>(n));
                 else ended = true;
             }
-            bool late = std::chrono::duration<double>(now - c.started).count() > opts.childTimeoutSeconds;
+            // Every whole line that opens with a brace answers the battle in hand; log lines
+            // in between are skipped.
+            for (size_t eol; w.busy && (eol = w.text.find('\n')) != std::string::npos;) {
+                const std::string line = w.text.substr(0, eol);
+                w.text.erase(0, eol + 1);
+                if (!line.empty() && line[0] == '{') finish(w, "", line);
+            }
+            if (!w.busy) w.text.clear();
+            const bool late = w.busy && std::chrono::duration<double>(now - w.started).count() > opts.childTimeoutSeconds;
             if (ended || late) {
-                Finish(c, runs[c.run], !ended);
-                live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
-                ++done;
-                if (opts.progress) DrawProgress(done, runs.size());
+                if (w.busy) finish(w, late ? "timed out" : "the worker ended without a result", "");
+                Stop(w, true);
+                workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(i));
             }
         }
     }
+    for (Worker& w : workers) Stop(w, false);
     return runs;
 }
 

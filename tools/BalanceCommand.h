@@ -1,6 +1,7 @@
-// `bulwark balance`: plays every level with several seeds and one or more bots in child
-// processes of the same executable (`sim ... --json`), then writes a Markdown report, a PNG
-// chart of the outcome per level and difficulty and an SVG chart of the difficulty curve.
+// `bulwark balance`: plays every level with several seeds and one or more bots in worker
+// processes of the same executable (`sim --batch`, one per job, each playing battle after
+// battle), then writes a Markdown report, a PNG chart of the outcome per level and difficulty
+// and an SVG chart of the difficulty curve.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,8 @@ struct BalanceOptions {
     std::vector<std::string> difficulties{"easy", "normal", "hard"};
     std::vector<int32_t> worlds{1, 2, 3, 4};
     std::vector<int32_t> levels;  // empty: all 30
-    int32_t jobs = 0;             // parallel children; 0: one per core
-    double childTimeoutSeconds = 300.0;
+    int32_t jobs = 0;             // worker processes; 0: one per core
+    double childTimeoutSeconds = 300.0;  // per battle
     bool progress = true;  // a progress bar on stderr
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,27 @@ TEST_F(CliTest, SimulatorBasicWinsTheFirstLevelIdleLosesAndASeedFixesTheOutcome)
     EXPECT_NE(idle.out.find("\"hearts\": 0"), std::string::npos) << idle.out;
     for (const char* field : {"stars", "killed", "missed", "waves", "coins", "sim_seconds", "wall_ms"})
         EXPECT_NE(basic.out.find(std::string("\"") + field + "\": "), std::string::npos) << field;
+}
+
+// A batch plays battle after battle in one process with the outcomes of lone runs, in the
+// order asked, and answers a line it cannot play with an error instead of stopping.
+TEST_F(CliTest, ABatchOfBattlesHasTheOutcomesOfLoneRuns) {
+    std::ofstream(dir / "battles") << "1 2 hard 3\n1 1 easy 7\nnonsense\n1 99 easy 1\n1 2 hard 3\n";
+    Outcome batch = Exec("sim --batch --bot basic < '" + (dir / "battles").string() + "'");
+    ASSERT_EQ(batch.status, 0);
+    std::vector<std::string> answers;
+    std::istringstream lines(batch.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{') answers.push_back(WithoutWallTime(line));
+    ASSERT_EQ(answers.size(), 5u) << batch.out;
+    const std::string hard = WithoutWallTime(Exec("sim --world 1 --level 2 --difficulty hard --seed 3 --bot basic --json").out);
+    const std::string easy = WithoutWallTime(Exec("sim --world 1 --level 1 --difficulty easy --seed 7 --bot basic --json").out);
+    auto lastLine = [](const std::string& out) { return out.substr(out.rfind("\n{") + 1); };
+    EXPECT_EQ(answers[0] + "\n", lastLine(hard));
+    EXPECT_EQ(answers[1] + "\n", lastLine(easy));
+    EXPECT_NE(answers[2].find("\"error\""), std::string::npos) << answers[2];
+    EXPECT_NE(answers[3].find("\"error\""), std::string::npos) << answers[3];
+    EXPECT_EQ(answers[4], answers[0]);
 }
 
 TEST_F(CliTest, ABrokenLevelStopsTheSimulatorWithTheFileAndTheRule) {
