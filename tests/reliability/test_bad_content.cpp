@@ -233,8 +233,11 @@ TEST_F(BadContentTest, ASpoiledInitialStarFileStopsTheGameBeforeItPlays) {
 }
 
 // The game a player starts, in its window, stops before its first screen on a bad level of a
-// later world rather than opening an empty battle when that level is played.
-TEST_F(BadContentTest, TheWindowedGameStopsAtStartOnABadLevel) {
+// later world rather than opening an empty battle when that level is played. Named as a window
+// test: the sanitizer run checks those without the leak check (X11 and Mesa leak at exit).
+class WindowBadContent : public BadContentTest {};
+
+TEST_F(WindowBadContent, ABadLevelStopsTheGameAtItsStart) {
     XvfbServer xvfb;
     if (const std::string why = xvfb.Start(); !why.empty()) GTEST_SKIP() << "no X server: " << why;
     setenv("SDL_VIDEODRIVER", "x11", 1);
