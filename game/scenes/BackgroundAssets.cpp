@@ -44,7 +44,7 @@ void DrawSmallNow(const std::vector<SpriteEntry>& entries) {
 }  // namespace
 
 BackgroundAssets::BackgroundAssets() {
-    const std::vector<SpriteEntry> sprites = SpriteCatalogue();
+    const std::vector<SpriteEntry>& sprites = SpriteCatalogue();
     std::vector<ClipEntry> clips = ClipCatalogue();
     // Short effects first (a click wants its sound soon), then the tracks, with the pictures
     // between them: a track's synthesis holds tens of MB, so two should not run side by side.

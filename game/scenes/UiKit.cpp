@@ -9,7 +9,7 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "game/scenes/FrontEndArt.h"
+#include "game/scenes/art/FrontEnd.h"
 
 namespace scenes::ui {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/scenes/ArtGenerator.h"
-#include "game/scenes/FrontEndArt.h"
+#include "game/scenes/AssetCatalogue.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ struct Picture {
 };
 
 Picture Draw(const std::string& path) {
-    for (const scenes::SpriteEntry& e : scenes::FrontEndArtCatalogue())
-        if (e.path == path) return {e.width, e.height, scenes::DrawSprite(path, e.width, e.height)};
+    if (const scenes::SpriteEntry* e = scenes::FindSpriteEntry(path))
+        return {e->width, e->height, scenes::DrawSprite(path, e->width, e->height)};
     ADD_FAILURE() << path << " is not in the catalogue";
     return {};
 }

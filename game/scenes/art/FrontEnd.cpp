@@ -1,32 +1,29 @@
-#include "game/scenes/FrontEndArt.h"
+// Pictures of the menus: the four world tiles and the shade of a locked one, the menu
+// backdrop, the drifting clouds over the battle, the pieces a popup board is framed with, the
+// difficulty switches, the gift boxes, and the level board's arrows, page dots and padlock.
+#include "game/scenes/art/FrontEnd.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 #include <utility>
 #include <vector>
+
+#include "game/scenes/AssetFamilies.h"
+#include "game/scenes/art/Canvas2D.h"
 
 namespace scenes {
 namespace {
 
-using Rgba = Canvas2D::Rgba;
+using namespace paint;
 
-constexpr float kPi = 3.14159265f;
 constexpr float kTau = 2.f * kPi;
 constexpr int32_t kTileW = 340, kTileH = 420;  // one pixel per canvas unit at 1080 lines
 constexpr int32_t kPiecePx = 64;               // a board piece, drawn a little finer than shown
 
-float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
-Rgba Mix(Rgba a, Rgba b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-Rgba Shade(Rgba c, float k) { return {Clamp01(c.r * k), Clamp01(c.g * k), Clamp01(c.b * k), c.a}; }
-
 // Deterministic scatter, so every run draws the same pictures.
-float Hash01(uint32_t a, uint32_t b) {
+float Scatter01(uint32_t a, uint32_t b) {
     uint32_t x = a * 73856093U ^ b * 19349663U ^ 0x5bd1e995U;
     x ^= x >> 16;
     x *= 0x7feb352dU;
@@ -107,17 +104,6 @@ void Inset(Canvas2D& cv, float x0, float y0, float x1, float y1, float r, float 
         }
 }
 
-void Star(Canvas2D& cv, float cx, float cy, float r, Rgba c) {
-    std::vector<float> pts;
-    for (int32_t i = 0; i < 10; ++i) {
-        const float a = -kPi * 0.5f + kPi * static_cast<float>(i) / 5.f;
-        const float rr = i % 2 ? r * 0.45f : r;
-        pts.push_back(cx + std::cos(a) * rr);
-        pts.push_back(cy + std::sin(a) * rr);
-    }
-    cv.Polygon(pts, c);
-}
-
 void Road(Canvas2D& cv, const std::vector<float>& xy, float width, Rgba edge, Rgba top) {
     for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 0; i + 3 < xy.size(); i += 2)
@@ -194,7 +180,7 @@ void GreenValley(Canvas2D& cv) {
                           {312.f, 330.f, 15.f}, {262.f, 352.f, 24.f}})
         RoundTree(cv, t[0], t[1], t[2]);
     for (uint32_t i = 0; i < 26; ++i) {
-        const float x = Hash01(i, 1) * kTileW, y = 290.f + Hash01(i, 2) * 120.f;
+        const float x = Scatter01(i, 1) * kTileW, y = 290.f + Scatter01(i, 2) * 120.f;
         cv.Circle(x, y, 2.6f, i % 3 ? Rgba{1.f, 0.9f, 0.3f} : Rgba{1.f, 1.f, 1.f});
     }
 }
@@ -218,7 +204,7 @@ void DesertStorm(Canvas2D& cv) {
     Cactus(cv, 236.f, 268.f, 34.f);
     // The storm: sand blowing in from the left.
     for (uint32_t i = 0; i < 5; ++i)
-        SoftDisc(cv, -10.f + 40.f * static_cast<float>(i), 250.f + 30.f * Hash01(i, 9), 46.f, {1.f, 0.9f, 0.7f, 0.35f}, 0.9f);
+        SoftDisc(cv, -10.f + 40.f * static_cast<float>(i), 250.f + 30.f * Scatter01(i, 9), 46.f, {1.f, 0.9f, 0.7f, 0.35f}, 0.9f);
 }
 
 void FrozenPass(Canvas2D& cv) {
@@ -234,13 +220,13 @@ void FrozenPass(Canvas2D& cv) {
                           {316.f, 378.f, 58.f}, {236.f, 306.f, 40.f}})
         Pine(cv, p[0], p[1], p[2]);
     for (uint32_t i = 0; i < 40; ++i)
-        cv.Circle(Hash01(i, 3) * kTileW, Hash01(i, 4) * 330.f, 1.5f + 1.8f * Hash01(i, 5), {1.f, 1.f, 1.f, 0.85f});
+        cv.Circle(Scatter01(i, 3) * kTileW, Scatter01(i, 4) * 330.f, 1.5f + 1.8f * Scatter01(i, 5), {1.f, 1.f, 1.f, 0.85f});
 }
 
 void IronCitadel(Canvas2D& cv) {
     Gradient(cv, 0.f, 270.f, {0.18f, 0.16f, 0.28f}, {0.66f, 0.32f, 0.26f});
     for (uint32_t i = 0; i < 4; ++i)
-        Cloud(cv, 30.f + 95.f * static_cast<float>(i), 70.f + 30.f * Hash01(i, 6), 120.f, {0.26f, 0.23f, 0.34f, 0.8f}, 0.6f);
+        Cloud(cv, 30.f + 95.f * static_cast<float>(i), 70.f + 30.f * Scatter01(i, 6), 120.f, {0.26f, 0.23f, 0.34f, 0.8f}, 0.6f);
     // The rock it stands on, and the forge-lit ground below.
     cv.Polygon({0.f, 420.f, 0.f, 300.f, 60.f, 262.f, 280.f, 258.f, 340.f, 296.f, 340.f, 420.f}, {0.22f, 0.2f, 0.24f});
     for (const auto& c : {std::array<float, 4>{40.f, 330.f, 90.f, 360.f}, {90.f, 360.f, 120.f, 400.f},
@@ -270,18 +256,14 @@ void IronCitadel(Canvas2D& cv) {
 
 // The card every world tile shares: the picture inside a gold frame, a band behind the world's
 // name and a plate with a star behind its star total.
-void WorldTile(Canvas2D& cv, int32_t world) {
-    switch (world) {
-        case 2: DesertStorm(cv); break;
-        case 3: FrozenPass(cv); break;
-        case 4: IronCitadel(cv); break;
-        default: GreenValley(cv); break;
-    }
+template <Painter Scene>
+void WorldTile(Canvas2D& cv) {
+    Scene(cv);
     const float w = static_cast<float>(cv.width), h = static_cast<float>(cv.height);
     cv.Box(14.f, 20.f, w - 14.f, 82.f, 16.f, {0.08f, 0.1f, 0.16f, 0.55f});
     cv.Box(40.f, 340.f, w - 40.f, 402.f, 18.f, {0.08f, 0.1f, 0.16f, 0.62f});
-    Star(cv, 74.f, 372.f, 21.f, {0.3f, 0.2f, 0.05f});
-    Star(cv, 74.f, 371.f, 17.f, {1.f, 0.8f, 0.22f});
+    cv.Star(74.f, 372.f, 21.f, {0.3f, 0.2f, 0.05f});
+    cv.Star(74.f, 371.f, 17.f, {1.f, 0.8f, 0.22f});
     Mask(cv, 2.f, 2.f, w - 2.f, h - 2.f, 24.f);
     Inset(cv, 2.f, 2.f, w - 2.f, h - 2.f, 24.f, 0.f, 4.f, {0.14f, 0.1f, 0.06f});
     Inset(cv, 2.f, 2.f, w - 2.f, h - 2.f, 24.f, 4.f, 9.f, {0.96f, 0.8f, 0.4f});
@@ -321,9 +303,9 @@ void MenuBackdrop(Canvas2D& cv) {
 void BattleClouds(Canvas2D& cv) {
     const float w = static_cast<float>(cv.width), h = static_cast<float>(cv.height);
     for (uint32_t i = 0; i < 7; ++i) {
-        const float cx = (0.08f + 0.14f * static_cast<float>(i) + 0.05f * Hash01(i, 11)) * w;
-        const float cy = (0.15f + 0.7f * Hash01(i, 12)) * h;
-        const float size = (0.12f + 0.06f * Hash01(i, 13)) * w;
+        const float cx = (0.08f + 0.14f * static_cast<float>(i) + 0.05f * Scatter01(i, 11)) * w;
+        const float cy = (0.15f + 0.7f * Scatter01(i, 12)) * h;
+        const float size = (0.12f + 0.06f * Scatter01(i, 13)) * w;
         Cloud(cv, cx, cy, size, {1.f, 1.f, 1.f, 0.75f}, 0.85f);
     }
 }
@@ -347,17 +329,21 @@ void BoardSection(Canvas2D& cv, float x, float y, int32_t px, int32_t py) {
     }
 }
 
-// One piece of the frame, named by where it sits: "TL" a corner, "T" an edge. Each is drawn in
-// its own orientation rather than turned at run time, so the pieces meet without a seam.
-void BoardPiece(Canvas2D& cv, const std::string& where) {
-    const bool right = where.find('R') != std::string::npos, bottom = where.find('B') != std::string::npos;
-    const bool alongX = where == "T" || where == "B", alongY = where == "L" || where == "R";
+// Where a piece of the frame sits: a corner is on the right or left and the bottom or top; an
+// edge runs along x (top or bottom) or along y (left or right).
+struct PieceAt {
+    bool right = false, bottom = false, alongX = false, alongY = false;
+};
+
+// Each piece is drawn in its own orientation rather than turned at run time, so the pieces meet
+// without a seam.
+void BoardPiece(Canvas2D& cv, PieceAt at) {
     const float w = static_cast<float>(cv.width), h = static_cast<float>(cv.height);
     for (int32_t y = 0; y < cv.height; ++y)
         for (int32_t x = 0; x < cv.width; ++x) {
             const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-            const float sx = alongX ? 2000.f : (right ? w - fx : fx);
-            const float sy = alongY ? 2000.f : (bottom ? h - fy : fy);
+            const float sx = at.alongX ? 2000.f : (at.right ? w - fx : fx);
+            const float sy = at.alongY ? 2000.f : (at.bottom ? h - fy : fy);
             BoardSection(cv, sx, sy, x, y);
         }
 }
@@ -399,7 +385,7 @@ void GiftBox(Canvas2D& cv) {
     cv.Ellipse(37.f * s, 20.f * s, 8.f * s, 4.f * s, Shade(red, 0.7f));
     cv.Ellipse(63.f * s, 20.f * s, 8.f * s, 4.f * s, Shade(red, 0.7f));
     cv.Circle(50.f * s, 25.f * s, 7.f * s, gold);
-    Star(cv, 85.f * s, 14.f * s, 7.f * s, {1.f, 1.f, 0.85f});
+    cv.Star(85.f * s, 14.f * s, 7.f * s, {1.f, 1.f, 0.85f});
 }
 
 // ---- level board --------------------------------------------------------------------------
@@ -449,38 +435,33 @@ void LevelLock(Canvas2D& cv) {
 
 }  // namespace
 
-std::vector<SpriteEntry> FrontEndArtCatalogue() {
-    std::vector<SpriteEntry> s;
-    for (int32_t i = 1; i <= 4; ++i) s.push_back({"UI/World_" + std::to_string(i), kTileW, kTileH});
-    s.push_back({"UI/WorldLocked", kTileW, kTileH});
-    s.push_back({"BG/Menu", 960, 540});  // smooth enough to be stretched to the screen
-    for (const char* corner : {"TL", "TR", "BL", "BR"}) s.push_back({std::string("UI/Board_") + corner, kPiecePx, kPiecePx});
-    for (const char* edge : {"T", "B"}) s.push_back({std::string("UI/Board_") + edge, 8, kPiecePx});
-    for (const char* edge : {"L", "R"}) s.push_back({std::string("UI/Board_") + edge, kPiecePx, 8});
-    s.push_back({"UI/BoardFill", 8, 8});
-    s.push_back({"UI/DifficultyOn", 256, 100});
-    s.push_back({"UI/DifficultyOff", 256, 100});
-    s.push_back({"UI/GiftBox", 160, 160});
-    for (const char* p : {"UI/BoardArrow_Left", "UI/BoardArrow_Right"}) s.push_back({p, 128, 128});
-    for (const char* p : {"UI/PageDot_On", "UI/PageDot_Off"}) s.push_back({p, 48, 48});
-    s.push_back({"UI/LevelLock", 96, 96});
-    return s;
-}
-
-bool DrawFrontEndArt(Canvas2D& cv, const std::string& path) {
-    if (path.rfind("UI/World_", 0) == 0) WorldTile(cv, std::atoi(path.c_str() + 9));
-    else if (path == "UI/WorldLocked") WorldLocked(cv);
-    else if (path == "BG/Menu") MenuBackdrop(cv);
-    else if (path == "BG/Sky") BattleClouds(cv);
-    else if (path.rfind("UI/Board_", 0) == 0) BoardPiece(cv, path.substr(9));
-    else if (path == "UI/BoardFill") cv.Fill(kBoardFill);
-    else if (path == "UI/DifficultyOn" || path == "UI/DifficultyOff") DifficultySwitch(cv, path == "UI/DifficultyOn");
-    else if (path == "UI/GiftBox") GiftBox(cv);
-    else if (path == "UI/BoardArrow_Left" || path == "UI/BoardArrow_Right") BoardArrow(cv, path == "UI/BoardArrow_Right");
-    else if (path == "UI/PageDot_On" || path == "UI/PageDot_Off") PageDot(cv, path == "UI/PageDot_On");
-    else if (path == "UI/LevelLock") LevelLock(cv);
-    else return false;
-    return true;
+std::vector<SpriteEntry> FrontEndSprites() {
+    return {
+        {"UI/World_1", kTileW, kTileH, WorldTile<GreenValley>},
+        {"UI/World_2", kTileW, kTileH, WorldTile<DesertStorm>},
+        {"UI/World_3", kTileW, kTileH, WorldTile<FrozenPass>},
+        {"UI/World_4", kTileW, kTileH, WorldTile<IronCitadel>},
+        {"UI/WorldLocked", kTileW, kTileH, WorldLocked},
+        {"BG/Menu", 960, 540, MenuBackdrop},  // smooth enough to be stretched to the screen
+        {"BG/Sky", 1920, 1080, BattleClouds},
+        {"UI/Board_TL", kPiecePx, kPiecePx, [](Canvas2D& cv) { BoardPiece(cv, {}); }},
+        {"UI/Board_TR", kPiecePx, kPiecePx, [](Canvas2D& cv) { BoardPiece(cv, {.right = true}); }},
+        {"UI/Board_BL", kPiecePx, kPiecePx, [](Canvas2D& cv) { BoardPiece(cv, {.bottom = true}); }},
+        {"UI/Board_BR", kPiecePx, kPiecePx, [](Canvas2D& cv) { BoardPiece(cv, {.right = true, .bottom = true}); }},
+        {"UI/Board_T", 8, kPiecePx, [](Canvas2D& cv) { BoardPiece(cv, {.alongX = true}); }},
+        {"UI/Board_B", 8, kPiecePx, [](Canvas2D& cv) { BoardPiece(cv, {.bottom = true, .alongX = true}); }},
+        {"UI/Board_L", kPiecePx, 8, [](Canvas2D& cv) { BoardPiece(cv, {.alongY = true}); }},
+        {"UI/Board_R", kPiecePx, 8, [](Canvas2D& cv) { BoardPiece(cv, {.right = true, .alongY = true}); }},
+        {"UI/BoardFill", 8, 8, [](Canvas2D& cv) { cv.Fill(kBoardFill); }},
+        {"UI/DifficultyOn", 256, 100, [](Canvas2D& cv) { DifficultySwitch(cv, true); }},
+        {"UI/DifficultyOff", 256, 100, [](Canvas2D& cv) { DifficultySwitch(cv, false); }},
+        {"UI/GiftBox", 160, 160, GiftBox},
+        {"UI/BoardArrow_Left", 128, 128, [](Canvas2D& cv) { BoardArrow(cv, false); }},
+        {"UI/BoardArrow_Right", 128, 128, [](Canvas2D& cv) { BoardArrow(cv, true); }},
+        {"UI/PageDot_On", 48, 48, [](Canvas2D& cv) { PageDot(cv, true); }},
+        {"UI/PageDot_Off", 48, 48, [](Canvas2D& cv) { PageDot(cv, false); }},
+        {"UI/LevelLock", 96, 96, LevelLock},
+    };
 }
 
 }  // namespace scenes
