@@ -46,6 +46,7 @@ constexpr const char* kGameThreadSetup =
 // The sidecar files SQLite keeps beside a database.
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 constexpr const char* kNewSuffix = ".new-";
+constexpr const char* kReadySuffix = ".ready";
 
 class Statement {
 public:
@@ -308,6 +309,19 @@ bool WriteRow(sqlite3* db, const std::string& key, const Values& values) {
     return put.rc() == SQLITE_DONE;
 }
 
+// Puts the waiting new store (<file>.ready) in place of `file`, after the old file's logs.
+bool FinishSwap(const fs::path& file, std::string* error) {
+    const fs::path ready = Sidecar(file, kReadySuffix);
+    for (const char* ending : kSidecars)
+        if (KindOf(Sidecar(file, ending)) == Kind::Regular) ::unlink(Sidecar(file, ending).c_str());
+    if (::rename(ready.c_str(), file.c_str()) != 0) {
+        *error = std::string("cannot rename ") + ready.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    SyncFolderOf(file);
+    return true;
+}
+
 // A whole new store holding `values`, made under a temporary name beside `file`, synced, then
 // renamed over it. The logs of the file it replaces go first: SQLite would replay them into
 // the new one.
@@ -328,9 +342,11 @@ bool PutNewStore(const fs::path& file, const Values& values, std::string* error)
     if (!ok && db) *error = sqlite3_errmsg(db);
     if (db) sqlite3_close(db);
     ok = ok && SyncPath(temp, O_RDONLY);
-    for (const char* ending : kSidecars)
-        if (ok && KindOf(Sidecar(file, ending)) == Kind::Regular) ::unlink(Sidecar(file, ending).c_str());
-    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+    // The new store waits under a fixed name while the old one's logs go, so a kill in between
+    // leaves it for the next start to finish the swap; the old file without its log is never
+    // read again.
+    const fs::path ready = Sidecar(file, kReadySuffix);
+    if (ok && ::rename(temp.c_str(), ready.c_str()) != 0) {
         *error = std::string("cannot rename ") + temp + ": " + std::strerror(errno);
         ok = false;
     }
@@ -339,7 +355,7 @@ bool PutNewStore(const fs::path& file, const Values& values, std::string* error)
         return false;
     }
     SyncFolderOf(file);
-    return true;
+    return FinishSwap(file, error);
 }
 
 std::string TooShort(off_t size) {
@@ -479,6 +495,13 @@ bool KeyValueStore::Open(const fs::path& path) {
     const fs::path where = OpenPath(file);
     RemoveLeftoverBuilds(where);
     ClearStrangeSidecars(where);
+    if (KindOf(Sidecar(where, kReadySuffix)) == Kind::Regular) {
+        std::string error;
+        if (FinishSwap(where, &error))
+            Log::Error("key-value store " + file.string() + ": the replacement of a damaged store was cut short; finished it");
+        else
+            Log::Error("key-value store " + file.string() + ": " + error);
+    }
 
     Snapshot snap;
     const Kind kind = KindOf(where);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -249,13 +250,15 @@ void MakePlayedFolder(const fs::path& dir) {
     _exit(saved ? 0 : 6);
 }
 
-TracedVictory WinAndKillAtStep(const fs::path& dir, int k) {
+// Runs `child` traced and kills it at its k-th step that changes a file after its mark.
+TracedVictory KillAtStep(const fs::path& dir, int k, void (*child)(const fs::path&)) {
     TracedVictory r;
     const pid_t pid = fork();
     if (pid == 0) {
         if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kCannotTrace);
         raise(SIGSTOP);
-        WinOnce(dir);
+        child(dir);
+        _exit(0);
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -307,7 +310,7 @@ TEST_F(CrashSafetyTest, AVictoryKilledAtAnyStepOfItsSaveKeepsStarsAndGemsTogethe
         std::error_code ec;
         fs::remove_all(dir, ec);
         fs::copy(played, dir, fs::copy_options::recursive);
-        const TracedVictory run = WinAndKillAtStep(dir, k);
+        const TracedVictory run = KillAtStep(dir, k, WinOnce);
         const char* skip = run.untraceable ? "this system does not let a test trace its child (ptrace refused)"
                            // Kernels before 5.3 do not tell a tracer which system call stopped the child.
                            : k == 1 && run.finished && run.steps == 0 ? "the kernel gives no system-call information"
@@ -360,6 +363,69 @@ TEST_F(CrashSafetyTest, AVictoryKilledAtAnyStepOfItsSaveKeepsStarsAndGemsTogethe
     EXPECT_GT(neither, 0);
     EXPECT_GT(both, neither);
     std::printf("a victory killed at each of its %d steps: %d saved whole, %d not at all\n", kills, both, neither);
+}
+
+// The child: opens a damaged store, which it repairs (the mark comes first).
+void OpenDamagedStore(const fs::path& dir) {
+    engine::Log::SetEcho(false);
+    syscall(SYS_getppid);
+    _exit(engine::KeyValueStore::Instance().Open(GameStoreFile(dir)) ? 0 : 6);
+}
+
+// A store that can no longer be written, whose last saves are still in its log (its game was
+// killed), repaired by a child killed at each step: every later start finds all of it.
+TEST_F(CrashSafetyTest, ARepairKilledAtAnyStepLosesNoKeyOfTheDamagedStore) {
+    const fs::path damaged = dir.string() + "-damaged";
+    fs::create_directories(damaged);
+    {
+        // Saves reach the log only; a copy of the folder taken while open is a killed game's.
+        engine::KeyValueStore& store = engine::KeyValueStore::Instance();
+        ASSERT_TRUE(store.Open(GameStoreFile(dir)));
+        store.SetInt("FirstTime", 1);
+        store.SetInt("GemUser", 42);
+        ASSERT_TRUE(store.Save());
+        store.SetInt("GemUser", 77);
+        store.SetInt("SkillA", 5);
+        ASSERT_TRUE(store.Save());
+        for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"}) fs::copy_file(dir / name, damaged / name);
+        store.Close();
+        std::fstream db(damaged / "prefs.sqlite", std::ios::in | std::ios::out | std::ios::binary);
+        db.seekp(18);
+        db.put(3);  // this file can no longer be written
+    }
+    int kills = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("killed at step " + std::to_string(k));
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::copy(damaged, dir, fs::copy_options::recursive);
+        const TracedVictory run = KillAtStep(dir, k, OpenDamagedStore);
+        if (run.untraceable || (k == 1 && run.finished && run.steps == 0)) {
+            fs::remove_all(damaged, ec);
+            GTEST_SKIP() << "this system lets no test trace its child's system calls";
+        }
+        if (run.finished) break;
+        ASSERT_LT(k, 400) << "the repair never ends";
+        ++kills;
+        engine::Log::SetEcho(false);
+        engine::KeyValueStore& store = engine::KeyValueStore::Instance();
+        ASSERT_TRUE(store.Open(GameStoreFile(dir)));
+        engine::Log::SetEcho(true);
+        EXPECT_EQ(store.GetInt("GemUser"), 77);
+        EXPECT_EQ(store.GetInt("SkillA"), 5);
+        store.SetInt("GemUser", 78);
+        EXPECT_TRUE(store.Save());
+        store.Close();
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name.find(".new-") == std::string::npos && name.find(".ready") == std::string::npos) << name;
+        }
+        if (HasFailure()) break;
+    }
+    std::error_code ec;
+    fs::remove_all(damaged, ec);
+    EXPECT_GT(kills, 5);
+    std::printf("a repair killed at each of its %d steps: every key kept\n", kills);
 }
 
 }  // namespace
