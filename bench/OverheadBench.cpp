@@ -5,11 +5,12 @@
 // need plus what a frame draws (positions, body angles, shadows, bars), with a grid for the
 // target search: the physical limit. The plain and the limit loops kill and lose the same
 // enemies. Every frame is timed; the figures are the mean, median, 99th percentile and worst
-// frame, and the mean nanoseconds per enemy per frame.
+// frame, and the mean nanoseconds per enemy per frame, all in processor time of the thread.
 #include "OverheadBench.h"
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -634,17 +635,36 @@ struct FrameStats {
     long kills = 0, exits = 0;
 };
 
+// Milliseconds of processor time this thread has used: on a shared machine a frame's wall time
+// mostly says how often the thread was put aside, its processor time what the frame cost.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// What reading the clock twice costs, taken off every frame.
+double ClockCostMs() {
+    std::vector<double> ms;
+    for (int i = 0; i < 1000; ++i) {
+        const double t0 = ThreadMs();
+        ms.push_back(ThreadMs() - t0);
+    }
+    return Percentile(ms, 0.5);
+}
+
 // Warms up (the first five seconds fill the pools and scatter the timers), then times each frame.
 template <class W>
 FrameStats TimeFrames(W& w, int warmup, int frames) {
     for (int i = 0; i < warmup; ++i) w.Frame();
     const long kills = w.kills, exits = w.exits;
+    static const double clockCost = ClockCostMs();
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadMs();
         w.Frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(std::max(0.0, ThreadMs() - t0 - clockCost));
     }
     FrameStats s;
     for (double v : ms) s.mean += v;

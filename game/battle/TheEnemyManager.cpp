@@ -61,8 +61,8 @@ bool TheEnemyManager::isAirforce(TheEnumManager::ENEMY_ID _enemy) { return Battl
 
 namespace {
 
-// Cells of half a world unit: a defender's reach covers a few dozen of them.
-constexpr float kTargetCell = 0.5f;
+// Square cells between these sizes (world units).
+constexpr float kMinTargetCell = 0.1f, kMaxTargetCell = 2.f;
 constexpr int32_t kMaxCellsPerSide = 256;
 
 int32_t CellIndex(float v, float origin, float cell) {
@@ -93,8 +93,14 @@ void TheEnemyManager::FillTargetGrid() {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    const float span = std::max(maxX - minX, maxY - minY);
-    g.cell = std::max(kTargetCell, span / static_cast<float>(kMaxCellsPerSide - 1));
+    // About two enemies a cell, so a search looks at few enemies on a crowded field and at few
+    // cells on a sparse one.
+    size_t placed = 0;
+    for (int32_t c : g.cellOf) placed += c >= 0;
+    const float spanX = std::max(maxX - minX, kMinTargetCell), spanY = std::max(maxY - minY, kMinTargetCell);
+    const float fit = std::sqrt(spanX * spanY * 2.f / static_cast<float>(std::max<size_t>(placed, 1)));
+    g.cell = std::max({std::clamp(fit, kMinTargetCell, kMaxTargetCell), spanX / static_cast<float>(kMaxCellsPerSide - 1),
+                       spanY / static_cast<float>(kMaxCellsPerSide - 1)});
     g.left = minX;
     g.bottom = minY;
     g.cols = std::clamp(CellIndex(maxX, minX, g.cell) + 1, 1, kMaxCellsPerSide);
