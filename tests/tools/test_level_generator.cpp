@@ -8,6 +8,7 @@
 #include "game/battle/BattleRules.h"
 #include "game/battle/LevelDefinition.h"
 #include "tools/LevelGenerator.h"
+#include "tools/TempDir.h"
 
 namespace {
 
@@ -62,13 +63,13 @@ TEST(LevelGenerator, ReproducesTheCommittedLevelsAndLeavesHandMadeOnesAlone) {
 }
 
 TEST(LevelGenerator, WriteAllWritesTheGeneratedFiles) {
-    auto dir = std::filesystem::temp_directory_path() / "bulwark-gen-levels-test";
-    std::filesystem::remove_all(dir);
+    // A folder of its own: runs of the suite from other build trees may go at the same time.
+    const TempDir temp("bulwark-gen-levels-test");
+    const auto dir = temp.path();
     auto written = LevelGenerator::WriteAll(dir);
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(ReadFile(dir / "World_4/Level_30.json"), LevelGenerator::Json(4, 30));
     EXPECT_FALSE(std::filesystem::exists(dir / "World_1/Level_1.json"));
-    std::filesystem::remove_all(dir);
     EXPECT_THROW(LevelGenerator::Json(5, 1), std::runtime_error);
     EXPECT_THROW(LevelGenerator::Json(1, 31), std::runtime_error);
 }
