@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/SpriteAnimation.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "game/audio_effects/ObjectPolling.h"
@@ -43,6 +44,7 @@ void TheEnemy::Awake() {
     thisTran = &transform();
     if (!m_tranRender) return;
     m_builtBodyRotation = m_tranRender->localRotation();
+    if ((m_bodyLook = m_tranRender->gameObject().GetComponent<engine::SpriteRenderer>())) m_builtBodyColour = m_bodyLook->color;
     if (auto* walk = m_tranRender->gameObject().GetComponent<engine::SpriteAnimation>()) m_builtWalkSpeed = walk->speed;
 }
 
@@ -53,6 +55,8 @@ void TheEnemy::StartAsNewCopy() {
     m_aimed = false;
     m_vScaleBar = {1.f, 1.f};
     if (m_tranRender) m_tranRender->localRotation(m_builtBodyRotation);
+    m_fHitFlash = 0.f;
+    if (m_bodyLook) m_bodyLook->color = m_builtBodyColour;
 }
 
 void TheEnemy::OnEnable() {
@@ -101,6 +105,7 @@ void TheEnemy::Init(isRoad* _road) {
 
 void TheEnemy::Update() {
     if (ALIVE && BattleIsPlaying()) MoveStep(engine::Time::deltaTime());
+    if (m_fHitFlash > 0.f) Flash(engine::Time::deltaTime());
     if (m_tranShadow) {
         const engine::Transform* body = m_tranRender ? m_tranRender : thisTran;
         m_tranShadow->position({body->position().xy() + m_vShadow, 0.f});
@@ -178,12 +183,21 @@ void TheEnemy::Die() {
     gameObject().SetActive(false);
 }
 
+void TheEnemy::Flash(float dt) {
+    m_fHitFlash -= dt;
+    if (m_fHitFlash <= 0.f && m_bodyLook) m_bodyLook->color = m_builtBodyColour;
+}
+
 void TheEnemy::HitButllet(int32_t pDam) {
     iCurrentHP -= pDam;
     if (iCurrentHP < 0) {
         iCurrentHP = 0;
         SetStatus(ENEMY_STATUS::be_kill);
         return;
+    }
+    if (m_bodyLook) {
+        m_fHitFlash = kHitFlashSeconds;
+        m_bodyLook->color = {m_builtBodyColour.r, m_builtBodyColour.g * 0.45f, m_builtBodyColour.b * 0.45f, m_builtBodyColour.a};
     }
     const float ratio = iOriginalHP > 0 ? static_cast<float>(iCurrentHP) / static_cast<float>(iOriginalHP) : 0.f;
     m_vScaleBar.x = ratio;

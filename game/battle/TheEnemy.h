@@ -13,6 +13,7 @@
 
 namespace engine {
 class GameObject;
+class SpriteRenderer;
 class Transform;
 }  // namespace engine
 class EnemyConfigData;
@@ -82,6 +83,11 @@ private:
     // The body's rotation and walk pace as the template built them.
     engine::Quaternion m_builtBodyRotation;
     float m_builtWalkSpeed = 1.f;
+    // A hit tints the body for a moment; only the look changes.
+    static constexpr float kHitFlashSeconds = 0.12f;
+    engine::SpriteRenderer* m_bodyLook = nullptr;
+    engine::Color m_builtBodyColour;
+    float m_fHitFlash = 0.f;
     friend class EnemyRoster;
     static inline uint64_t s_placements = 0;
     const EnemyRoster* m_roster = nullptr;  // the roster that knows this enemy's slot
@@ -96,4 +102,5 @@ private:
     void Rotation(engine::Vector2 target, float dt);
     void ShowDeathEffects();
     void SetWalkSpeed(float factor);
+    void Flash(float dt);
 };

@@ -13,9 +13,11 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Template.h"
 #include "engine/Text.h"
+#include "engine/TextMesh.h"
 #include "engine/World.h"
 #include "game/audio_effects/ObjectPolling.h"
 #include "game/audio_effects/TimeLife.h"
+#include "game/battle/BattleFeedback.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/LevelDefinition.h"
 #include "game/battle/Main_Gameplay.h"
@@ -161,6 +163,19 @@ GameObject* SelectionRing() {
     return ring;
 }
 
+// The floating numbers over the field, above every sprite of the battle.
+void BuildFeedback(engine::Text* heart) {
+    auto* feedback = engine::CreateObject("BattleFeedback")->AddComponent<BattleFeedback>();
+    for (size_t i = 0; i < BattleFeedback::kFloaters; ++i) {
+        GameObject* go = engine::CreateObject("Floater_" + std::to_string(i), &feedback->gameObject());
+        auto* text = go->AddComponent<engine::TextMesh>();
+        text->characterSize = 0.5f;
+        text->sortingOrder = 40;
+        feedback->LIST_FLOATER[i] = text;
+    }
+    feedback->txtHeart = heart;
+}
+
 constexpr float kRoadWidth = 0.9f;
 
 // The picture of a ground road: a strip per segment and a disc at every bend. The point objects
@@ -212,6 +227,7 @@ void BuildGameplayScene() {
     TrackOfProperties* propertiesPanel = BuildPropertiesPanel(canvas);
     TheSkillManager* supports = BuildSupportsBar(canvas, bar.coinPicture);
     BuildBattleHints(canvas, buildPanel, propertiesPanel, supports);
+    BuildFeedback(bar.heart);
 
     auto* main = engine::CreateObject("Main_Gameplay")->AddComponent<Main_Gameplay>();
     main->m_txtWave = bar.wave;
@@ -261,7 +277,8 @@ void BuildLevel(GameObject& root, const LevelDefinition& def) {
     GameObject* home = engine::CreateObject("Home", &root);
     home->tag("isHome");
     home->transform().localPosition({def.homePosition.x, def.homePosition.y, 0.f});
-    auto* homeSprite = home->AddComponent<engine::SpriteRenderer>();
+    // The picture on a child of its own: a lost heart shakes it, never the home's trigger area.
+    auto* homeSprite = engine::CreateObject("HomeLook", home)->AddComponent<engine::SpriteRenderer>();
     homeSprite->sprite = engine::Resources::LoadSprite("Level/Home");
     homeSprite->size = {1.6f, 1.6f};
     homeSprite->sortingOrder = 2;
