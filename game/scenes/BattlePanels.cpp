@@ -106,9 +106,11 @@ TrackOfProperties* BuildPropertiesPanel(GameObject* parent) {
     GameObject* root = Child(parent, "TRACK_PROPERTIES_OF_PLAYER", kBarPosition);
     scenes::ui::MakeBoard(root, "Back", {}, kBarSize);
     auto* panel = root->AddComponent<TrackOfProperties>();
-    panel->txtNameTower = AddText(root, "txtNameTower", {-420.f, 50.f}, {}, 30, {300.f, 44.f});
-    panel->txtLevel = AddText(root, "txtLevel", {-420.f, 8.f});
-    panel->imaLevel = AddImage(Child(root, "imaLevel", {-420.f, -45.f}), {56.f, 56.f});
+    // The longest name ("ROCKET LAUNCHER") stays on one line down to 800 x 600, where the
+    // font's whole pixels make it widest.
+    panel->txtNameTower = AddText(root, "txtNameTower", {-440.f, 50.f}, {}, 26, {320.f, 40.f});
+    panel->txtLevel = AddText(root, "txtLevel", {-440.f, 8.f}, {}, 24, {200.f, 36.f});
+    panel->imaLevel = AddImage(Child(root, "imaLevel", {-440.f, -45.f}), {56.f, 56.f});
     panel->txtDamage = AddText(root, "txtDamage", {-130.f, 52.f}, {}, 24, {300.f, 36.f});
     panel->txtRange = AddText(root, "txtRange", {-130.f, 14.f}, {}, 24, {300.f, 36.f});
     panel->txtReload = AddText(root, "txtReload", {-130.f, -24.f}, {}, 24, {300.f, 36.f});

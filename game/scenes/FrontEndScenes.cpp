@@ -12,6 +12,7 @@
 #include "engine/Text.h"
 #include "engine/TextMesh.h"
 #include "engine/World.h"
+#include "game/battle/SetViewOfCamera.h"
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEnumManager.h"
 #include "game/scenes/Managers.h"
@@ -281,6 +282,9 @@ void BuildLevelSelectionScene() {
     cam->transform().position({0.f, 0.f, -10.f});
     cam->AddComponent<engine::Camera>()->orthographicSize = 5.4f;
     cam->AddComponent<TheCamera>();
+    // Fitted like the canvas, so on a taller screen the page arrow and the page dots keep
+    // their places beside the board instead of landing on its buttons.
+    cam->AddComponent<SetViewOfCamera>();
 
     auto* main = engine::CreateObject("Main_LevelSelection")->AddComponent<Main_LevelSelection>();
     main->m_objCamera = cam;
