@@ -24,9 +24,23 @@ while [ "$i" -lt "$RUNS" ]; do
 done
 echo "$SPEEDS" | tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print "sim_speedup_x", v[int((NR + 1) / 2)] }'
 
+# The same battle counted over the whole process: simulated seconds per second of processor time.
+i=0
+PROC=""
+while [ "$i" -lt "$RUNS" ]; do
+  i=$((i + 1))
+  /usr/bin/time -f "cpu %U %S" -o "$BUILD/sim-time.txt" taskset -c 0 "$BUILD/app/bulwark" sim --world 4 --level 30 \
+    --difficulty hard --bot strong --seed "$i" --json >/dev/null 2>&1
+  OUT=$(tail -n 1 "$BUILD/sim-time.txt")
+  SIM=$(taskset -c 0 "$BUILD/app/bulwark" sim --world 4 --level 30 --difficulty hard --bot strong --seed "$i" --json \
+        2>/dev/null | tail -n 1 | sed -n 's/.*"sim_seconds": \([0-9.]*\).*/\1/p')
+  PROC="$PROC $(echo "$OUT $SIM" | awk '{ if ($2 + $3 > 0) printf "%.0f", $4 / ($2 + $3) }')"
+done
+echo "$PROC" | tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print "sim_process_speedup_x", v[int((NR + 1) / 2)] }'
+
 B="$BUILD/bench/bulwark_bench"
 taskset -c 0 "$B" sim "$RUNS" 2>/dev/null
-taskset -c 0 "$B" overhead 100 1000 5000 2>/dev/null
+taskset -c 0 "$B" overhead 100 1000 5000 20000 2>/dev/null
 "$B" alloc 2>/dev/null
 "$B" save 2>/dev/null
 taskset -c 0 "$B" levels "$RUNS" 2>/dev/null
