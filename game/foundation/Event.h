@@ -21,6 +21,40 @@
 #include <typeinfo>
 #include <vector>
 
+// The slot table of an event: the part of a vector's interface it uses, on a plain array whose
+// empty state is constexpr in every standard library (libc++ 14's std::vector's is not), so the
+// events stay constant-initialised there too.
+class EventSlots {
+public:
+    constexpr EventSlots() = default;
+    EventSlots(const EventSlots& o) : m_data(o.m_size ? new int32_t[o.m_size] : nullptr), m_size(o.m_size) {
+        std::copy(o.begin(), o.end(), begin());
+    }
+    EventSlots& operator=(const EventSlots& o) {
+        if (this != &o) *this = EventSlots(o);
+        return *this;
+    }
+    EventSlots(EventSlots&&) noexcept = default;
+    EventSlots& operator=(EventSlots&&) noexcept = default;
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    int32_t* begin() const { return m_data.get(); }
+    int32_t* end() const { return m_size ? m_data.get() + m_size : m_data.get(); }
+    int32_t& operator[](size_t i) const { return m_data[i]; }
+    void assign(size_t size, int32_t value) {
+        if (size != m_size) {
+            m_data.reset(size ? new int32_t[size] : nullptr);
+            m_size = size;
+        }
+        std::fill(begin(), end(), value);
+    }
+
+private:
+    std::unique_ptr<int32_t[]> m_data;
+    size_t m_size = 0;
+};
+
 template <class... Args>
 class Event {
 public:
@@ -207,6 +241,6 @@ private:
 
     std::shared_ptr<std::vector<Handler>> m_list;
     std::shared_ptr<std::vector<Handler>> m_spare;
-    std::vector<int32_t> m_slots;
+    EventSlots m_slots;
     size_t m_live = 0;
 };
