@@ -81,6 +81,14 @@ public:
         return clicked;
     }
 
+    // A finger cannot hover: the mouse moves over the canvas instead.
+    void Hover(engine::Vector2 screen) override {
+        int32_t x = 0, y = 0;
+        m_window.ToWindow(screen, x, y);
+        EM_ASM({ Module.bulwarkMouseMove($0, $1); }, x, y);
+        Frame();
+    }
+
     void Frame() override {
         m_window.PumpEvents();
         Step();

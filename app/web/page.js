@@ -76,6 +76,13 @@ Module.bulwarkTouch = function (type, x, y) {
                                               bubbles: true, cancelable: true }));
 };
 
+// The mouse moved over the canvas to one of its points, without a button.
+Module.bulwarkMouseMove = function (x, y) {
+  var canvas = Module.canvas;
+  var r = canvas.getBoundingClientRect();
+  canvas.dispatchEvent(new MouseEvent('mousemove', { clientX: r.left + x, clientY: r.top + y, bubbles: true }));
+};
+
 Module.arguments = Module.arguments || [];
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
