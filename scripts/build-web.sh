@@ -10,17 +10,7 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-# --- Debian packages ------------------------------------------------------------------------
-PKGS="emscripten cmake ninja-build python3 build-essential tcl fonts-dejavu-core nlohmann-json3-dev libcli11-dev"
-MISSING=""
-for p in $PKGS; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"
-done
-if [ -n "$MISSING" ]; then
-  echo "Installing:$MISSING"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $MISSING
-fi
+./scripts/install-deps.sh --web
 
 # Emscripten's JavaScript tools use Debian's node modules (acorn), which a node of another origin
 # does not look for by itself.

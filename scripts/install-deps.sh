@@ -6,6 +6,11 @@ libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-cor
 libpugixml-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev zlib1g-dev xvfb xauth xdotool"
 # --fuzz: the clang toolchain and runtime that libFuzzer needs instead.
 [ "$1" = "--fuzz" ] && PKGS="clang-14 libclang-rt-14-dev"
+# --web: Emscripten and what the browser build's libraries are made with (scripts/build-web.sh);
+# --web-test: the browser that tests it (scripts/test-web.sh).
+[ "$1" = "--web" ] && PKGS="emscripten cmake ninja-build python3 build-essential tcl fonts-dejavu-core \
+nlohmann-json3-dev libcli11-dev"
+[ "$1" = "--web-test" ] && PKGS="chromium"
 MISSING=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"

@@ -5,15 +5,12 @@
 # when scripts/test.sh has not built it).
 set -e
 cd "$(dirname "$0")/.."
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-MISSING=""
-dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" || MISSING="chromium"
-command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || MISSING="$MISSING nodejs npm"
-if [ -n "$MISSING" ]; then
-  echo "Installing: $MISSING"
+./scripts/install-deps.sh --web-test
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $MISSING
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends nodejs npm
 fi
 ./scripts/build-web.sh
 if [ ! -x build/app/bulwark ]; then
