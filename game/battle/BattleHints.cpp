@@ -20,9 +20,9 @@
 
 namespace {
 
-// The tip lies this far (canvas units) above a buy button's centre, or left of a support's.
+// The tip lies this far (canvas units) above a buy button's centre, or below a support's.
 constexpr float kAboveBuyButton = 150.f;
-constexpr float kLeftOfSupport = 390.f;
+constexpr float kBelowSupport = 110.f;
 constexpr float kTipHalfWidth = 300.f;
 
 bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
@@ -126,7 +126,7 @@ bool BattleHints::ShowTipFor(engine::Button* button) {
                     effect.replace(at, 2, std::to_string(static_cast<int32_t>(element.fTimDelay + 0.5f)));
                 txtTipName->text(NAME_OF_SUPPORT[i]);
                 txtTipRole->text(std::move(effect));
-                at = CanvasCentre(*button) - engine::Vector2{kLeftOfSupport, 0.f};
+                at = CanvasCentre(*button) - engine::Vector2{0.f, kBelowSupport};
                 support = true;
             }
     if (!kind && !support) return false;

@@ -27,11 +27,12 @@ constexpr Vector2 kBarSize{1240.f, 200.f};
 constexpr float kBuyButtonStep = 200.f;
 constexpr Vector2 kBuyButtonSize{160.f, 160.f};
 constexpr Vector2 kIconSize{44.f, 44.f};
-constexpr float kSupportX = 880.f;
-constexpr float kSupportTop = 210.f;
-constexpr float kSupportStep = 140.f;
-constexpr Vector2 kSupportSize{120.f, 120.f};
-constexpr Vector2 kStockAt{44.f, -42.f};
+// In the top bar, between the difficulty mark and the speed button.
+constexpr float kSupportLeft = 335.f;
+constexpr float kSupportY = 495.f;
+constexpr float kSupportStep = 95.f;
+constexpr Vector2 kSupportSize{80.f, 80.f};
+constexpr Vector2 kStockAt{28.f, -28.f};
 
 GameObject* Child(GameObject* parent, const std::string& name, Vector2 local) {
     GameObject* obj = engine::CreateObject(name, parent);
@@ -170,7 +171,7 @@ TheSkillManager* BuildSupportsBar(GameObject* parent, engine::Image* coinPicture
         TheSkillManager::SupportElement element;
         element.eSupport = kSupportsBarItems[i];
         const std::string name = std::string("buSupport_") + TheEnumManager::Name(element.eSupport);
-        const Vector2 at{kSupportX, kSupportTop - kSupportStep * static_cast<float>(i)};
+        const Vector2 at{kSupportLeft + kSupportStep * static_cast<float>(i), kSupportY};
         element.buSupport = AddButton(root, name, at, kSupportSize, "txtStock");
         const std::string look = std::string("UI/Support_") + TheEnumManager::Name(element.eSupport);
         SetSprite(&element.buSupport->gameObject(), look);
@@ -183,10 +184,14 @@ TheSkillManager* BuildSupportsBar(GameObject* parent, engine::Image* coinPicture
         element.imaBlack->raycastTarget = false;
         element.imaBlack->fillAmount(0.f);
         // The stock sits on a badge of its own at the icon's corner, readable over the overlay.
-        AddImage(Child(&element.buSupport->gameObject(), "StockBadge", kStockAt), {52.f, 44.f})->sprite =
+        AddImage(Child(&element.buSupport->gameObject(), "StockBadge", kStockAt), {40.f, 32.f})->sprite =
             engine::Resources::LoadSprite("UI/Plate");
         GameObject* stock = element.buSupport->gameObject().FindChild("txtStock");
         stock->transform().localPosition({kStockAt.x, kStockAt.y, 0.f});
+        if (auto* label = stock->GetComponent<engine::Text>()) {
+            label->size = {40.f, 32.f};
+            label->fontSize = 22;
+        }
         stock->SetAsLastSibling();
         manager->LIST_SUPPORT_UI.push_back(element);
     }

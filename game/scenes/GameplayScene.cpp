@@ -120,36 +120,38 @@ struct Bar {
 
 Bar BuildBattleBar(GameObject* canvas, TheGameStatus* status) {
     Bar bar{};
-    GameObject* top = ui::Node(canvas, "TopBar", {0.f, 490.f});
-    ui::MakeImage(top, "WaveBoard", {-700.f, 0.f}, {300.f, 80.f}, "UI/Plate");
-    ui::MakeImage(top, "WaveIcon", {-800.f, 0.f}, {60.f, 60.f}, "UI/IconInfantry");
-    bar.wave = ui::MakeText(top, "m_txtWave", {-670.f, 0.f}, {200.f, 70.f}, "", 40);
+    // A thin strip along the top edge, where no level lays a road, a spot or its home.
+    GameObject* top = ui::Node(canvas, "TopBar", {0.f, 500.f});
+    ui::MakeImage(top, "WaveBoard", {-700.f, 0.f}, {300.f, 70.f}, "UI/Plate");
+    ui::MakeImage(top, "WaveIcon", {-800.f, 0.f}, {54.f, 54.f}, "UI/IconInfantry");
+    bar.wave = ui::MakeText(top, "m_txtWave", {-670.f, 0.f}, {200.f, 60.f}, "", 36);
     GameObject* coinBoard = ui::Node(top, "CoinBoard", {-350.f, 0.f});
-    ui::MakeImage(coinBoard, "Plate", {}, {300.f, 80.f}, "UI/Plate");
-    bar.coinPicture = ui::MakeImage(coinBoard, "m_imageTextCoin", {-100.f, 0.f}, {60.f, 60.f}, "UI/Coin");
-    bar.coin = ui::MakeText(coinBoard, "m_txtCurrentCoin", {30.f, 0.f}, {200.f, 70.f}, "", 40);
+    ui::MakeImage(coinBoard, "Plate", {}, {300.f, 70.f}, "UI/Plate");
+    bar.coinPicture = ui::MakeImage(coinBoard, "m_imageTextCoin", {-100.f, 0.f}, {54.f, 54.f}, "UI/Coin");
+    bar.coin = ui::MakeText(coinBoard, "m_txtCurrentCoin", {30.f, 0.f}, {200.f, 60.f}, "", 36);
     GameObject* heartBoard = ui::Node(top, "HeartBoard", {0.f, 0.f});
-    ui::MakeImage(heartBoard, "Plate", {}, {240.f, 80.f}, "UI/Plate");
-    ui::MakeImage(heartBoard, "Icon", {-70.f, 0.f}, {60.f, 60.f}, "UI/Heart");
-    bar.heart = ui::MakeText(heartBoard, "m_txtCurrentHeart", {30.f, 0.f}, {140.f, 70.f}, "", 40);
-    bar.difficulty = ui::MakeImage(top, "imaDifficuftIcon", {250.f, 0.f}, {80.f, 80.f}, "UI/Difficulty_Easy");
+    ui::MakeImage(heartBoard, "Plate", {}, {240.f, 70.f}, "UI/Plate");
+    ui::MakeImage(heartBoard, "Icon", {-70.f, 0.f}, {54.f, 54.f}, "UI/Heart");
+    bar.heart = ui::MakeText(heartBoard, "m_txtCurrentHeart", {30.f, 0.f}, {140.f, 60.f}, "", 36);
+    bar.difficulty = ui::MakeImage(top, "imaDifficuftIcon", {250.f, 0.f}, {70.f, 70.f}, "UI/Difficulty_Easy");
 
-    status->m_buPause = ui::MakeButton(top, "m_buPause", {860.f, 0.f}, {100.f, 90.f}, "UI/ButtonPause");
-    status->m_buFastSpeed = ui::MakeButton(top, "m_buFastSpeed", {740.f, 0.f}, {100.f, 90.f}, "UI/SpeedNormal");
+    status->m_buPause = ui::MakeButton(top, "m_buPause", {860.f, 0.f}, {90.f, 70.f}, "UI/ButtonPause");
+    status->m_buFastSpeed = ui::MakeButton(top, "m_buFastSpeed", {740.f, 0.f}, {90.f, 70.f}, "UI/SpeedNormal");
     status->m_spSpeedNormal = "UI/SpeedNormal";
     status->m_spSpeedFast = "UI/SpeedFast";
     status->m_buStartGame =
         ui::MakeButton(canvas, "m_buStartGame", {820.f, -420.f}, {220.f, 120.f}, "UI/ButtonStart", "START", 44);
     status->m_spPause = "UI/ButtonPause";
     // Along the bottom edge on a plate of its own, clear of the field's middle.
-    GameObject* hint = &ui::MakeImage(canvas, "m_objTextPause", {-60.f, -490.f}, {820.f, 76.f}, "UI/Plate")->gameObject();
+    GameObject* hint = &ui::MakeImage(canvas, "m_objTextPause", {0.f, -492.f}, {700.f, 64.f}, "UI/Plate")->gameObject();
     hint->GetComponent<engine::Image>()->raycastTarget = false;
-    ui::MakeText(hint, "Text", {}, {800.f, 60.f}, "Build defenders, then press START", 34);
+    ui::MakeText(hint, "Text", {}, {680.f, 54.f}, "Build defenders, then press START", 32);
     status->m_objTextPause = hint;
 
-    bar.board = ui::Node(canvas, "m_objBoardWave", {0.f, 120.f});
-    ui::MakeImage(bar.board, "Board", {}, {600.f, 140.f}, "UI/Ribbon");
-    ui::MakeText(bar.board, "Text", {}, {560.f, 110.f}, "", 64);
+    // On the bottom edge, clear of every level's roads and spots.
+    bar.board = ui::Node(canvas, "m_objBoardWave", {0.f, -480.f});
+    ui::MakeImage(bar.board, "Board", {}, {500.f, 90.f}, "UI/Ribbon");
+    ui::MakeText(bar.board, "Text", {}, {440.f, 70.f}, "", 48);
     auto* life = bar.board->AddComponent<TimeLife>();
     life->eActive = TimeLife::ACTIVE::ACTIVE;
     life->fTimelife = 2.f;
