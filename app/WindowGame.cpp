@@ -16,7 +16,7 @@
 #include "game/scenes/ArtGenerator.h"
 #include "game/scenes/AssetCatalogue.h"
 #include "game/scenes/BackgroundAssets.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
 #include "tools/ScriptCommand.h"
 #include "tools/ShotScene.h"

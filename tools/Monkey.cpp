@@ -20,7 +20,7 @@
 #include "game/progression/TheDataManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/screens/Sreen_RewarededVideo.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
 #include "tools/PlayerActions.h"
 #include "tools/StopSignal.h"

@@ -19,7 +19,7 @@
 #include "game/foundation/DefenderData.h"
 #include "game/foundation/EnemyConfigData.h"
 #include "game/battle/ThePlayerPos.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace player {
 namespace {

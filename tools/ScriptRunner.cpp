@@ -27,7 +27,7 @@
 #include "engine/Xml.h"
 #include "game/battle/TheGameStatus.h"
 #include "game/progression/TheDataManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace script {
 

@@ -10,7 +10,7 @@
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/battle/ThePrefabLevel.h"
 #include "game/foundation/TheEventManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 TheGameStatus* TheGameStatus::Instance = nullptr;
 

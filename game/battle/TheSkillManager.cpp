@@ -18,7 +18,7 @@
 #include "game/battle/TrackOfProperties.h"
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 TheSkillManager* TheSkillManager::Instance = nullptr;
 

@@ -15,7 +15,7 @@
 #include "game/foundation/DefenderData.h"
 #include "game/foundation/TheCharacterManager.h"
 #include "game/screens/Screen_Shop.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 

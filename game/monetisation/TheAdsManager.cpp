@@ -10,7 +10,7 @@
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/screens/Sreen_RewarededVideo.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 TheAdsManager* TheAdsManager::Instance = nullptr;
 bool TheAdsManager::bShowOneTime = false;

@@ -32,7 +32,7 @@
 #include "game/screens/Screen_Win.h"
 #include "game/scenes/GameContentStore.h"
 #include "game/scenes/UiKit.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 using engine::GameObject;
 

@@ -15,7 +15,7 @@
 #include "game/screens/Screen_Lose.h"
 #include "game/screens/Screen_Pause.h"
 #include "game/screens/Screen_Win.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 using engine::GameObject;
 

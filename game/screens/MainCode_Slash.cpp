@@ -4,7 +4,7 @@
 #include "engine/Resources.h"
 #include "game/foundation/InfoGame.h"
 #include "game/progression/TheDataManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 void MainCode_Slash::Start() {
     const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;

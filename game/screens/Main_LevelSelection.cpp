@@ -18,7 +18,7 @@
 #include "game/screens/Sreen_RewarededVideo.h"
 #include "game/screens/TheButtonLevel.h"
 #include "game/screens/TheCamera.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 Main_LevelSelection* Main_LevelSelection::Instance = nullptr;
 

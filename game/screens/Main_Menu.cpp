@@ -5,7 +5,7 @@
 #include "engine/Time.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/progression/InitDataToSDAndroid.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 bool StarFilesInPlace() { return InitDataToSDAndroid::Instance && InitDataToSDAndroid::Instance->m_bLoadDataDone; }

@@ -16,7 +16,7 @@
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/screens/Screen_DailyGift.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 Main_WorldSelection* Main_WorldSelection::Instance = nullptr;
 

@@ -8,7 +8,7 @@
 #include "engine/Text.h"
 #include "game/foundation/InfoGame.h"
 #include "game/progression/TheDataManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 

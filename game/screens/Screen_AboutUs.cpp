@@ -7,7 +7,7 @@
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/InfoGame.h"
 #include "game/progression/TheDataManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 const InfoGame* Info() { return TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr; }

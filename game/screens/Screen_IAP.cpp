@@ -7,7 +7,7 @@
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/battle/TheGameStatus.h"
 #include "game/monetisation/TheAdsManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 

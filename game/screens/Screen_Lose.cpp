@@ -5,7 +5,7 @@
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheAdsManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 void Screen_Lose::Start() {
     for (engine::Button* button : {m_buRestart, m_buLevelSelection, m_buLevelSelection2, m_buMenu})

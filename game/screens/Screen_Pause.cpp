@@ -6,7 +6,7 @@
 #include "game/audio_effects/MusicManager.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/monetisation/TheAdsManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 

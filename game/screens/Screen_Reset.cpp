@@ -5,7 +5,7 @@
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/progression/TheDataManager.h"
 #include "game/progression/InitDataToSDAndroid.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 void Screen_Reset::Start() {
     for (engine::Button* b : {buBack, buReset})

@@ -9,7 +9,7 @@
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/InfoGame.h"
 #include "game/progression/TheDataManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 

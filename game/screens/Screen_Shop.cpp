@@ -12,7 +12,7 @@
 #include "game/foundation/TheCharacterManager.h"
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 Screen_Shop* Screen_Shop::Instance = nullptr;
 

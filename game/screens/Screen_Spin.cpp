@@ -13,7 +13,7 @@
 #include "game/audio_effects/TheEffectManager.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/progression/TheDataManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 

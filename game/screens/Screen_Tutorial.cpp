@@ -5,7 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Text.h"
 #include "game/audio_effects/TheSoundManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 void Click() {

@@ -19,7 +19,7 @@
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/progression/VictoryJournal.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 

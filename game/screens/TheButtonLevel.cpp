@@ -12,7 +12,7 @@
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/progression/TheDataManager.h"
 #include "game/screens/Main_LevelSelection.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/Text.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/progression/TheDataManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 MapManager::Map* LookUp(TheEnumManager::MAP map) {

@@ -12,7 +12,7 @@
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheFirebaseManager.h"
 #include "game/screens/Screen_IAP.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 

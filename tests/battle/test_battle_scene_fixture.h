@@ -18,7 +18,7 @@
 #include "game/battle/ThePrefabLevel.h"
 #include "game/progression/TheDataManager.h"
 #include "game/scenes/GameBoot.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
 #include "tools/TempDir.h"
 

@@ -38,7 +38,7 @@
 #include "game/foundation/TheEventManager.h"
 #include "game/scenes/BattlePanels.h"
 #include "game/screens/Screen_Shop.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace panels_test {
 

@@ -16,7 +16,7 @@
 #include "game/battle/ThePrefabLevel.h"
 #include "game/foundation/FoundationContext.h"
 #include "game/foundation/TheEventManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/Managers.h"
 #include "game/screens/Sreen_RewarededVideo.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
 
 namespace {

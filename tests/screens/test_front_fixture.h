@@ -24,7 +24,7 @@
 #include "engine/World.h"
 #include "game/progression/TheDataManager.h"
 #include "game/screens/Sreen_RewarededVideo.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessAudioDevice.h"
 #include "headless/HeadlessBackend.h"

@@ -29,7 +29,7 @@
 #include "game/progression/ThePathDataManager.h"
 #include "game/scenes/GameBoot.h"
 #include "game/screens/Screen_Win.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "game/screens/Screen_IAP.h"
 #include "game/screens/Screen_Spin.h"
 #include "game/screens/Sreen_RewarededVideo.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 #include "game/screens/TrackIAP.h"
 
 namespace rewards_test {

@@ -30,7 +30,7 @@
 #include "engine/World.h"
 #include "game/battle/TheGameStatus.h"
 #include "game/progression/TheDataManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 #include "game/scenes/ArtGenerator.h"
 #include "game/scenes/AssetCatalogue.h"
 #include "game/scenes/GameBoot.h"

@@ -1,4 +1,4 @@
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 #include <string>
 
