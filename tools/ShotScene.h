@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/foundation/TheEnumManager.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 // The world, level and difficulty a shot shows: "world=2 level=7 difficulty=hard".
 struct ShotPlace {
