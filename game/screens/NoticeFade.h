@@ -7,7 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "game/screens/TheUIManager.h"
+#include "game/ui/TheUIManager.h"
 
 namespace engine {
 class Image;
