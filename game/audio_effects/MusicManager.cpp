@@ -25,8 +25,10 @@ void MusicManager::Awake() {
 }
 
 void MusicManager::OnEnable() {
-    TheEventManager::OnAdsClosed.Subscribe(this, &MusicManager::HandleAdsClosed);
-    TheEventManager::OnAdsOpened.Subscribe(this, &MusicManager::HandleAdsOpened);
+    m_connections = {
+        TheEventManager::OnAdsClosed.Connect(this, &MusicManager::HandleAdsClosed),
+        TheEventManager::OnAdsOpened.Connect(this, &MusicManager::HandleAdsOpened)
+    };
 }
 
 void MusicManager::Start() {
@@ -35,8 +37,7 @@ void MusicManager::Start() {
 }
 
 void MusicManager::OnDisable() {
-    TheEventManager::OnAdsClosed.Unsubscribe(this, &MusicManager::HandleAdsClosed);
-    TheEventManager::OnAdsOpened.Unsubscribe(this, &MusicManager::HandleAdsOpened);
+    for (Connection& c : m_connections) c.Disconnect();
 }
 
 void MusicManager::OnDestroy() {

@@ -2,9 +2,11 @@
 // setting ("Music").
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/Component.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class AudioSource;
@@ -40,4 +42,7 @@ protected:
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    std::array<Connection, 2> m_connections;  // made in OnEnable, dropped in OnDisable
 };

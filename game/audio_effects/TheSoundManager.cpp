@@ -36,13 +36,14 @@ void TheSoundManager::Awake() {
 }
 
 void TheSoundManager::OnEnable() {
-    TheEventManager::OnAdsClosed.Subscribe(this, &TheSoundManager::HandleAdsClosed);
-    TheEventManager::OnAdsOpened.Subscribe(this, &TheSoundManager::HandleAdsOpened);
+    m_connections = {
+        TheEventManager::OnAdsClosed.Connect(this, &TheSoundManager::HandleAdsClosed),
+        TheEventManager::OnAdsOpened.Connect(this, &TheSoundManager::HandleAdsOpened)
+    };
 }
 
 void TheSoundManager::OnDisable() {
-    TheEventManager::OnAdsClosed.Unsubscribe(this, &TheSoundManager::HandleAdsClosed);
-    TheEventManager::OnAdsOpened.Unsubscribe(this, &TheSoundManager::HandleAdsOpened);
+    for (Connection& c : m_connections) c.Disconnect();
 }
 
 void TheSoundManager::OnDestroy() {

@@ -2,11 +2,13 @@
 // a stored mute setting ("Sound") and a limiter for the laser soldier's rapid shots.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
 #include "game/foundation/TheEnumManager.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class AudioSource;
@@ -58,4 +60,5 @@ protected:
 
 private:
     engine::Routine IePlaySound(SOUND sound, float time);
+    std::array<Connection, 2> m_connections;  // made in OnEnable, dropped in OnDisable
 };

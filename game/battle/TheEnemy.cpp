@@ -60,16 +60,16 @@ void TheEnemy::StartAsNewCopy() {
 }
 
 void TheEnemy::OnEnable() {
-    TheEventManager::OnRocketExplosion.Subscribe(this, &TheEnemy::HandleOnRocketExplosion);
-    TheEventManager::OnSupportActived_Freeze.Subscribe(this, &TheEnemy::HandleOnSupportFreeze);
-    TheEventManager::OnSupportActived_HomeDefense.Subscribe(this, &TheEnemy::HandleOnSupportHomeDefense);
+    m_connections = {
+        TheEventManager::OnRocketExplosion.Connect(this, &TheEnemy::HandleOnRocketExplosion),
+        TheEventManager::OnSupportActived_Freeze.Connect(this, &TheEnemy::HandleOnSupportFreeze),
+        TheEventManager::OnSupportActived_HomeDefense.Connect(this, &TheEnemy::HandleOnSupportHomeDefense)
+    };
 }
 
 void TheEnemy::OnDisable() {
     if (m_poolMarks) m_poolMarks->Set(m_poolIndex);
-    TheEventManager::OnRocketExplosion.Unsubscribe(this, &TheEnemy::HandleOnRocketExplosion);
-    TheEventManager::OnSupportActived_Freeze.Unsubscribe(this, &TheEnemy::HandleOnSupportFreeze);
-    TheEventManager::OnSupportActived_HomeDefense.Unsubscribe(this, &TheEnemy::HandleOnSupportHomeDefense);
+    for (Connection& c : m_connections) c.Disconnect();
 }
 
 engine::Vector2 TheEnemy::POS() const { return thisTran->position().xy(); }

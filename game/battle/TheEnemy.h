@@ -3,6 +3,7 @@
 // step of its life is posted on the event bus.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Weak.h"
 #include "game/foundation/TheEnumManager.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class GameObject;
@@ -103,4 +105,5 @@ private:
     void ShowDeathEffects();
     void SetWalkSpeed(float factor);
     void Flash(float dt);
+    std::array<Connection, 3> m_connections;  // made in OnEnable, dropped in OnDisable
 };

@@ -39,21 +39,19 @@ void TheEnemyManager::Awake() {
 }
 
 void TheEnemyManager::OnEnable() {
-    TheEventManager::OnEnemyBorned.Subscribe(this, &TheEnemyManager::HandleOnEnemyBorned);
-    TheEventManager::OnEnemyDestroy.Subscribe(this, &TheEnemyManager::HandleOnEnemyDestroy);
-    TheEventManager::OnSoundTurnOnOff.Subscribe(this, &TheEnemyManager::HandleSoundPlay);
-    TheEventManager::OnAdsClosed.Subscribe(this, &TheEnemyManager::HandleAdsClosed);
-    TheEventManager::OnAdsOpened.Subscribe(this, &TheEnemyManager::HandleAdsOpened);
+    m_connections = {
+        TheEventManager::OnEnemyBorned.Connect(this, &TheEnemyManager::HandleOnEnemyBorned),
+        TheEventManager::OnEnemyDestroy.Connect(this, &TheEnemyManager::HandleOnEnemyDestroy),
+        TheEventManager::OnSoundTurnOnOff.Connect(this, &TheEnemyManager::HandleSoundPlay),
+        TheEventManager::OnAdsClosed.Connect(this, &TheEnemyManager::HandleAdsClosed),
+        TheEventManager::OnAdsOpened.Connect(this, &TheEnemyManager::HandleAdsOpened)
+    };
     for (engine::GameObject* obj : {objAudioOfTank, objAudioOfCar, objAudioOfAirplane})
         if (obj) obj->SetActive(false);
 }
 
 void TheEnemyManager::OnDisable() {
-    TheEventManager::OnEnemyBorned.Unsubscribe(this, &TheEnemyManager::HandleOnEnemyBorned);
-    TheEventManager::OnEnemyDestroy.Unsubscribe(this, &TheEnemyManager::HandleOnEnemyDestroy);
-    TheEventManager::OnSoundTurnOnOff.Unsubscribe(this, &TheEnemyManager::HandleSoundPlay);
-    TheEventManager::OnAdsClosed.Unsubscribe(this, &TheEnemyManager::HandleAdsClosed);
-    TheEventManager::OnAdsOpened.Unsubscribe(this, &TheEnemyManager::HandleAdsOpened);
+    for (Connection& c : m_connections) c.Disconnect();
     if (Instance == this) Instance = nullptr;
 }
 

@@ -6,6 +6,7 @@
 // handles an enemy's departure before the level runtime decides on the next wave.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/battle/EnemyRoster.h"
 #include "game/battle/EnenyPool.h"
 #include "game/foundation/TheEnumManager.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class GameObject;
@@ -77,4 +79,5 @@ private:
 
     TargetGrid m_grid;
     int32_t m_onField[4] = {};  // registered enemies by GROUP_ENEMY
+    std::array<Connection, 5> m_connections;  // made in OnEnable, dropped in OnDisable
 };

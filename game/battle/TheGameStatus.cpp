@@ -55,15 +55,15 @@ void TheGameStatus::Start() {
 }
 
 void TheGameStatus::OnEnable() {
-    TheEventManager::OnShowPopup.Subscribe(this, &TheGameStatus::HandleShowPopup);
-    TheEventManager::OnHidePopup.Subscribe(this, &TheGameStatus::HandleHidePopup);
-    TheEventManager::OnChangeTimeScale.Subscribe(this, &TheGameStatus::HandleTimeScale);
+    m_connections = {
+        TheEventManager::OnShowPopup.Connect(this, &TheGameStatus::HandleShowPopup),
+        TheEventManager::OnHidePopup.Connect(this, &TheGameStatus::HandleHidePopup),
+        TheEventManager::OnChangeTimeScale.Connect(this, &TheGameStatus::HandleTimeScale)
+    };
 }
 
 void TheGameStatus::OnDisable() {
-    TheEventManager::OnShowPopup.Unsubscribe(this, &TheGameStatus::HandleShowPopup);
-    TheEventManager::OnHidePopup.Unsubscribe(this, &TheGameStatus::HandleHidePopup);
-    TheEventManager::OnChangeTimeScale.Unsubscribe(this, &TheGameStatus::HandleTimeScale);
+    for (Connection& c : m_connections) c.Disconnect();
 }
 
 void TheGameStatus::SetButton(engine::Button* pButton) {

@@ -2,10 +2,12 @@
 // global time scale while popups come and go, and the reaction to victory and defeat.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/Component.h"
 #include "game/foundation/TheEnumManager.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class Button;
@@ -49,4 +51,5 @@ private:
     void HandleTimeScale();
     void StartBattle();
     void ToggleSpeed();
+    std::array<Connection, 3> m_connections;  // made in OnEnable, dropped in OnDisable
 };

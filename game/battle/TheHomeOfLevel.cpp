@@ -28,11 +28,11 @@ bool IsAircraft(const TheEnemy* enemy) {
 }  // namespace
 
 void TheHomeOfLevel::OnEnable() {
-    TheEventManager::OnEnemyCompletedRoad.Subscribe(this, &TheHomeOfLevel::HandleOnEnemyCompletedRoad);
+    m_connections = {TheEventManager::OnEnemyCompletedRoad.Connect(this, &TheHomeOfLevel::HandleOnEnemyCompletedRoad)};
 }
 
 void TheHomeOfLevel::OnDisable() {
-    TheEventManager::OnEnemyCompletedRoad.Unsubscribe(this, &TheHomeOfLevel::HandleOnEnemyCompletedRoad);
+    for (Connection& c : m_connections) c.Disconnect();
 }
 
 void TheHomeOfLevel::Start() {

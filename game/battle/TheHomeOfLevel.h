@@ -3,9 +3,11 @@
 // trigger area, and the home takes those itself.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class Collider2D;
@@ -29,4 +31,5 @@ protected:
 
 private:
     void ShowBlast(float scale);
+    std::array<Connection, 1> m_connections;  // made in OnEnable, dropped in OnDisable
 };

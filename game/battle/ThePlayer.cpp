@@ -62,16 +62,16 @@ void ThePlayer::Awake() {
 }
 
 void ThePlayer::OnEnable() {
-    TheEventManager::OnSupportActived_LevelUp.Subscribe(this, &ThePlayer::HandleOnSupportLevelUp);
-    // Through the virtual, so a variant's override is the one called.
-    TheEventManager::OnEnemyDestroy.Subscribe(this, &ThePlayer::HandleOnEnemyDestroy);
-    TheEventManager::OnClickBG.Subscribe(this, &ThePlayer::HandleOnClickBG);
+    m_connections = {
+        TheEventManager::OnSupportActived_LevelUp.Connect(this, &ThePlayer::HandleOnSupportLevelUp),
+        // Through the virtual, so a variant's override is the one called.
+        TheEventManager::OnEnemyDestroy.Connect(this, &ThePlayer::HandleOnEnemyDestroy),
+        TheEventManager::OnClickBG.Connect(this, &ThePlayer::HandleOnClickBG)
+    };
 }
 
 void ThePlayer::OnDisable() {
-    TheEventManager::OnSupportActived_LevelUp.Unsubscribe(this, &ThePlayer::HandleOnSupportLevelUp);
-    TheEventManager::OnEnemyDestroy.Unsubscribe(this, &ThePlayer::HandleOnEnemyDestroy);
-    TheEventManager::OnClickBG.Unsubscribe(this, &ThePlayer::HandleOnClickBG);
+    for (Connection& c : m_connections) c.Disconnect();
 }
 
 void ThePlayer::Start() {

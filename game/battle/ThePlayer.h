@@ -3,12 +3,14 @@
 // rocket kinds derive from it and replace the shot.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Weak.h"
 #include "game/foundation/TheEnumManager.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class GameObject;
@@ -69,4 +71,7 @@ protected:
     bool IsPlaying() const;
     void RefreshStats();
     void ShowRangeCircle();
+
+private:
+    std::array<Connection, 3> m_connections;  // made in OnEnable, dropped in OnDisable
 };

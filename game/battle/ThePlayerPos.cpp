@@ -14,9 +14,9 @@ void ThePlayerPos::Start() {
     if (sprSpriteRenderder && ThePrefabLevel::Instance) sprSpriteRenderder->sprite = engine::Resources::LoadSprite(ThePrefabLevel::Instance->sprPlayerPos);
 }
 
-void ThePlayerPos::OnEnable() { TheEventManager::OnClickBG.Subscribe(this, &ThePlayerPos::HandleClickBG); }
+void ThePlayerPos::OnEnable() { m_connections = {TheEventManager::OnClickBG.Connect(this, &ThePlayerPos::HandleClickBG)}; }
 
-void ThePlayerPos::OnDisable() { TheEventManager::OnClickBG.Unsubscribe(this, &ThePlayerPos::HandleClickBG); }
+void ThePlayerPos::OnDisable() { for (Connection& c : m_connections) c.Disconnect(); }
 
 engine::Vector2 ThePlayerPos::POS() const { return thisTranform->position().xy(); }
 

@@ -1,8 +1,10 @@
 // A build spot: a defender can be built here. Selected by a background click close to it.
 #pragma once
 
+#include <array>
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class Transform;
@@ -23,4 +25,7 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    std::array<Connection, 1> m_connections;  // made in OnEnable, dropped in OnDisable
 };

@@ -76,15 +76,15 @@ void ThePrefabLevel::SetBackground() {
 }
 
 void ThePrefabLevel::OnEnable() {
-    TheEventManager::OnEnemyWasKilled.Subscribe(this, &ThePrefabLevel::HandleEnemyWasKilled);
-    TheEventManager::OnEnemyDestroy.Subscribe(this, &ThePrefabLevel::HandleOnEnemyDestroy);
-    TheEventManager::OnEnemyCompletedRoad.Subscribe(this, &ThePrefabLevel::HandleOnEnemyCompletedRoad);
+    m_connections = {
+        TheEventManager::OnEnemyWasKilled.Connect(this, &ThePrefabLevel::HandleEnemyWasKilled),
+        TheEventManager::OnEnemyDestroy.Connect(this, &ThePrefabLevel::HandleOnEnemyDestroy),
+        TheEventManager::OnEnemyCompletedRoad.Connect(this, &ThePrefabLevel::HandleOnEnemyCompletedRoad)
+    };
 }
 
 void ThePrefabLevel::OnDisable() {
-    TheEventManager::OnEnemyWasKilled.Unsubscribe(this, &ThePrefabLevel::HandleEnemyWasKilled);
-    TheEventManager::OnEnemyDestroy.Unsubscribe(this, &ThePrefabLevel::HandleOnEnemyDestroy);
-    TheEventManager::OnEnemyCompletedRoad.Unsubscribe(this, &ThePrefabLevel::HandleOnEnemyCompletedRoad);
+    for (Connection& c : m_connections) c.Disconnect();
     if (Instance == this) Instance = nullptr;
 }
 

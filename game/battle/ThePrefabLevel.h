@@ -3,6 +3,7 @@
 // next wave, victory and defeat.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/Weak.h"
 #include "game/battle/Wave.h"
 #include "game/foundation/TheEnumManager.h"
+#include "game/foundation/Event.h"
 
 class isRoad;
 class TheEnemy;
@@ -88,4 +90,5 @@ private:
     void ReleaseSoldiers(TheEnemy& carrier);
     void PrepareReleasedSoldiers();
     void SetBackground();
+    std::array<Connection, 3> m_connections;  // made in OnEnable, dropped in OnDisable
 };

@@ -96,13 +96,14 @@ void TheSkillManager::OnDestroy() {
 }
 
 void TheSkillManager::OnEnable() {
-    TheEventManager::OnUpdateBoard.Subscribe(this, &TheSkillManager::UpdateTextOfSupporter);
-    TheEventManager::OnBuyItemInShop.Subscribe(this, &TheSkillManager::UpdateTextOfSupporter);
+    m_connections = {
+        TheEventManager::OnUpdateBoard.Connect(this, &TheSkillManager::UpdateTextOfSupporter),
+        TheEventManager::OnBuyItemInShop.Connect(this, &TheSkillManager::UpdateTextOfSupporter)
+    };
 }
 
 void TheSkillManager::OnDisable() {
-    TheEventManager::OnUpdateBoard.Unsubscribe(this, &TheSkillManager::UpdateTextOfSupporter);
-    TheEventManager::OnBuyItemInShop.Unsubscribe(this, &TheSkillManager::UpdateTextOfSupporter);
+    for (Connection& c : m_connections) c.Disconnect();
 }
 
 void TheSkillManager::Update() {

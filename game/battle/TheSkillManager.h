@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "game/foundation/TheEnumManager.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class Button;
@@ -78,4 +79,5 @@ private:
     engine::Routine IeFreeze(float duration);
     engine::Routine IeCoinX5(float duration);
     engine::Routine IeHomeDefense();
+    std::array<Connection, 2> m_connections;  // made in OnEnable, dropped in OnDisable
 };

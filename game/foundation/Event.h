@@ -10,6 +10,13 @@
 // Unsubscribing leaves a hole that posts skip, found through a hash of the pairs, so removing a
 // handler costs the same however long the list is; the holes are squeezed out, order kept, once
 // they outnumber the handlers.
+//
+// Connect returns a Connection that owns one appearance: it removes that appearance when it is
+// disconnected or destroyed, so an owner that holds its connections as members can never be
+// called once it is gone. Destroying a connection during a post also keeps the running posts
+// from calling its handler; Disconnect, replacing a connection and Unsubscribe leave the running
+// post as it is (a listener disabled by an earlier handler still receives that post). The
+// connection holds a weak token of its event, so it may outlive the event.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +26,7 @@
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 // The slot table of an event: the part of a vector's interface it uses, on a plain array whose
@@ -55,23 +63,112 @@ private:
     size_t m_size = 0;
 };
 
+namespace event_detail {
+// Large enough for a member-function pointer of a class with single or multiple inheritance
+// on the Itanium ABI (function address + this adjustment).
+inline constexpr size_t kOpSize = 2 * sizeof(void*);
+
+// One appearance of a (target, operation) pair; the serial tells repeated appearances apart.
+struct HandlerKey {
+    void* target;
+    const std::type_info* type;
+    unsigned char op[kOpSize];
+    uint64_t serial;
+
+    bool SamePair(const HandlerKey& o) const {
+        return target == o.target && *type == *o.type && std::memcmp(op, o.op, kOpSize) == 0;
+    }
+};
+}  // namespace event_detail
+
+// Owns one subscription; movable, not copyable.
+class Connection {
+public:
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    Connection(Connection&& o) noexcept { Take(o); }
+    // Replacing a connection disconnects the old one (its owner is still there).
+    Connection& operator=(Connection&& o) noexcept {
+        if (this != &o) {
+            Disconnect();
+            Take(o);
+        }
+        return *this;
+    }
+    ~Connection() { Release(); }
+
+    // Removes the appearance as Unsubscribe does: a post already running still calls it.
+    void Disconnect() {
+        if (m_connected && !m_alive.expired()) m_remove(m_event, m_key);
+        m_connected = false;
+    }
+
+private:
+    template <class...>
+    friend class Event;
+    using Remove = void (*)(void* event, const event_detail::HandlerKey& key);
+
+    Connection(void* event, std::weak_ptr<void> alive, const event_detail::HandlerKey& key,
+               Remove remove, Remove silence)
+        : m_event(event), m_alive(std::move(alive)), m_key(key), m_remove(remove),
+          m_silence(silence), m_connected(true) {}
+
+    // The owner is going: besides removing the appearance, running posts must skip it.
+    void Release() {
+        Disconnect();
+        if (m_event && !m_alive.expired()) m_silence(m_event, m_key);
+    }
+    void Take(Connection& o) {
+        m_event = std::exchange(o.m_event, nullptr);
+        m_alive = std::move(o.m_alive);
+        m_key = o.m_key;
+        m_remove = o.m_remove;
+        m_silence = o.m_silence;
+        m_connected = std::exchange(o.m_connected, false);
+    }
+
+    void* m_event = nullptr;
+    std::weak_ptr<void> m_alive;
+    event_detail::HandlerKey m_key{};
+    Remove m_remove = nullptr;
+    Remove m_silence = nullptr;
+    bool m_connected = false;
+};
+
 template <class... Args>
 class Event {
 public:
     constexpr Event() = default;
+    // A copy shares the handler list but is another event: connections stay with the original.
+    Event(const Event& o) : m_list(o.m_list), m_slots(o.m_slots), m_live(o.m_live), m_serial(o.m_serial) {}
+    // Assigning replaces the handlers and keeps this event's identity, so connections made to
+    // it still find their appearances if the assigned list holds them.
+    Event& operator=(const Event& o) {
+        if (this != &o) {
+            m_list = o.m_list;
+            m_slots = o.m_slots;
+            m_live = o.m_live;
+            m_serial = std::max(m_serial, o.m_serial);
+        }
+        return *this;
+    }
 
     // Adds the handler at the end; the same pair may be added more than once and then runs once
-    // per appearance. `target` must outlive its subscription.
+    // per appearance. `target` must outlive its subscription (Connect lifts that).
     template <class T, class Owner>
         requires std::is_base_of_v<Owner, T>
     void Subscribe(T* target, void (Owner::*op)(Args...)) {
-        Handler h = MakeHandler<Owner>(static_cast<Owner*>(target), op);
-        auto& list = Writable();
-        const int32_t index = static_cast<int32_t>(list.size());
-        h.previous = Latest(h);
-        list.push_back(h);
-        ++m_live;
-        SetLatest(list.back(), index);
+        Add(MakeHandler<Owner>(static_cast<Owner*>(target), op));
+    }
+
+    // Subscribes as Subscribe does and hands back the connection that owns this appearance.
+    template <class T, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    [[nodiscard]] Connection Connect(T* target, void (Owner::*op)(Args...)) {
+        const event_detail::HandlerKey key = Add(MakeHandler<Owner>(static_cast<Owner*>(target), op));
+        if (!m_alive) m_alive = std::make_shared<char>();
+        return Connection(this, m_alive, key, &RemoveThunk, &SilenceThunk);
     }
 
     // Removes the most recently added appearance of the pair; an absent pair changes nothing.
@@ -82,24 +179,16 @@ public:
         const Handler h = MakeHandler<Owner>(static_cast<Owner*>(target), op);
         const int32_t index = Latest(h);
         if (index < 0) return;
-        auto& list = Writable();
-        Handler& gone = list[static_cast<size_t>(index)];
-        const int32_t previous = gone.previous;
-        if (previous >= 0)
-            SetLatest(gone, previous);
-        else
-            ForgetLatest(gone);
-        gone.invoke = nullptr;
-        --m_live;
-        if (list.size() >= kCompactAt && list.size() > 2 * m_live) Compact(list);
+        RemoveAt(index, -1);
     }
 
     // Runs every handler that was subscribed when the post began, in order.
     void Post(Args... args) const {
         std::shared_ptr<const std::vector<Handler>> running = m_list;
         if (!running) return;
+        const RunningPost frame(*this, *running);
         for (const Handler& h : *running)
-            if (h.invoke) h.invoke(h.target, h.op, args...);
+            if (h.invoke) h.invoke(h.key.target, h.key.op, args...);
     }
 
     size_t Count() const { return m_live; }
@@ -114,32 +203,93 @@ public:
     }
 
 private:
-    // Large enough for a member-function pointer of a class with single or multiple inheritance
-    // on the Itanium ABI (function address + this adjustment).
-    static constexpr size_t kOpSize = 2 * sizeof(void*);
+    static constexpr size_t kOpSize = event_detail::kOpSize;
     static constexpr size_t kInitialCapacity = 128;
     static constexpr size_t kCompactAt = 64;
     using Invoker = void (*)(void* target, const unsigned char* op, Args... args);
 
     struct Handler {
-        void* target;
-        const std::type_info* type;
+        event_detail::HandlerKey key;
         Invoker invoke;  // null once unsubscribed
-        unsigned char op[kOpSize];
         int32_t previous = -1;  // the earlier appearance of the same pair still in the list
 
-        bool operator==(const Handler& o) const {
-            return target == o.target && *type == *o.type &&
-                   std::memcmp(op, o.op, kOpSize) == 0;
-        }
+        bool operator==(const Handler& o) const { return key.SamePair(o.key); }
     };
+
+    // A post in progress; the innermost is m_running. A connection destroyed during posts
+    // silences its appearance in the lists they run over.
+    struct RunningPost {
+        RunningPost(const Event& e, const std::vector<Handler>& l)
+            : event(e), list(l), outer(e.m_running) {
+            e.m_running = this;
+        }
+        ~RunningPost() { event.m_running = outer; }
+        RunningPost(const RunningPost&) = delete;
+        RunningPost& operator=(const RunningPost&) = delete;
+        const Event& event;
+        const std::vector<Handler>& list;
+        const RunningPost* outer;
+    };
+
+    event_detail::HandlerKey Add(Handler h) {
+        h.key.serial = ++m_serial;
+        auto& list = Writable();
+        const int32_t index = static_cast<int32_t>(list.size());
+        h.previous = Latest(h);
+        list.push_back(h);
+        ++m_live;
+        SetLatest(list.back(), index);
+        return h.key;
+    }
+
+    // Removes the appearance at `index`; `later` is the next appearance of the same pair, or -1
+    // when `index` is the latest.
+    void RemoveAt(int32_t index, int32_t later) {
+        auto& list = Writable();
+        Handler& gone = list[static_cast<size_t>(index)];
+        const int32_t previous = gone.previous;
+        if (later >= 0)
+            list[static_cast<size_t>(later)].previous = previous;
+        else if (previous >= 0)
+            SetLatest(gone, previous);
+        else
+            ForgetLatest(gone);
+        gone.invoke = nullptr;
+        --m_live;
+        if (list.size() >= kCompactAt && list.size() > 2 * m_live) Compact(list);
+    }
+
+    // Follows the pair's appearances from the latest back to the one with the key's serial.
+    void RemoveKey(const event_detail::HandlerKey& key) {
+        if (!m_list) return;
+        const Handler probe{key, nullptr, -1};
+        int32_t later = -1;
+        for (int32_t i = Latest(probe); i >= 0; later = i, i = (*m_list)[static_cast<size_t>(i)].previous)
+            if ((*m_list)[static_cast<size_t>(i)].key.serial == key.serial) return RemoveAt(i, later);
+    }
+
+    // The lists of running posts are never the one edited (Writable copies while a post holds
+    // it), so clearing an entry there only stops those posts from reaching it.
+    void Silence(const event_detail::HandlerKey& key) {
+        for (const RunningPost* p = m_running; p; p = p->outer)
+            for (const Handler& h : p->list)
+                if (h.key.serial == key.serial && h.key.SamePair(key))
+                    const_cast<Handler&>(h).invoke = nullptr;
+    }
+
+    static void RemoveThunk(void* event, const event_detail::HandlerKey& key) {
+        static_cast<Event*>(event)->RemoveKey(key);
+    }
+    static void SilenceThunk(void* event, const event_detail::HandlerKey& key) {
+        static_cast<Event*>(event)->Silence(key);
+    }
 
     // The pair's hash ignores the type, whose name decides equality across libraries.
     static size_t HashOf(const Handler& h) {
-        uint64_t k = reinterpret_cast<uintptr_t>(h.target) * 0x9E3779B97F4A7C15ull;
+        uint64_t k = reinterpret_cast<uintptr_t>(h.key.target) * 0x9E3779B97F4A7C15ull;
         for (size_t i = 0; i < kOpSize; i += sizeof(uint64_t)) {
             uint64_t w;
-            std::memcpy(&w, h.op + i, sizeof w);
+            std::memcpy(&w, h.key.op + i, sizeof w);
             k = (k ^ w) * 0xBF58476D1CE4E5B9ull;
         }
         return static_cast<size_t>(k ^ (k >> 31));
@@ -202,8 +352,8 @@ private:
     static Handler MakeHandler(Owner* target, void (Owner::*op)(Args...)) {
         using Op = void (Owner::*)(Args...);
         static_assert(sizeof(Op) <= kOpSize, "member-function pointer larger than expected");
-        Handler h{target, &typeid(Owner), &Invoke<Owner>, {}, -1};
-        std::memcpy(h.op, &op, sizeof(Op));
+        Handler h{{target, &typeid(Owner), {}, 0}, &Invoke<Owner>, -1};
+        std::memcpy(h.key.op, &op, sizeof(Op));
         return h;
     }
 
@@ -243,4 +393,7 @@ private:
     std::shared_ptr<std::vector<Handler>> m_spare;
     EventSlots m_slots;
     size_t m_live = 0;
+    uint64_t m_serial = 0;  // never reused, so a connection cannot remove a later appearance
+    std::shared_ptr<char> m_alive;  // connections hold it weakly
+    mutable const RunningPost* m_running = nullptr;
 };

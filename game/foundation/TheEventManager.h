@@ -1,6 +1,6 @@
 // The process-wide bus: one typed event per notification of the game. Every member is static and
-// lives for the whole run, across scene changes; listeners subscribe in OnEnable and unsubscribe
-// in OnDisable. A post runs synchronously on the game thread; a handler that throws propagates
+// lives for the whole run, across scene changes; listeners connect in OnEnable and disconnect
+// in OnDisable, holding their connections as members so a destroyed listener is never called. A post runs synchronously on the game thread; a handler that throws propagates
 // to the poster (game code does not throw).
 #pragma once
 

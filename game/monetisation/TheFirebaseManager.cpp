@@ -20,15 +20,15 @@ void TheFirebaseManager::OnDestroy() {
 }
 
 void TheFirebaseManager::OnEnable() {
-    TheEventManager::OnStartLevel.Subscribe(this, &TheFirebaseManager::OnStartLevel);
-    TheEventManager::OnVictoty.Subscribe(this, &TheFirebaseManager::OnVictoty);
-    TheEventManager::OnGameover.Subscribe(this, &TheFirebaseManager::OnGameover);
+    m_connections = {
+        TheEventManager::OnStartLevel.Connect(this, &TheFirebaseManager::OnStartLevel),
+        TheEventManager::OnVictoty.Connect(this, &TheFirebaseManager::OnVictoty),
+        TheEventManager::OnGameover.Connect(this, &TheFirebaseManager::OnGameover)
+    };
 }
 
 void TheFirebaseManager::OnDisable() {
-    TheEventManager::OnStartLevel.Unsubscribe(this, &TheFirebaseManager::OnStartLevel);
-    TheEventManager::OnVictoty.Unsubscribe(this, &TheFirebaseManager::OnVictoty);
-    TheEventManager::OnGameover.Unsubscribe(this, &TheFirebaseManager::OnGameover);
+    for (Connection& c : m_connections) c.Disconnect();
 }
 
 // No analytics service is linked in: these are the places it would be told.

@@ -2,9 +2,11 @@
 // offers the report operations the screens call; none of them reports anything yet.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/Component.h"
+#include "game/foundation/Event.h"
 
 class TheFirebaseManager : public engine::Component {
 public:
@@ -26,4 +28,5 @@ private:
     void OnStartLevel();
     void OnVictoty();
     void OnGameover();
+    std::array<Connection, 3> m_connections;  // made in OnEnable, dropped in OnDisable
 };

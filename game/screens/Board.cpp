@@ -27,11 +27,11 @@ void Board::Awake() {
 }
 
 void Board::OnEnable() {
-    TheEventManager::OnUpdateBoard.Subscribe(this, &Board::UpdateBoard);
+    m_connections = {TheEventManager::OnUpdateBoard.Connect(this, &Board::UpdateBoard)};
     UpdateBoard();
 }
 
-void Board::OnDisable() { TheEventManager::OnUpdateBoard.Unsubscribe(this, &Board::UpdateBoard); }
+void Board::OnDisable() { for (Connection& c : m_connections) c.Disconnect(); }
 
 void Board::UpdateBoard() {
     if (!txtValue || !TheDataManager::Instance) return;

@@ -3,9 +3,11 @@
 // object; its child "TextValue" carries the number.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class Button;
@@ -31,4 +33,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    std::array<Connection, 1> m_connections;  // made in OnEnable, dropped in OnDisable
 };

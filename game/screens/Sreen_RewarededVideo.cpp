@@ -51,13 +51,13 @@ void Sreen_RewarededVideo::Start() {
 
 void Sreen_RewarededVideo::OnEnable() {
     InvokeRepeating(&Sreen_RewarededVideo::SetStatus, 0.1f, 1.f);
-    TheEventManager::OnUpdateBoard.Subscribe(this, &Sreen_RewarededVideo::ShowStock);
+    m_connections = {TheEventManager::OnUpdateBoard.Connect(this, &Sreen_RewarededVideo::ShowStock)};
     ShowStock();
 }
 
 void Sreen_RewarededVideo::OnDisable() {
     CancelInvoke(&Sreen_RewarededVideo::SetStatus);
-    TheEventManager::OnUpdateBoard.Unsubscribe(this, &Sreen_RewarededVideo::ShowStock);
+    for (Connection& c : m_connections) c.Disconnect();
 }
 
 int32_t Sreen_RewarededVideo::GiftNumberOf(const engine::Button* button) const {

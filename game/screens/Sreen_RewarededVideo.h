@@ -3,10 +3,12 @@
 // the process-wide step iIndex; this popup only starts the video and shows which gift is next.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class Button;
@@ -51,4 +53,5 @@ protected:
 
 private:
     int32_t GiftNumberOf(const engine::Button* button) const;
+    std::array<Connection, 1> m_connections;  // made in OnEnable, dropped in OnDisable
 };

@@ -53,12 +53,12 @@ void TrackIAP::Start() {
 }
 
 void TrackIAP::OnEnable() {
-    TheEventManager::OnBuyItemInShop.Subscribe(this, &TrackIAP::SetColor);
+    m_connections = {TheEventManager::OnBuyItemInShop.Connect(this, &TrackIAP::SetColor)};
     SetText();
     TheEventManager::PostEvent_BuyItemInShop();
 }
 
-void TrackIAP::OnDisable() { TheEventManager::OnBuyItemInShop.Unsubscribe(this, &TrackIAP::SetColor); }
+void TrackIAP::OnDisable() { for (Connection& c : m_connections) c.Disconnect(); }
 
 void TrackIAP::SetText() {
     if (!m_ItemSupportData || !TheDataManager::Instance) return;

@@ -3,7 +3,9 @@
 // its own object.
 #pragma once
 
+#include <array>
 #include "engine/Component.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class Button;
@@ -32,4 +34,7 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    std::array<Connection, 1> m_connections;  // made in OnEnable, dropped in OnDisable
 };

@@ -33,11 +33,11 @@ void TheUIManager::Awake() {
 }
 
 void TheUIManager::OnEnable() {
-    TheEventManager::OnStartScene.Subscribe(this, &TheUIManager::UpdateCameraForUICanvas);
+    m_connections = {TheEventManager::OnStartScene.Connect(this, &TheUIManager::UpdateCameraForUICanvas)};
 }
 
 void TheUIManager::OnDisable() {
-    TheEventManager::OnStartScene.Unsubscribe(this, &TheUIManager::UpdateCameraForUICanvas);
+    for (Connection& c : m_connections) c.Disconnect();
 }
 
 void TheUIManager::OnDestroy() {

@@ -3,12 +3,14 @@
 // the event bus. Also opens outside links, composes the bug-report mail and quits.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "game/foundation/TheEnumManager.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class GameObject;
@@ -65,4 +67,5 @@ private:
     engine::GameObject* PanelAt(SCREEN popup) const;
     engine::Routine IeOpenScene(SCENE scene);
     engine::Routine IeQuit();
+    std::array<Connection, 1> m_connections;  // made in OnEnable, dropped in OnDisable
 };

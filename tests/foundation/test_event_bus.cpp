@@ -25,6 +25,7 @@ struct Listener {
         if (onF) onF();
     }
     void G(int x) { g_log.push_back(name + ".G(" + std::to_string(x) + ")"); }
+    void Ping() { g_log.push_back(name + ".Ping"); }
 };
 
 // The bus is process-wide and other suites' long-lived objects may be subscribed: each test
@@ -250,6 +251,89 @@ TEST_F(EventBus, NestedPostsRunToCompletionFirst) {
     event.Subscribe(&b, &Listener::F);
     event.Post(1);
     EXPECT_EQ(g_log, (Log{"a.F(1)", "n.G(9)", "a.F(5)", "b.F(5)", "n.F(5)", "b.F(1)"}));
+}
+
+// A listener that owns its connection, as the game's components do.
+struct Owned {
+    Listener listener;
+    Connection connection;
+    Owned(Event<int>& e, std::string name) : listener(std::move(name)) {
+        connection = e.Connect(&listener, &Listener::F);
+    }
+};
+
+TEST_F(EventBus, ConnectionsKeepSubscriptionOrderAndRemoveTheirOwnAppearance) {
+    Listener a("a"), b("b");
+    Connection first = event.Connect(&a, &Listener::F);
+    event.Subscribe(&b, &Listener::F);
+    Connection second = event.Connect(&a, &Listener::F);
+    event.Post(1);
+    first.Disconnect();  // the earlier appearance goes, not the latest
+    event.Post(2);
+    Connection moved = std::move(second);
+    second.Disconnect();  // the moved-from connection owns nothing
+    event.Post(3);
+    moved = Connection();
+    event.Post(4);
+    EXPECT_EQ(g_log, (Log{"a.F(1)", "b.F(1)", "a.F(1)", "b.F(2)", "a.F(2)", "b.F(3)", "a.F(3)",
+                          "b.F(4)"}));
+    EXPECT_EQ(event.Count(), 1u);
+}
+
+TEST_F(EventBus, ADestroyedOwnerIsNeverCalled) {
+    auto gone = std::make_unique<Owned>(event, "gone");
+    Owned kept(event, "kept");
+    event.Post(1);
+    gone.reset();
+    event.Post(2);
+    EXPECT_EQ(g_log, (Log{"gone.F(1)", "kept.F(1)", "kept.F(2)"}));
+}
+
+// Disconnecting during a post acts as Unsubscribe does (the running post still delivers), but
+// an owner destroyed during a post, however deeply nested, is skipped by every running post.
+TEST_F(EventBus, DisconnectAndDestructionDuringAPost) {
+    Listener a("a");
+    Connection ca = event.Connect(&a, &Listener::F);
+    auto b = std::make_unique<Owned>(event, "b");
+    auto c = std::make_unique<Owned>(event, "c");
+    auto d = std::make_unique<Owned>(event, "d");
+    int calls = 0;
+    a.onF = [&] {
+        if (++calls == 1) {
+            event.Post(2);  // the inner post destroys c and d before the outer reaches them
+        } else if (calls == 2) {
+            b->connection.Disconnect();
+            c.reset();
+            d->connection.Disconnect();
+            d.reset();  // disconnected first, then its owner goes
+        }
+    };
+    event.Post(1);
+    event.Post(3);
+    EXPECT_EQ(g_log, (Log{"a.F(1)", "a.F(2)", "b.F(2)", "b.F(1)", "a.F(3)"}));
+    EXPECT_EQ(event.Count(), 1u);
+}
+
+TEST_F(EventBus, ConnectionsOutliveTheirEventAndIgnoreAClear) {
+    Listener a("a");
+    Connection stale;
+    {
+        Event<int> shortLived;
+        stale = shortLived.Connect(&a, &Listener::F);
+    }
+    stale.Disconnect();  // the event is gone: nothing to touch
+
+    Connection cleared = event.Connect(&a, &Listener::F);
+    event.Clear();
+    event.Subscribe(&a, &Listener::F);  // the same pair again, not the connection's appearance
+    cleared = Connection();
+    event.Post(5);
+
+    Connection onBus = TheEventManager::OnStartLevel.Connect(&a, &Listener::Ping);
+    TheEventManager::ClearAll();
+    onBus.Disconnect();
+    TheEventManager::PostEvent_OnStartLevel();
+    EXPECT_EQ(g_log, (Log{"a.F(5)"}));
 }
 
 // Records which bus event reached it and with what.
