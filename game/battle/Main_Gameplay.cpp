@@ -15,7 +15,9 @@
 #include "game/audio_effects/MusicManager.h"
 #include "game/audio_effects/ObjectPolling.h"
 #include "game/audio_effects/TheSoundManager.h"
+#include "game/foundation/DefenderData.h"
 #include "game/battle/LevelLibrary.h"
+#include "game/battle/SpotNames.h"
 #include "game/battle/ThePlayer.h"
 #include "game/battle/ThePlayerPos.h"
 #include "game/battle/TrackOfBuildingPlayer.h"
@@ -32,6 +34,10 @@ void PlaySound(TheSoundManager::SOUND s) {
 }
 void HideRangeCircles() {
     if (ObjectPolling::Instance) ObjectPolling::Instance->GetPool(TheEnumManager::POOL::circle_distance_of_player).Hide();
+}
+// Objects going away with the scene are left alone.
+void SetActive(engine::GameObject* obj, bool value) {
+    if (obj && !obj->pendingDestroy()) obj->SetActive(value);
 }
 }  // namespace
 
@@ -120,6 +126,33 @@ void Main_Gameplay::TouchedNothing() {
     HideRangeCircles();
     if (TRACK_PROPERTIES_OF_PLAYER) TRACK_PROPERTIES_OF_PLAYER->Active(false);
     if (TRACK_BUTTON_BUILDING_PLAYER) TRACK_BUTTON_BUILDING_PLAYER->Active(false);
+}
+
+void Main_Gameplay::HidePanels() {
+    if (TRACK_BUTTON_BUILDING_PLAYER) TRACK_BUTTON_BUILDING_PLAYER->Active(false);
+    if (TRACK_PROPERTIES_OF_PLAYER) TRACK_PROPERTIES_OF_PLAYER->Active(false);
+}
+
+// The spot to build on; one already built on this frame no longer counts.
+ThePlayerPos* Main_Gameplay::SelectedSpot() const {
+    ThePlayerPos* spot = _thePlayerPos.Get();
+    if (!spot || spot->gameObject().pendingDestroy()) return nullptr;
+    return spot;
+}
+
+bool Main_Gameplay::HasSelectedSpot() const { return SelectedSpot() != nullptr; }
+
+bool Main_Gameplay::BuildOnSelectedSpot(const DefenderData& data) {
+    ThePlayerPos* spot = SelectedSpot();
+    if (!spot || !data.objPrefab) return false;
+    const engine::Vector2 p = spot->POS();
+    // The defender takes the spot's number as its name.
+    if (engine::GameObject* defender = data.Build({p.x, p.y, 0.f}))
+        defender->name(SpotNames::DefenderOnSpot(spot->gameObject().name(), defender->name()));
+    engine::Destroy(&spot->gameObject());
+    if (TRACK_BUTTON_BUILDING_PLAYER) TRACK_BUTTON_BUILDING_PLAYER->Active(false);
+    SetActive(m_objCircle, false);
+    return true;
 }
 
 void Main_Gameplay::ShowWaveBoard(int32_t wave, bool isLasWave) { StartCoroutine(IeShowWaveBoard(wave, isLasWave)); }

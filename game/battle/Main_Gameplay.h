@@ -14,6 +14,7 @@ class Image;
 class GameObject;
 class Collider2D;
 }  // namespace engine
+class DefenderData;
 class TrackOfBuildingPlayer;
 class TrackOfProperties;
 class ThePlayerPos;
@@ -48,6 +49,15 @@ public:
     // The touch handling of one frame, for a touch at a world point (public so tools can tap).
     void HandleTouch(engine::Vector2 worldPoint);
 
+    // True while a build spot is selected and not built on yet.
+    bool HasSelectedSpot() const;
+    // Spawns the kind on the selected build spot (z 0, no rotation), removes the spot and hides
+    // the build panel and the selection ring. Nothing is paid here. False when no spot is
+    // selected or the kind has no template (nothing happens then).
+    bool BuildOnSelectedSpot(const DefenderData& data);
+    // Hides the build and the properties panel.
+    void HidePanels();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -56,5 +66,6 @@ protected:
     void OnDestroy() override;
 
 private:
+    ThePlayerPos* SelectedSpot() const;
     engine::Routine IeShowWaveBoard(int32_t wave, bool isLasWave);
 };

@@ -12,9 +12,9 @@
 #include "engine/World.h"
 #include "game/audio_effects/ObjectPolling.h"
 #include "game/audio_effects/TheSoundManager.h"
+#include "game/battle/BattleBar.h"
 #include "game/battle/Main_Gameplay.h"
 #include "game/battle/TheGameStatus.h"
-#include "game/battle/TrackOfBuildingPlayer.h"
 #include "game/battle/TrackOfProperties.h"
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
@@ -119,7 +119,7 @@ void TheSkillManager::Update() {
 void TheSkillManager::UpdateTextOfSupporter() {
     for (SupportElement& element : LIST_SUPPORT_UI) {
         const int32_t stock = Stock(element.eSupport);
-        TrackOfBuildingPlayer::SetButtonText(element.buSupport, stock == 0 ? std::string("+") : std::to_string(stock));
+        BattleBar::SetButtonText(element.buSupport, stock == 0 ? std::string("+") : std::to_string(stock));
     }
 }
 

@@ -11,13 +11,13 @@
 #include "engine/Text.h"
 #include "game/audio_effects/ObjectPolling.h"
 #include "game/audio_effects/TheSoundManager.h"
+#include "game/battle/BattleBar.h"
 #include "game/battle/Main_Gameplay.h"
+#include "game/battle/Screen_Shop.h"
 #include "game/battle/ThePlayer.h"
 #include "game/battle/ThePrefabLevel.h"
-#include "game/battle/TrackOfBuildingPlayer.h"
 #include "game/foundation/DefenderData.h"
 #include "game/foundation/TheEventManager.h"
-#include "game/screens/Screen_Shop.h"
 #include "game/ui/TheUIManager.h"
 
 namespace {
@@ -121,12 +121,12 @@ void TrackOfProperties::ShowInfo() {
     ShowRangeCircle(*defender);
     SetText(txtDamage, DamageText(level, defender->iDamage, last ? 0 : data.GetDamage(NextLevel(level))));
     if (engine::Image* upgrade = ImageOf(buLevelUp))
-        upgrade->color = last ? TrackOfBuildingPlayer::kColourGrey : TrackOfBuildingPlayer::kColourOn;
+        upgrade->color = last ? BattleBar::kColourGrey : BattleBar::kColourOn;
     SetText(txtRange, RangeText(defender->fRange));
     SetText(txtReload, ReloadText(defender->fReloadTime));
-    SetText(txtSellPrice, TrackOfBuildingPlayer::PriceText(data.GetSellPrice(level)));
-    SetText(txtUpgradePrice, TrackOfBuildingPlayer::PriceText(data.GetPriceUpgrade(level)));
-    TrackOfBuildingPlayer::ColourTargetIcons(data.eDefenderCanKill, imaIconAirforce, imaIconInfantry);
+    SetText(txtSellPrice, BattleBar::PriceText(data.GetSellPrice(level)));
+    SetText(txtUpgradePrice, BattleBar::PriceText(data.GetPriceUpgrade(level)));
+    BattleBar::ColourTargetIcons(data.eDefenderCanKill, imaIconAirforce, imaIconInfantry);
 }
 
 void TrackOfProperties::SetButton(engine::Button* button) {

@@ -14,7 +14,7 @@
 #include "game/battle/TrackOfBuildingPlayer.h"
 #include "game/battle/TrackOfProperties.h"
 #include "game/scenes/UiKit.h"
-#include "game/screens/Screen_Shop.h"
+#include "game/battle/Screen_Shop.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "game/scenes/FrontEndScenes.h"
 #include "game/screens/Screen_Lose.h"
 #include "game/screens/Screen_Pause.h"
-#include "game/screens/Screen_Shop.h"
+#include "game/battle/Screen_Shop.h"
 #include "game/screens/Screen_Win.h"
 #include "game/scenes/GameContentStore.h"
 #include "game/scenes/UiKit.h"

@@ -37,7 +37,7 @@
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/scenes/BattlePanels.h"
-#include "game/screens/Screen_Shop.h"
+#include "game/battle/Screen_Shop.h"
 #include "game/ui/TheUIManager.h"
 
 namespace panels_test {

@@ -1,13 +1,12 @@
-#include "game/screens/Screen_Shop.h"
+#include "game/battle/Screen_Shop.h"
 
 #include <string>
 
 #include "engine/Button.h"
 #include "game/audio_effects/TheSoundManager.h"
+#include "game/battle/BattleBar.h"
 #include "game/battle/Main_Gameplay.h"
 #include "game/battle/ThePlayer.h"
-#include "game/battle/TrackOfBuildingPlayer.h"
-#include "game/battle/TrackOfProperties.h"
 #include "game/foundation/DefenderData.h"
 #include "game/foundation/TheCharacterManager.h"
 #include "game/progression/TheDataManager.h"
@@ -56,13 +55,10 @@ void Screen_Shop::Start() {
 }
 
 void Screen_Shop::OnDisable() {
-    Main_Gameplay* gameplay = Main_Gameplay::Instance;
-    if (!gameplay) return;
-    if (gameplay->TRACK_BUTTON_BUILDING_PLAYER) gameplay->TRACK_BUTTON_BUILDING_PLAYER->Active(false);
-    if (gameplay->TRACK_PROPERTIES_OF_PLAYER) gameplay->TRACK_PROPERTIES_OF_PLAYER->Active(false);
+    if (Main_Gameplay::Instance) Main_Gameplay::Instance->HidePanels();
 }
 
-void Screen_Shop::SetPriceText(int32_t gems) { TrackOfBuildingPlayer::SetButtonText(buBuy, std::to_string(gems)); }
+void Screen_Shop::SetPriceText(int32_t gems) { BattleBar::SetButtonText(buBuy, std::to_string(gems)); }
 
 void Screen_Shop::SetUpToBuild(TheEnumManager::DEFENDER kind) {
     eKind = KIND::build_with_gem;
@@ -113,9 +109,10 @@ void Screen_Shop::BuyBuild() {
         return;
     }
     // Nothing is charged when there is nowhere to build.
-    if (!TrackOfBuildingPlayer::HasSelectedSpot() || !data->objPrefab) return;
+    Main_Gameplay* gameplay = Main_Gameplay::Instance;
+    if (!gameplay || !gameplay->HasSelectedSpot() || !data->objPrefab) return;
     PlaySound(TheSoundManager::SOUND::ClickNext);
     player.iGem(player.iGem() - gems);
-    TrackOfBuildingPlayer::BuildOnSelectedSpot(*data);
+    gameplay->BuildOnSelectedSpot(*data);
     HidePopup(SCREEN::shop_in_gameplay);
 }
