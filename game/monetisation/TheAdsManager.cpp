@@ -9,11 +9,11 @@
 #include "game/foundation/InfoGame.h"
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
-#include "game/screens/Sreen_RewarededVideo.h"
 #include "game/ui/TheUIManager.h"
 
 TheAdsManager* TheAdsManager::Instance = nullptr;
 bool TheAdsManager::bShowOneTime = false;
+int32_t TheAdsManager::iNextVideoGift = 1;
 TheAdsManager::MyAdEvent TheAdsManager::OnAdsOpened;
 TheAdsManager::MyAdEvent TheAdsManager::OnAdsClosed;
 
@@ -130,7 +130,7 @@ namespace {
 
 // The support items of gift n: level-up, freeze, five-fold coins, home defence, the first n.
 void GrantGift(int32_t n) {
-    ++Sreen_RewarededVideo::iIndex;
+    ++TheAdsManager::iNextVideoGift;
     if (!TheDataManager::Instance) return;
     ThePlayerData& p = TheDataManager::Instance->THE_PLAYER;
     if (n >= 1) p.iSupport_LevelUp(p.iSupport_LevelUp() + 1);

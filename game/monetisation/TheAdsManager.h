@@ -39,6 +39,9 @@ public:
     CountTimeAds thisCountTimeAds;
     // The one-time interstitial has been shown in this run (never stored).
     static bool bShowOneTime;
+    // The number of the next rewarded-video gift: 1 at start, raised by each gift granted, 5 once
+    // all four were; never stored. The gifts popup reads it as Sreen_RewarededVideo::iIndex.
+    static int32_t iNextVideoGift;
     REWARED_VIDEO eCurrentRewarded = REWARED_VIDEO::Null;
     static MyAdEvent OnAdsOpened;
     static MyAdEvent OnAdsClosed;

@@ -11,7 +11,7 @@
 #include "game/monetisation/TheAdsManager.h"
 #include "game/ui/TheUIManager.h"
 
-int32_t Sreen_RewarededVideo::iIndex = 1;
+int32_t& Sreen_RewarededVideo::iIndex = TheAdsManager::iNextVideoGift;
 
 namespace {
 

@@ -21,8 +21,8 @@ public:
     Sreen_RewarededVideo() { m_usesUpdate = false; }
 
     // The number of the next gift that may be watched for: 1 at start, 5 once all four were
-    // granted. Raised only by the ads manager; never stored.
-    static int32_t iIndex;
+    // granted. Kept and raised by the ads manager (TheAdsManager::iNextVideoGift); never stored.
+    static int32_t& iIndex;
     static bool isCompleted() { return iIndex > 4; }
 
     engine::Button* buBack = nullptr;
