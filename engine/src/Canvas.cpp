@@ -78,12 +78,31 @@ Button* ReceivingButton(GameObject& hit) {
 
 Button* UiRaycast(Vector2 screenPoint) {
     Candidate best, cur;
+    // Widgets come in panels: siblings share the canvas above their parent, and every widget of
+    // a canvas maps the point alike, so both are remembered from the widget before.
+    const GameObject* lastParent = nullptr;
+    Canvas* parentCanvas = nullptr;
+    const Canvas* lastCanvas = nullptr;
+    bool lastMapped = false;
+    Vector2 lastPoint;
     for (Widget* w : Widget::all()) {
         if (!w->blocksRaycasts()) continue;
-        Canvas* canvas = w->canvas();
+        const GameObject& go = w->gameObject();
+        Canvas* canvas = go.GetComponent<Canvas>();
+        if (!canvas && go.parent()) {
+            if (go.parent() != lastParent) {
+                lastParent = go.parent();
+                parentCanvas = Widget::CanvasAbove(*lastParent);
+            }
+            canvas = parentCanvas;
+        }
         if (!canvas || !canvas->isActiveAndEnabled()) continue;
-        Vector2 p;
-        if (!canvas->ScreenToLayout(screenPoint, p) || !RectContains(w->layoutRect(), p)) continue;
+        if (canvas != lastCanvas) {
+            lastCanvas = canvas;
+            lastMapped = canvas->ScreenToLayout(screenPoint, lastPoint);
+        }
+        const Vector2 p = lastPoint;
+        if (!lastMapped || !RectContains(w->layoutRect(), p)) continue;
         cur.widget = w;
         cur.sortingOrder = canvas->sortingOrder;
         HierarchyPath(w->gameObject(), cur.path);

@@ -22,6 +22,7 @@ struct InputState {
     size_t head = 0;  // first event not yet applied
     Vector2 position;
     bool held = false, down = false, up = false;
+    bool placed = false;
     Weak<GameObject> pressed;  // the object that got OnPointerDown
     int32_t width = Screen::kDefaultWidth, height = Screen::kDefaultHeight;
 
@@ -47,6 +48,7 @@ bool Input::GetMouseButtonDown(int32_t button) { return button == 0 && State().d
 bool Input::GetMouseButtonUp(int32_t button) { return button == 0 && State().up; }
 bool Input::GetMouseButton(int32_t button) { return button == 0 && State().held; }
 Vector3 Input::mousePosition() { return Vector3(State().position); }
+bool Input::pointerPlaced() { return State().placed; }
 
 void Input::PushPointer(bool down, Vector2 screenPos) {
     State().Push({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, screenPos});
@@ -70,6 +72,7 @@ void BeginFrame() {
     while (s.head < s.queue.size()) {
         PointerEvent e = s.queue[s.head++];
         s.position = e.position;
+        s.placed = true;
         if (e.kind == PointerEvent::Kind::Move) continue;
         bool press = e.kind == PointerEvent::Kind::Down;
         if (press == s.held) continue;  // a repeated press or release changes nothing
@@ -114,6 +117,7 @@ void Reset() {
     s.head = 0;
     s.position = {};
     s.held = s.down = s.up = false;
+    s.placed = false;
     s.pressed.reset();
     s.width = Screen::kDefaultWidth;
     s.height = Screen::kDefaultHeight;

@@ -27,8 +27,10 @@ Rect Widget::layoutRect() const {
     return {p.x - w * 0.5f, p.y - h * 0.5f, w, h};
 }
 
-Canvas* Widget::canvas() const {
-    for (GameObject* go = &gameObject(); go; go = go->parent())
+Canvas* Widget::canvas() const { return CanvasAbove(gameObject()); }
+
+Canvas* Widget::CanvasAbove(const GameObject& from) {
+    for (const GameObject* go = &from; go; go = go->parent())
         if (Canvas* c = go->GetComponent<Canvas>()) return c;
     return nullptr;
 }

@@ -60,7 +60,11 @@ std::string BattleHints::RoleText(const std::string& trait, TheEnumManager::RANG
 
 engine::Color BattleHints::PriceColour(int32_t coins, int32_t price) { return coins < price ? kUnaffordable : kAffordable; }
 
-engine::Button* BattleHints::PointedButton() { return engine::UiRaycast(engine::Input::mousePosition().xy()); }
+engine::Button* BattleHints::PointedButton() {
+    // Headless play has no pointer: no hit test each frame for a point nobody rests anywhere.
+    if (!engine::Input::pointerPlaced()) return nullptr;
+    return engine::UiRaycast(engine::Input::mousePosition().xy());
+}
 
 void BattleHints::Start() {
     auto watch = [this](engine::Button* b) {

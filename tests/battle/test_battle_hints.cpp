@@ -112,6 +112,19 @@ TEST_F(BattleHintsTest, ARestedPointerNamesTheKindAndShowsItsRangeAtTheSpot) {
     EXPECT_FALSE(Active("objRangePreview"));
 }
 
+TEST_F(BattleHintsTest, WithoutAPointerNoButtonIsRestedOnNotEvenOneAtTheCorner) {
+    engine::Button* b = player::FindButton("buBuy_rocket");
+    ASSERT_NE(b, nullptr);
+    const engine::Vector2 corner = engine::Canvas::ScreenToCanvas({0.f, 0.f});
+    const engine::Vector3 was = b->transform().position();
+    b->transform().position({corner.x, corner.y, was.z});
+    Run(BattleHints::kRestSeconds + 0.05f);
+    EXPECT_FALSE(Active("objTip")) << "headless play has no pointer resting at the origin";
+    engine::Input::MovePointer({0.f, 0.f});
+    Run(BattleHints::kRestSeconds + 0.05f);
+    EXPECT_TRUE(Active("objTip")) << "a real pointer there rests on the button";
+}
+
 TEST_F(BattleHintsTest, ASupportTipGivesItsEffectAndAPressPutsItAway) {
     PointAt("buSupport_freeze");
     Run(BattleHints::kRestSeconds + 0.05f);

@@ -32,6 +32,9 @@ public:
     static bool GetMouseButton(int32_t button);
     // Last known pointer position (pixels, bottom-left origin, z = 0).
     static Vector3 mousePosition();
+    // False until a pointer event has been applied since the last reset: a run without a mouse
+    // or finger has no pointer at all, not one resting at the corner.
+    static bool pointerPlaced();
 
     // For back ends and scripts: a press (`down`) or release at a screen position, and a move.
     static void PushPointer(bool down, Vector2 screenPos);

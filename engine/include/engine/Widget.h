@@ -29,6 +29,8 @@ public:
     virtual bool blocksRaycasts() const { return false; }
     // The nearest canvas on this object or an ancestor, or null.
     Canvas* canvas() const;
+    // The nearest canvas on `go` or an ancestor, or null.
+    static Canvas* CanvasAbove(const GameObject& go);
 
     // Widgets of active objects that are enabled, in no particular order.
     static const std::vector<Widget*>& all();
