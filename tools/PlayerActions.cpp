@@ -24,17 +24,6 @@
 namespace player {
 namespace {
 
-bool EndsWithPath(const engine::GameObject& go, const std::string& name) {
-    if (go.name() == name) return true;
-    // The object's own name must be the last part of `name`: checked before building a path.
-    const size_t slash = name.rfind('/');
-    if (slash == std::string::npos || name.compare(slash + 1, std::string::npos, go.name()) != 0) return false;
-    std::string path = go.Path();
-    if (path == name) return true;  // the whole path of a root's child, "Level_1/objRay"
-    return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
-           path[path.size() - name.size() - 1] == '/';
-}
-
 // What the screen shows of each kind the bots read.
 struct Screen {
     std::vector<engine::Button*> buttons;
@@ -115,7 +104,7 @@ const Screen& Seen() {
 
 engine::Button* FindButton(const std::string& name) {
     for (engine::Button* b : Seen().buttons)
-        if (EndsWithPath(b->gameObject(), name)) return b;
+        if (engine::PathMatches(b->gameObject(), name)) return b;
     return nullptr;
 }
 
@@ -132,7 +121,7 @@ void Tap(engine::Vector2 world) {
 
 std::optional<int32_t> ReadNumber(const std::string& textName) {
     for (engine::Text* t : Seen().texts) {
-        if (!EndsWithPath(t->gameObject(), textName)) continue;
+        if (!engine::PathMatches(t->gameObject(), textName)) continue;
         const std::string& s = t->text();
         size_t i = 0;
         bool neg = false;
@@ -222,7 +211,7 @@ bool UseSupport(TheEnumManager::SUPPORT support) {
     // The cool-down shows as the dark overlay; a tap on a darkened button does nothing.
     const std::string overlay = std::string("buSupport_") + TheEnumManager::Name(support) + "/imaBlack";
     for (engine::Image* im : Seen().images)
-        if (EndsWithPath(im->gameObject(), overlay) && im->fillAmount() > 0.f) return false;
+        if (engine::PathMatches(im->gameObject(), overlay) && im->fillAmount() > 0.f) return false;
     int32_t before = SupportStock(support);
     return Click(std::string("buSupport_") + TheEnumManager::Name(support)) && SupportStock(support) < before;
 }

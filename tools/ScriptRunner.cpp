@@ -20,6 +20,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "engine/World.h"
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
 #include "engine/Widget.h"
@@ -374,20 +375,9 @@ struct Failure {
     std::string message;
 };
 
-bool EndsWithPath(const engine::GameObject& go, const std::string& name) {
-    if (go.name() == name) return true;
-    // The object's own name must be the last part of `name`: checked before building a path.
-    const size_t slash = name.rfind('/');
-    if (slash == std::string::npos || name.compare(slash + 1, std::string::npos, go.name()) != 0) return false;
-    std::string path = go.Path();
-    if (path == name) return true;  // the whole path of a root's child, "Level_1/objRay"
-    return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
-           path[path.size() - name.size() - 1] == '/';
-}
-
 void CollectNamed(engine::GameObject& go, const std::string& name, std::vector<engine::GameObject*>& out) {
     if (go.pendingDestroy()) return;
-    if (EndsWithPath(go, name)) out.push_back(&go);
+    if (engine::PathMatches(go, name)) out.push_back(&go);
     for (engine::GameObject* ch : go.children()) CollectNamed(*ch, name, out);
 }
 
@@ -400,7 +390,7 @@ std::vector<engine::GameObject*> Named(const std::string& name) {
 
 void CollectButtons(engine::GameObject& go, const std::string& name, std::vector<engine::Button*>& out) {
     if (!go.activeInHierarchy() || go.pendingDestroy()) return;
-    if (auto* b = go.GetComponent<engine::Button>(); b && b->enabled() && EndsWithPath(go, name)) out.push_back(b);
+    if (auto* b = go.GetComponent<engine::Button>(); b && b->enabled() && engine::PathMatches(go, name)) out.push_back(b);
     for (engine::GameObject* ch : go.children()) CollectButtons(*ch, name, out);
 }
 

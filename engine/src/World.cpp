@@ -32,7 +32,6 @@ void DontDestroyOnLoad(GameObject* obj) {
     Runtime::Current().MarkSurvivor(*obj);
 }
 
-namespace {
 bool PathMatches(const GameObject& go, std::string_view path) {
     // Compare segment by segment from the end, so "Panel/Button" matches ".../Panel/Button".
     const GameObject* cur = &go;
@@ -46,6 +45,7 @@ bool PathMatches(const GameObject& go, std::string_view path) {
     }
 }
 
+namespace {
 GameObject* FindIn(GameObject& go, std::string_view path, bool includeInactive) {
     if (!includeInactive && !go.activeInHierarchy()) return nullptr;
     if (!go.pendingDestroy() && PathMatches(go, path)) return &go;

@@ -21,6 +21,9 @@ void Destroy(GameObject* obj);
 void DontDestroyOnLoad(GameObject* obj);
 // First active object whose path ends with `path` ("Canvas/Panel/Button" or just "Button").
 GameObject* FindObject(std::string_view path, bool includeInactive = false);
+// True when `path` names the object by its name or by the last parts of its path: "Panel/Button"
+// matches ".../Panel/Button".
+bool PathMatches(const GameObject& go, std::string_view path);
 GameObject* FindWithTag(std::string_view tag);
 
 // While a scope is open, objects are built without running their lifecycle; closing the
