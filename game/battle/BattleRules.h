@@ -25,7 +25,6 @@ inline constexpr int32_t kHomeDefenseDamage = 100000;
 inline constexpr float kFreezeFactor = 0.3f;
 // Foot soldiers released by a carrier land this close to it.
 inline constexpr float kSoldierDropRadius = 0.4f;
-inline constexpr int32_t kPoolStartSize = 10;
 inline constexpr int32_t kGroupStartSize = 10;
 
 // The larger of kMinStartingCoins and maxWave x coinPerWave.
