@@ -1,13 +1,13 @@
 #include "engine/Component.h"
 
 #include "engine/GameObject.h"
-#include "engine/Runtime.h"
+#include "Lifecycle.h"
 
 namespace engine {
 
 Transform& Component::transform() const { return m_gameObject->transform(); }
 
-void Component::enabled(bool value) { Runtime::Current().SetComponentEnabled(*this, value); }
+void Component::enabled(bool value) { Runtime::Lifecycle::SetComponentEnabled(*this, value); }
 
 bool Component::isActiveAndEnabled() const { return m_enabled && m_gameObject->activeInHierarchy(); }
 

@@ -1,6 +1,6 @@
 #include "engine/GameObject.h"
 
-#include "engine/Runtime.h"
+#include "Lifecycle.h"
 
 namespace engine {
 
@@ -10,13 +10,13 @@ GameObject::~GameObject() = default;
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
-    Runtime::Current().OnActiveChanged(*this);
+    Runtime::Lifecycle::ActiveChanged(*this);
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     m_components.push_back(std::move(c));
-    Runtime::Current().OnComponentAttached(*this, ref);
+    Runtime::Lifecycle::ComponentAttached(*this, ref);
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -42,7 +42,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
             m_transform.localScale(scale);
         }
     }
-    Runtime::Current().OnParentChanged(*this, old);
+    Runtime::Lifecycle::ParentChanged(*this, old);
 }
 
 void GameObject::SetAsLastSibling() {

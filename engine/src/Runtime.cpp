@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "Lifecycle.h"
 #include "Systems.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -12,6 +13,25 @@ namespace engine {
 namespace {
 constexpr double kTimeEpsilon = 1e-9;
 }
+
+struct Runtime::Slot {
+    std::unique_ptr<GameObject> obj;
+    uint32_t generation = 1;
+};
+struct Runtime::Scheduled {
+    Component* owner;
+    void* target;
+    MemberCall call;
+    double due;
+    double period;  // < 0: once
+    bool dead;
+};
+struct Runtime::RoutineSlot {
+    Routine::Handle handle;
+    Component* owner;
+    RoutineId id;
+    bool dead;
+};
 
 Runtime::Runtime() {
     m_updatables.reserve(1024);
@@ -37,7 +57,9 @@ Runtime& Runtime::Current() {
 void Runtime::Reset() {
     Runtime& rt = Current();
     ++rt.resetCount;
-    rt.DestroyAll();
+    std::vector<ObjectId> roots;
+    for (GameObject* go : rt.m_roots) roots.push_back(go->m_id);
+    Lifecycle::DestroyThenRelease(rt, roots);
     for (auto& r : rt.m_routines)
         if (r.handle) r.handle.destroy();
     rt.m_routines.clear();
@@ -230,48 +252,51 @@ void Runtime::EndBuild() {
         GameObject* go = Resolve(id);
         if (!go || go->m_activeInHierarchy || !go->m_activeSelf) continue;
         if (go->m_parent && !go->m_parent->m_activeInHierarchy) continue;
-        ActivateTree(*go, true);
+        Lifecycle::ActivateTree(*this, *go);
     }
 }
 
-void Runtime::OnComponentAttached(GameObject& go, Component& c) {
+// ---- lifecycle --------------------------------------------------------------------------
+
+void Runtime::Lifecycle::ComponentAttached(GameObject& go, Component& c) {
+    Runtime& rt = Current();
     c.m_gameObject = &go;
-    if (c.m_usesUpdate) m_updatables.push_back(&c);
+    if (c.m_usesUpdate) rt.m_updatables.push_back(&c);
     if (go.m_lifecycleDeferred || !go.m_activeInHierarchy) return;
     c.m_awoken = true;
     c.Awake();
-    if (c.m_enabled && go.m_activeInHierarchy && !c.m_destroyed) EnableComponent(c);
+    if (c.m_enabled && go.m_activeInHierarchy && !c.m_destroyed) EnableComponent(rt, c);
 }
 
-void Runtime::EnableComponent(Component& c) {
+void Runtime::Lifecycle::EnableComponent(Runtime& rt, Component& c) {
     if (c.m_enableCalled) return;
     c.m_enableCalled = true;
     c.OnEnable();
     if (!c.m_started && !c.m_startQueued) {
         c.m_startQueued = true;
-        m_startQueue.push_back(&c);
+        rt.m_startQueue.push_back(&c);
     }
 }
 
-void Runtime::DisableComponent(Component& c) {
+void Runtime::Lifecycle::DisableComponent(Component& c) {
     if (!c.m_enableCalled) return;
     c.m_enableCalled = false;
     c.OnDisable();
 }
 
-void Runtime::SetComponentEnabled(Component& c, bool value) {
+void Runtime::Lifecycle::SetComponentEnabled(Component& c, bool value) {
     if (c.m_enabled == value) return;
     c.m_enabled = value;
     GameObject& go = *c.m_gameObject;
     if (go.m_lifecycleDeferred || !c.m_awoken) return;
     if (value && go.m_activeInHierarchy)
-        EnableComponent(c);
+        EnableComponent(Current(), c);
     else if (!value)
         DisableComponent(c);
 }
 
-void Runtime::ActivateTree(GameObject& go, bool parentActive) {
-    if (!go.m_activeSelf || !parentActive || go.m_lifecycleDeferred) return;
+void Runtime::Lifecycle::ActivateTree(Runtime& rt, GameObject& go) {
+    if (!go.m_activeSelf || go.m_lifecycleDeferred) return;
     go.m_activeInHierarchy = true;
     for (size_t i = 0; i < go.m_components.size(); ++i) {
         if (!go.m_activeInHierarchy) return;  // a component deactivated its own object
@@ -281,40 +306,41 @@ void Runtime::ActivateTree(GameObject& go, bool parentActive) {
             c.m_awoken = true;
             c.Awake();
         }
-        if (c.m_enabled && go.m_activeInHierarchy) EnableComponent(c);
+        if (c.m_enabled && go.m_activeInHierarchy) EnableComponent(rt, c);
     }
     for (size_t i = 0; i < go.m_children.size(); ++i) {
         if (!go.m_activeInHierarchy) return;
-        ActivateTree(*go.m_children[i], true);
+        ActivateTree(rt, *go.m_children[i]);
     }
 }
 
-void Runtime::DeactivateTree(GameObject& go) {
+void Runtime::Lifecycle::DeactivateTree(Runtime& rt, GameObject& go) {
     if (!go.m_activeInHierarchy) return;
     go.m_activeInHierarchy = false;
     for (size_t i = 0; i < go.m_components.size(); ++i) {
         Component& c = *go.m_components[i];
         DisableComponent(c);
-        if (c.m_routineCount) StopRoutines(c);
+        if (c.m_routineCount) rt.StopRoutines(c);
     }
-    for (size_t i = 0; i < go.m_children.size(); ++i) DeactivateTree(*go.m_children[i]);
+    for (size_t i = 0; i < go.m_children.size(); ++i) DeactivateTree(rt, *go.m_children[i]);
 }
 
-void Runtime::OnActiveChanged(GameObject& go) {
+void Runtime::Lifecycle::ActiveChanged(GameObject& go) {
     if (go.m_lifecycleDeferred) return;
     bool parentActive = !go.m_parent || go.m_parent->m_activeInHierarchy;
     bool nowActive = go.m_activeSelf && parentActive;
     if (nowActive == go.m_activeInHierarchy) return;
     if (nowActive)
-        ActivateTree(go, true);
+        ActivateTree(Current(), go);
     else
-        DeactivateTree(go);
+        DeactivateTree(Current(), go);
 }
 
-void Runtime::OnParentChanged(GameObject& go, GameObject* oldParent) {
-    if (oldParent == nullptr && go.m_parent != nullptr) std::erase(m_roots, &go);
-    if (oldParent != nullptr && go.m_parent == nullptr) m_roots.push_back(&go);
-    OnActiveChanged(go);
+void Runtime::Lifecycle::ParentChanged(GameObject& go, GameObject* oldParent) {
+    Runtime& rt = Current();
+    if (oldParent == nullptr && go.m_parent != nullptr) std::erase(rt.m_roots, &go);
+    if (oldParent != nullptr && go.m_parent == nullptr) rt.m_roots.push_back(&go);
+    ActiveChanged(go);
 }
 
 void Runtime::Destroy(GameObject* obj) {
@@ -323,40 +349,56 @@ void Runtime::Destroy(GameObject* obj) {
     m_destroyQueue.push_back(obj->m_id);
 }
 
-void Runtime::DestroyTree(GameObject& go) {
+void Runtime::Lifecycle::DestroyTree(Runtime& rt, GameObject& go) {
     go.m_pendingDestroy = true;
-    DeactivateTree(go);
-    for (size_t i = 0; i < go.m_children.size(); ++i) DestroyTree(*go.m_children[i]);
+    DeactivateTree(rt, go);
+    for (size_t i = 0; i < go.m_children.size(); ++i) DestroyTree(rt, *go.m_children[i]);
     for (auto& c : go.m_components) {
         if (c->m_destroyed) continue;
         if (c->m_awoken) c->OnDestroy();
         c->m_destroyed = true;
-        m_componentsDestroyed = true;
-        if (c->m_scheduledCount) CancelScheduled(*c, nullptr);
-        if (c->m_routineCount) StopRoutines(*c);
+        rt.m_componentsDestroyed = true;
+        if (c->m_scheduledCount) rt.CancelScheduled(*c, nullptr);
+        if (c->m_routineCount) rt.StopRoutines(*c);
     }
 }
 
-void Runtime::ReleaseObject(GameObject& go) {
+void Runtime::Lifecycle::ReleaseObject(Runtime& rt, GameObject& go) {
     // Children are released first; each release unlinks the object from its parent.
-    while (!go.m_children.empty()) ReleaseObject(*go.m_children.back());
+    while (!go.m_children.empty()) ReleaseObject(rt, *go.m_children.back());
     if (go.m_parent)
         std::erase(go.m_parent->m_children, &go);
     else
-        std::erase(m_roots, &go);
+        std::erase(rt.m_roots, &go);
     ObjectId id = go.m_id;
-    Slot& slot = m_slots[id.index];
+    Slot& slot = rt.m_slots[id.index];
     slot.obj.reset();
     if (++slot.generation == 0) slot.generation = 1;
-    m_freeSlots.push_back(id.index);
-    --m_liveObjects;
+    rt.m_freeSlots.push_back(id.index);
+    --rt.m_liveObjects;
 }
 
-void Runtime::CompactLists() {
-    if (!m_componentsDestroyed) return;
-    std::erase_if(m_updatables, [](Component* c) { return c->m_destroyed; });
-    std::erase_if(m_startQueue, [](Component* c) { return c->m_destroyed; });
-    m_componentsDestroyed = false;
+void Runtime::Lifecycle::CompactLists(Runtime& rt) {
+    if (!rt.m_componentsDestroyed) return;
+    std::erase_if(rt.m_updatables, [](Component* c) { return c->m_destroyed; });
+    std::erase_if(rt.m_startQueue, [](Component* c) { return c->m_destroyed; });
+    rt.m_componentsDestroyed = false;
+}
+
+void Runtime::Lifecycle::DestroyTrees(Runtime& rt, std::span<const ObjectId> ids) {
+    for (ObjectId id : ids)
+        if (GameObject* go = rt.Resolve(id)) DestroyTree(rt, *go);
+}
+
+void Runtime::Lifecycle::ReleaseTrees(Runtime& rt, std::span<const ObjectId> ids) {
+    CompactLists(rt);
+    for (ObjectId id : ids)
+        if (GameObject* go = rt.Resolve(id)) ReleaseObject(rt, *go);
+}
+
+void Runtime::Lifecycle::DestroyThenRelease(Runtime& rt, std::span<const ObjectId> ids) {
+    DestroyTrees(rt, ids);
+    ReleaseTrees(rt, ids);
 }
 
 void Runtime::FlushDestroyed() {
@@ -365,35 +407,16 @@ void Runtime::FlushDestroyed() {
     while (!m_destroyQueue.empty()) {
         std::vector<ObjectId> batch;
         batch.swap(m_destroyQueue);
-        for (ObjectId id : batch) {
-            GameObject* go = Resolve(id);
-            if (!go) continue;
-            doomed.push_back(id);
-            DestroyTree(*go);  // OnDestroy may destroy more: they join the next batch
-        }
+        Lifecycle::DestroyTrees(*this, batch);  // OnDestroy may destroy more: they join the next batch
+        doomed.insert(doomed.end(), batch.begin(), batch.end());
     }
-    CompactLists();
-    for (ObjectId id : doomed)
-        if (GameObject* go = Resolve(id)) ReleaseObject(*go);
+    Lifecycle::ReleaseTrees(*this, doomed);
 }
 
 void Runtime::DestroyImmediate(GameObject* obj) {
     if (!obj) return;
-    ObjectId id = obj->m_id;
-    DestroyTree(*obj);
-    CompactLists();
-    if (GameObject* go = Resolve(id)) ReleaseObject(*go);
-}
-
-void Runtime::DestroyAll() {
-    std::vector<ObjectId> ids;
-    for (GameObject* go : m_roots) ids.push_back(go->m_id);
-    for (ObjectId id : ids)
-        if (GameObject* go = Resolve(id)) DestroyTree(*go);
-    CompactLists();
-    for (ObjectId id : ids)
-        if (GameObject* go = Resolve(id)) ReleaseObject(*go);
-    m_destroyQueue.clear();
+    const ObjectId id = obj->m_id;
+    Lifecycle::DestroyThenRelease(*this, {&id, 1});
 }
 
 // ---- scheduled calls --------------------------------------------------------------------
@@ -492,11 +515,7 @@ void Runtime::LoadSceneNow(const std::string& name) {
     std::vector<ObjectId> doomed;
     for (GameObject* go : m_roots)
         if (!go->m_dontDestroyOnLoad) doomed.push_back(go->m_id);
-    for (ObjectId id : doomed)
-        if (GameObject* go = Resolve(id)) DestroyTree(*go);
-    CompactLists();
-    for (ObjectId id : doomed)
-        if (GameObject* go = Resolve(id)) ReleaseObject(*go);
+    Lifecycle::DestroyThenRelease(*this, doomed);
     m_activeScene = name;
     BeginBuild();
     (*builder)();

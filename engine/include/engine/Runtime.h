@@ -73,12 +73,6 @@ public:
     void EndBuild();
     bool building() const { return m_buildDepth > 0; }
 
-    // lifecycle plumbing used by GameObject and Component
-    void OnComponentAttached(GameObject& go, Component& c);
-    void OnActiveChanged(GameObject& go);
-    void OnParentChanged(GameObject& go, GameObject* oldParent);
-    void SetComponentEnabled(Component& c, bool value);
-
     // scheduled calls
     void Schedule(Component& owner, void* target, const MemberCall& call, float delay, float period);
     void CancelScheduled(Component& owner, const MemberCall* call);
@@ -98,43 +92,23 @@ public:
 
     void AddSystem(const System& s) { m_systems.push_back(s); }
 
+    // Awake/OnEnable/OnDisable/OnDestroy as objects and components come, change and go: the
+    // calls GameObject and Component make, defined in engine/src/Lifecycle.h.
+    struct Lifecycle;
+
 private:
     Runtime();
     ~Runtime();
-    struct Slot {
-        std::unique_ptr<GameObject> obj;
-        uint32_t generation = 1;
-    };
-    struct Scheduled {
-        Component* owner;
-        void* target;
-        MemberCall call;
-        double due;
-        double period;  // < 0: once
-        bool dead;
-    };
-    struct RoutineSlot {
-        Routine::Handle handle;
-        Component* owner;
-        RoutineId id;
-        bool dead;
-    };
+    struct Slot;
+    struct Scheduled;
+    struct RoutineSlot;
 
     void RunSystems(SystemPhase phase);
-    void WakeTree(GameObject& go);
-    void ActivateTree(GameObject& go, bool parentActive);
-    void DeactivateTree(GameObject& go);
-    void EnableComponent(Component& c);
-    void DisableComponent(Component& c);
     void RunStarts();
     void RunUpdates();
     void RunScheduled();
     void RunRoutines();
     void FlushDestroyed();
-    void DestroyTree(GameObject& go);
-    void ReleaseObject(GameObject& go);
-    void CompactLists();
-    void DestroyAll();
 
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_freeSlots;
