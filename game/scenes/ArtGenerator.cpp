@@ -1,8 +1,8 @@
 #include "game/scenes/ArtGenerator.h"
 
+#include "engine/Jobs.h"
 #include "engine/Resources.h"
 #include "game/scenes/AssetCatalogue.h"
-#include "game/scenes/Parallel.h"
 #include "game/scenes/art/Canvas2D.h"
 
 namespace scenes {
@@ -17,7 +17,7 @@ void GenerateArt() {
     const std::vector<SpriteEntry>& entries = SpriteCatalogue();
     std::vector<std::vector<uint8_t>> pixels(entries.size());
     // The big backgrounds dominate the cost, so the work is spread over a few threads.
-    ParallelFor(entries.size(), WorkerCount(8),
+    engine::ParallelFor(entries.size(), engine::JobPool::Cores(8),
                 [&](size_t i) { pixels[i] = DrawSprite(entries[i].path, entries[i].width, entries[i].height); });
     for (size_t i = 0; i < entries.size(); ++i) {
         engine::Sprite sprite;

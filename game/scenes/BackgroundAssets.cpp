@@ -1,14 +1,12 @@
 #include "game/scenes/BackgroundAssets.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "engine/Audio.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "game/scenes/ArtGenerator.h"
-#include "game/scenes/Parallel.h"
 #include "game/scenes/SoundGenerator.h"
 
 namespace scenes {
@@ -31,7 +29,7 @@ void DrawSmallNow(const std::vector<SpriteEntry>& entries) {
     for (size_t i = 0; i < entries.size(); ++i)
         if (!Big(entries[i])) small.push_back(i);
     std::vector<std::vector<uint8_t>> pixels(small.size());
-    ParallelFor(small.size(), WorkerCount(8), [&](size_t k) {
+    engine::ParallelFor(small.size(), engine::JobPool::Cores(8), [&](size_t k) {
         const SpriteEntry& e = entries[small[k]];
         pixels[k] = DrawSprite(e.path, e.width, e.height);
     });
@@ -58,26 +56,19 @@ BackgroundAssets::BackgroundAssets() {
     for (const SpriteEntry& s : sprites)
         if (Big(s)) m_tasks.push_back({s.path, s.width, s.height, 0.f});
     m_tasks.insert(m_tasks.end(), tracks.rbegin(), tracks.rend());
-    // A few workers: each holds a big buffer while it draws, and the game needs a core too.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned workers = std::clamp(cores - 1, 1u, 3u);
-    for (unsigned w = 0; w < workers; ++w)
-        if (!TryStartThread(m_workers, [this] { Work(); })) break;
+    for (size_t i = 0; i < m_tasks.size(); ++i)
+        m_pool.Submit([this, i] {
+            Result r = Make(i);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_ready.push_back(std::move(r));
+        });
     DrawSmallNow(sprites);
 }
 
-BackgroundAssets::~BackgroundAssets() {
-    m_next = m_tasks.size();  // workers stop after their current task
-    for (auto& t : m_workers) t.join();
-}
+BackgroundAssets::~BackgroundAssets() = default;  // the pool goes first: see m_pool
 
-void BackgroundAssets::Work() {
-    for (size_t i; (i = m_next.fetch_add(1)) < m_tasks.size();) {
-        Result r = Make(i);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_ready.push_back(std::move(r));
-    }
-}
+// A few workers: each holds a big buffer while it draws, and the game needs a core too.
+unsigned BackgroundAssets::Workers() { return std::clamp(engine::JobPool::Cores(4) - 1, 1u, 3u); }
 
 BackgroundAssets::Result BackgroundAssets::Make(size_t task) {
     const Task& t = m_tasks[task];
@@ -117,22 +108,12 @@ bool BackgroundAssets::Install() {
 }
 
 void BackgroundAssets::Pump() {
-    if (m_workers.empty()) {
-        // No thread to wait for: tasks run here until the slice is spent (at least one).
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kInlineSlice);
-        for (size_t i; std::chrono::steady_clock::now() < until && (i = m_next.fetch_add(1)) < m_tasks.size();) {
-            Result r = Make(i);
-            Register(r);
-            ++m_installed;
-        }
-    }
+    if (m_pool.threads() == 0) m_pool.RunFor(kInlineSlice);  // no thread to wait for: a slice here
     if (!Install() && engine::SceneManager::ActiveSceneName() != "Slash") Finish();
 }
 
 void BackgroundAssets::Finish() {
-    for (auto& t : m_workers) t.join();
-    m_workers.clear();
-    Work();  // what no worker took, when none could start
+    m_pool.Wait();
     Install();
 }
 

@@ -7,14 +7,13 @@
 // and such a clip no samples (the sound device starts a track once its samples are there).
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "engine/Jobs.h"
 #include "game/scenes/AssetCatalogue.h"
 
 namespace scenes {
@@ -29,7 +28,7 @@ public:
     static constexpr double kInlineSlice = 0.008;
 
     BackgroundAssets();
-    // Waits for the workers; what they made and nobody installed is dropped.
+    // Waits for the tasks under way; what was made and nobody installed is dropped.
     ~BackgroundAssets();
     BackgroundAssets(const BackgroundAssets&) = delete;
     BackgroundAssets& operator=(const BackgroundAssets&) = delete;
@@ -55,17 +54,18 @@ private:
         std::vector<int16_t> samples;
     };
 
-    void Work();
+    static unsigned Workers();
     Result Make(size_t task);
     void Register(Result& r);
 
     std::vector<Task> m_tasks;
-    std::atomic<size_t> m_next{0};
     std::mutex m_longClip;
     std::mutex m_mutex;
     std::vector<Result> m_ready;  // guarded by m_mutex
     size_t m_installed = 0;
-    std::vector<std::thread> m_workers;
+    // Last, so it is destroyed first: tasks not started are dropped, the running ones finish
+    // while everything they use is still there.
+    engine::JobPool m_pool{{.workers = Workers()}};
 };
 
 }  // namespace scenes

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/Audio.h"
+#include "engine/Jobs.h"
 #include "engine/Resources.h"
 #include "game/scenes/AssetCatalogue.h"
-#include "game/scenes/Parallel.h"
 #include "game/scenes/sound/Synth.h"
 
 namespace scenes {
@@ -38,7 +38,7 @@ void GenerateSounds() {
     std::vector<size_t> order(entries.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries[a].length > entries[b].length; });
-    ParallelFor(order.size(), WorkerCount(8), [&](size_t k) {
+    engine::ParallelFor(order.size(), engine::JobPool::Cores(8), [&](size_t k) {
         samples[order[k]] = SynthesiseClip(entries[order[k]].path, entries[order[k]].length);
     });
     for (size_t i = 0; i < entries.size(); ++i) {
