@@ -18,7 +18,7 @@ VistraAds::PlacementIds VistraAds::PlacementIdsFor(TheEnumManager::PLATFORM plat
 
 void VistraAds::Init(const InfoGame& info) {
     strVistraID = info.strVistraAdsId;
-    pa::Initialize(strVistraID, false, this);
+    pa::Initialize({.gameId = strVistraID, .listener = this});
     Log::Info("VistraAd: strVistraID " + strVistraID);
     StartLoading(1.f);
 }

@@ -260,7 +260,7 @@ TEST_F(AdSdkTest, BannerShowsOnceLoadedAndHidesOnRequest) {
 
 TEST_F(AdSdkTest, PlacementNetworkLoadsShowsAndReportsCompletion) {
     RecordingListener l;
-    pa::Initialize("game-1", false, &l);
+    pa::Initialize({.gameId = "game-1", .listener = &l});
     pa::Load("Android_Rewarded", &l);  // before initialisation completes: waits for it
     pa::Show("Android_Rewarded", &l);  // not loaded yet
     EXPECT_TRUE(l.calls.empty());
@@ -289,14 +289,14 @@ TEST_F(AdSdkTest, PlacementNetworkLoadsShowsAndReportsCompletion) {
 
 TEST_F(AdSdkTest, PlacementFailuresAndForgottenListeners) {
     RecordingListener l;
-    pa::Initialize("", false, &l);
+    pa::Initialize({.gameId = "", .listener = &l});
     pa::Load("Android_Interstitial", &l);
     Run(0.1f);
     EXPECT_EQ(l.calls, (std::vector<std::string>{"init-failed", "load-failed Android_Interstitial 1"}));
 
     pa::Configure({0.2f, 0.f, 1});
     RecordingListener gone;
-    pa::Initialize("game-1", false, &gone);
+    pa::Initialize({.gameId = "game-1", .listener = &gone});
     pa::Load("Android_Interstitial", &gone);
     pa::Forget(&gone);
     Run(1.f);

@@ -213,8 +213,13 @@ public:
 void Configure(const AdNetworkSettings& settings);
 const AdNetworkSettings& Settings();
 
-// An empty game id fails. Loads requested before initialisation completes wait for it.
-void Initialize(const std::string& gameId, bool testMode, Listener* listener);
+struct InitOptions {
+    std::string gameId;  // an empty one fails
+    bool testMode = false;  // the stand-in serves the same ads either way
+    Listener* listener = nullptr;
+};
+// Loads requested before initialisation completes wait for it.
+void Initialize(const InitOptions& options);
 bool IsInitialized();
 // A loaded placement stays loaded until it is shown.
 void Load(const std::string& placementId, Listener* listener);
