@@ -159,7 +159,7 @@ int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& o
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     headless::Install();
     sdl::SdlWindow window;
-    if (!window.Open({"Bulwark", w, h, true, false, true})) {
+    if (!window.Open({.width = w, .height = h, .hidden = true, .vsync = false, .softwareRenderer = true})) {
         std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
         return 1;
     }
@@ -206,7 +206,7 @@ int RunWindowScriptCommand(const std::string& file, uint32_t seed, int32_t width
     // only drawing and the pointer go through the window.
     headless::Install();
     sdl::SdlWindow window;
-    if (!window.Open({"Bulwark", width, height, false, false, true})) {
+    if (!window.Open({.width = width, .height = height, .vsync = false, .softwareRenderer = true})) {
         std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
         return 1;
     }

@@ -79,7 +79,7 @@ void OpenLikeTheGame(sdl::SdlAudioDevice& audio, sdl::SdlWindow& window) {
     sdl::KeepLargeBuffersMapped();
     audio.Open();
     engine::Audio::SetDevice(&audio);
-    if (!window.Open({"Bulwark", 1280, 720, false, false, true}))
+    if (!window.Open({.width = 1280, .height = 720, .vsync = false, .softwareRenderer = true}))
         throw std::runtime_error("cannot open a window: " + window.error());
 }
 

@@ -32,16 +32,16 @@ bool HeadlessAudioDevice::Sounding(const Channel& c) const {
     return c.clip && (c.loop || Now() - c.startedAt < c.clip->length);
 }
 
-void HeadlessAudioDevice::Play(AudioSourceId source, const AudioClip& clip, bool loop, float volume, bool mute) {
+void HeadlessAudioDevice::Play(AudioSourceId source, const AudioClip& clip, const engine::PlayOptions& play) {
     Channel& ch = ChannelOf(source);
     ch.clip = &clip;
-    ch.loop = loop;
+    ch.loop = play.loop;
     ch.startedAt = Now();
-    ch.volume = volume;
-    ch.mute = mute;
+    ch.volume = play.volume;
+    ch.mute = play.mute;
     Counts& n = CountsOf(clip.name);
     ++n.plays;
-    if (Audible(mute, volume)) ++n.audiblePlays;
+    if (Audible(play.mute, play.volume)) ++n.audiblePlays;
 }
 
 void HeadlessAudioDevice::Stop(AudioSourceId source) {
@@ -49,12 +49,12 @@ void HeadlessAudioDevice::Stop(AudioSourceId source) {
     if (it != m_channels.end()) it->second.clip = nullptr;
 }
 
-void HeadlessAudioDevice::PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume, bool mute) {
+void HeadlessAudioDevice::PlayOneShot(AudioSourceId source, const AudioClip& clip, const engine::PlayOptions& play) {
     (void)source;
     Counts& n = CountsOf(clip.name);
     ++n.oneShots;
     ++m_totalOneShots;
-    if (Audible(mute, volume)) {
+    if (Audible(play.mute, play.volume)) {
         ++n.audibleOneShots;
         ++m_totalAudibleOneShots;
     }

@@ -213,19 +213,19 @@ void SdlAudioDevice::StopMusic() {
     m_musicData = nullptr;
 }
 
-void SdlAudioDevice::Play(AudioSourceId source, const AudioClip& clip, bool loop, float volume, bool mute) {
-    m_sources[source] = {volume, mute};
+void SdlAudioDevice::Play(AudioSourceId source, const AudioClip& clip, const engine::PlayOptions& play) {
+    m_sources[source] = {play.volume, play.mute};
     if (!m_open) return;
     for (int32_t ch = 0; ch < kChannels; ++ch) {
         const ChannelUse& use = m_channels[static_cast<size_t>(ch)];
         if (use.own && use.source == source && Mix_Playing(ch)) Mix_HaltChannel(ch);
     }
-    if (loop && clip.name.rfind("Music/", 0) == 0) {
+    if (play.loop && clip.name.rfind("Music/", 0) == 0) {
         StartMusic(source, clip);
         return;
     }
     if (m_musicSource == source) StopMusic();
-    PlayOn(source, clip, loop ? -1 : 0, 1.f, true);
+    PlayOn(source, clip, play.loop ? -1 : 0, 1.f, true);
 }
 
 void SdlAudioDevice::Stop(AudioSourceId source) {
@@ -235,9 +235,10 @@ void SdlAudioDevice::Stop(AudioSourceId source) {
     if (m_musicSource == source) StopMusic();
 }
 
-void SdlAudioDevice::PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume, bool mute) {
+void SdlAudioDevice::PlayOneShot(AudioSourceId source, const AudioClip& clip, const engine::PlayOptions& play) {
     SourceState& s = m_sources[source];
-    s.mute = mute;
+    s.mute = play.mute;
+    const float volume = play.volume;
     if (!m_open) return;
     // The engine passes the source's volume times the one-shot's scale; keep the scale so a
     // later volume change of the source applies to this sound too.

@@ -36,11 +36,9 @@ public:
     // The driver that plays, e.g. "pulseaudio" or "dummy"; empty while silent.
     const std::string& driver() const { return m_driver; }
 
-    void Play(engine::AudioSourceId source, const engine::AudioClip& clip, bool loop, float volume,
-              bool mute) override;
+    void Play(engine::AudioSourceId source, const engine::AudioClip& clip, const engine::PlayOptions& play) override;
     void Stop(engine::AudioSourceId source) override;
-    void PlayOneShot(engine::AudioSourceId source, const engine::AudioClip& clip, float volume,
-                     bool mute) override;
+    void PlayOneShot(engine::AudioSourceId source, const engine::AudioClip& clip, const engine::PlayOptions& play) override;
     void SetMute(engine::AudioSourceId source, bool mute) override;
     void SetVolume(engine::AudioSourceId source, float volume) override;
     void Release(engine::AudioSourceId source) override;

@@ -9,9 +9,9 @@ namespace {
 
 class SilentDevice final : public IAudioDevice {
 public:
-    void Play(AudioSourceId, const AudioClip&, bool, float, bool) override {}
+    void Play(AudioSourceId, const AudioClip&, const PlayOptions&) override {}
     void Stop(AudioSourceId) override {}
-    void PlayOneShot(AudioSourceId, const AudioClip&, float, bool) override {}
+    void PlayOneShot(AudioSourceId, const AudioClip&, const PlayOptions&) override {}
     void SetMute(AudioSourceId, bool) override {}
     void SetVolume(AudioSourceId, float) override {}
     void Release(AudioSourceId) override {}

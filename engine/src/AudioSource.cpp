@@ -26,7 +26,7 @@ void AudioSource::Play() {
     if (!clip || !isActiveAndEnabled()) return;
     m_playing = true;
     m_startedAt = Runtime::Current().unscaledTime;
-    Audio::device().Play(m_id, *clip, loop, m_volume, m_mute);
+    Audio::device().Play(m_id, *clip, {.volume = m_volume, .mute = m_mute, .loop = loop});
 }
 
 void AudioSource::Stop() {
@@ -41,7 +41,7 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
-    Audio::device().PlayOneShot(m_id, *oneShot, m_volume * std::max(volumeScale, 0.f), m_mute);
+    Audio::device().PlayOneShot(m_id, *oneShot, {.volume = m_volume * std::max(volumeScale, 0.f), .mute = m_mute});
 }
 
 void AudioSource::OnEnable() {

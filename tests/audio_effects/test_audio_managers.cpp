@@ -43,11 +43,11 @@ public:
     std::vector<std::string> oneShots;  // clips played on top
     int32_t stops = 0;
 
-    void Play(engine::AudioSourceId, const engine::AudioClip& clip, bool, float, bool) override {
+    void Play(engine::AudioSourceId, const engine::AudioClip& clip, const engine::PlayOptions&) override {
         played.push_back(clip.name);
     }
     void Stop(engine::AudioSourceId) override { ++stops; }
-    void PlayOneShot(engine::AudioSourceId, const engine::AudioClip& clip, float, bool) override {
+    void PlayOneShot(engine::AudioSourceId, const engine::AudioClip& clip, const engine::PlayOptions&) override {
         oneShots.push_back(clip.name);
     }
     void SetMute(engine::AudioSourceId, bool) override {}

@@ -91,7 +91,7 @@ TEST(SdlAudio, ATrackAskedForBeforeItsSamplesStartsOnceTheyAreThere) {
     engine::AudioClip empty;
     empty.length = 1.f;
     const engine::AudioClip* clip = engine::Resources::RegisterAudioClip("Music/Late", empty);
-    device.Play(7, *clip, true, 1.f, false);
+    device.Play(7, *clip, {.loop = true});
     device.Update(0.f);
     EXPECT_EQ(device.TimesPlayed("Music/Late"), 0);
 

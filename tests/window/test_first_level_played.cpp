@@ -48,7 +48,7 @@ protected:
 
     void SetUp() override {
         if (!g_skipReason.empty()) GTEST_SKIP() << "window tests skipped: " << g_skipReason;
-        if (!m_window.Open({"Bulwark test", 1280, 720, false, false, true}))
+        if (!m_window.Open({.title = "Bulwark test", .width = 1280, .height = 720, .vsync = false, .softwareRenderer = true}))
             GTEST_SKIP() << "window tests skipped: " << m_window.error();
         ASSERT_TRUE(m_audio.Open()) << "the mixer did not open";
         engine::Audio::SetDevice(&m_audio);

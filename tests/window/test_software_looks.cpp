@@ -195,7 +195,7 @@ class KeptFrontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (!m_window.Open({"Bulwark test", 960, 540, true, false, true}))
+        if (!m_window.Open({.title = "Bulwark test", .width = 960, .height = 540, .hidden = true, .vsync = false, .softwareRenderer = true}))
             GTEST_SKIP() << "no software window: " << m_window.error();
         std::random_device rd;
         m_data = fs::temp_directory_path() / ("bulwark-front-" + std::to_string(rd()));

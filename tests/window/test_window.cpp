@@ -147,7 +147,7 @@ protected:
 
     void SetUp() override {
         if (!g_skipReason.empty()) GTEST_SKIP() << "window tests skipped: " << g_skipReason;
-        if (!m_window.Open({"Bulwark test", 1280, 800, false, false, true}))
+        if (!m_window.Open({.title = "Bulwark test", .width = 1280, .height = 800, .vsync = false, .softwareRenderer = true}))
             GTEST_SKIP() << "window tests skipped: " << m_window.error();
         std::random_device rd;
         m_data = fs::temp_directory_path() / ("bulwark-window-" + std::to_string(rd()));

@@ -22,17 +22,24 @@ struct AudioClip {
 
 using AudioSourceId = uint32_t;
 
+// How a clip is started. A muted clip keeps its volume, so unmuting brings it back at once.
+struct PlayOptions {
+    float volume = 1.f;  // 0..1
+    bool mute = false;
+    bool loop = false;   // one-shots never loop
+};
+
 // What an audio source asks of the sound system. Volumes are 0..1; a muted source keeps its
 // volume. Muting or changing the volume of a source applies to its one-shots still sounding.
 class IAudioDevice {
 public:
     virtual ~IAudioDevice() = default;
     // Starts `clip` on the source's channel, replacing what the channel played.
-    virtual void Play(AudioSourceId source, const AudioClip& clip, bool loop, float volume, bool mute) = 0;
+    virtual void Play(AudioSourceId source, const AudioClip& clip, const PlayOptions& play) = 0;
     // Stops the channel and the source's one-shots.
     virtual void Stop(AudioSourceId source) = 0;
     // Plays `clip` once on top of whatever the source already plays.
-    virtual void PlayOneShot(AudioSourceId source, const AudioClip& clip, float volume, bool mute) = 0;
+    virtual void PlayOneShot(AudioSourceId source, const AudioClip& clip, const PlayOptions& play) = 0;
     virtual void SetMute(AudioSourceId source, bool mute) = 0;
     virtual void SetVolume(AudioSourceId source, float volume) = 0;
     // The source is gone for good.
