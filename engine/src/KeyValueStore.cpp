@@ -521,6 +521,7 @@ bool KeyValueStore::Open(const fs::path& path) {
         std::string error;
         std::optional<fs::path> aside;
         const bool damaged = kind != Kind::Missing;
+        repaired_ = damaged;
         if (damaged) aside = KeepAside(where, kind);
         if (damaged && !aside) {
             error = "cannot keep a copy of it beside";
@@ -544,7 +545,7 @@ bool KeyValueStore::Open(const fs::path& path) {
     }
     // What could be read is played with even when nothing can be saved.
     values_ = std::move(snap.values);
-    startedEmpty_ = values_.empty();
+    repaired_ = repaired_ && !values_.empty();
     if (!db_) return false;
     file_ = file;
     syncer_ = std::make_unique<Syncer>(where, db_);
@@ -560,7 +561,7 @@ void KeyValueStore::Close() {
     values_.clear();
     dirty_.clear();
     deleteAll_ = false;
-    startedEmpty_ = true;
+    repaired_ = false;
     failing_ = false;
 }
 

@@ -66,10 +66,10 @@ void TheDataManager::TIME_SCALE(float value) {
 
 void TheDataManager::Init() {
     if (!FIRST_TIME_TO_PLAY()) return;
-    // A store that already held keys lost only its "FirstTime" row (the store reports such a
-    // repair): the defaults would overwrite the gems and stocks that were read, so they are
-    // for a fresh store only.
-    if (!Store().HasKey("FirstTime") && !Store().StartedEmpty()) {
+    // A repaired store may have lost only its "FirstTime" row: the defaults would overwrite the
+    // gems and stocks that were read. A sound store without the row is a first run, also one
+    // cut short after other keys (the sound setting) were stored.
+    if (!Store().HasKey("FirstTime") && Store().Repaired()) {
         SaveInt("FirstTime", 1);
         return;
     }

@@ -293,6 +293,24 @@ TEST_F(DamagedDataTest, ALinkInPlaceOfALogOfTheStoreIsRemovedAndNothingIsWritten
     }
 }
 
+// A first start stopped before it stored its defaults leaves a sound store holding only the
+// sound setting; the next start is still a first run and pays the first-run gems and stocks.
+TEST_F(DamagedDataTest, AFirstStartCutShortBeforeItsDefaultsStillGetsThemNextTime) {
+    {
+        engine::KeyValueStore& store = engine::KeyValueStore::Instance();
+        ASSERT_TRUE(store.Open(Store()));
+        store.SetString("Sound", "on");
+        ASSERT_TRUE(store.Save());
+        store.Close();
+    }
+    BootToWorldSelection();
+    const ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
+    EXPECT_EQ(player.iGem(), 180);
+    EXPECT_EQ(player.iSupport_Freeze(), 2);
+    EXPECT_EQ(engine::KeyValueStore::Instance().GetInt("FirstTime"), 1);
+    EXPECT_EQ(LinesContaining("damaged"), 0);
+}
+
 // A row that cannot be read (a malformed "FirstTime" among them) costs only itself: every
 // readable key is kept, the first-run defaults stay away, and the store is kept beside first.
 TEST_F(DamagedDataTest, StoreRowsThatCannotBeReadCostOnlyThemselvesAndTheStoreIsKeptBesideFirst) {

@@ -39,9 +39,9 @@ public:
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     const std::filesystem::path& File() const { return file_; }
-    // True when the store held no key when it was opened (a new store, one emptied by
-    // DeleteAll, or one from which nothing could be read), and while it lives in memory.
-    bool StartedEmpty() const { return startedEmpty_; }
+    // True when the store opened was damaged and at least one of its keys was carried over into
+    // its replacement: a key missing from it may have been lost, not never written.
+    bool Repaired() const { return repaired_; }
 
     // A key holding the other kind reads as the default, as a missing key does.
     int32_t GetInt(const std::string& key, int32_t def = 0) const;
@@ -92,7 +92,7 @@ private:
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;  // keys set or deleted since the last Save
     bool deleteAll_ = false;       // a DeleteAll waits for the next Save
-    bool startedEmpty_ = true;
+    bool repaired_ = false;
     bool failing_ = false;         // the last Save failed and said so
 };
 
