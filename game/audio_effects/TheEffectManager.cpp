@@ -23,5 +23,5 @@ void TheEffectManager::OnDestroy() {
 void TheEffectManager::PlayFirework() {
     for (engine::ParticleEffect* effect : ListParticleSysytem)
         if (effect) effect->Play();
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::sfxFirework);
+    PlaySfx(TheSoundManager::SOUND::sfxFirework);
 }

@@ -50,6 +50,10 @@ void TheSoundManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+void PlaySfx(TheSoundManager::SOUND sound) {
+    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
+}
+
 void TheSoundManager::PlaySound(SOUND sound) {
     if (!Instance || !m_audioSource) return;
     auto index = static_cast<size_t>(sound);

@@ -62,3 +62,7 @@ private:
     engine::Routine IePlaySound(SOUND sound, float time);
     std::array<Connection, 2> m_connections;  // made in OnEnable, dropped in OnDisable
 };
+
+// Plays an effect through the sound manager. A scene without one is legal (tests that build part
+// of a scene, the headless tools), so the sound is then quietly skipped.
+void PlaySfx(TheSoundManager::SOUND sound);

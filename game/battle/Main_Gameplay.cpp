@@ -29,9 +29,6 @@
 Main_Gameplay* Main_Gameplay::Instance = nullptr;
 
 namespace {
-void PlaySound(TheSoundManager::SOUND s) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(s);
-}
 void HideRangeCircles() {
     if (ObjectPolling::Instance) ObjectPolling::Instance->GetPool(TheEnumManager::POOL::circle_distance_of_player).Hide();
 }
@@ -96,7 +93,7 @@ void Main_Gameplay::HandleTouch(engine::Vector2 worldPoint) {
 void Main_Gameplay::ClickPlayerPos(ThePlayerPos* spot) {
     bTouchedNothing = false;
     _thePlayerPos = spot;
-    PlaySound(TheSoundManager::SOUND::touch_player_pos);
+    PlaySfx(TheSoundManager::SOUND::touch_player_pos);
     if (TRACK_BUTTON_BUILDING_PLAYER) TRACK_BUTTON_BUILDING_PLAYER->Active(true);
     if (TRACK_PROPERTIES_OF_PLAYER) TRACK_PROPERTIES_OF_PLAYER->Active(false);
     if (m_objCircle) {
@@ -111,7 +108,7 @@ void Main_Gameplay::ClickPlayerPos(ThePlayerPos* spot) {
 void Main_Gameplay::ClickedPlayer(ThePlayer* defender) {
     _theplayer = defender;
     bTouchedNothing = false;
-    PlaySound(TheSoundManager::SOUND::touch_player_pos);
+    PlaySfx(TheSoundManager::SOUND::touch_player_pos);
     if (TRACK_BUTTON_BUILDING_PLAYER) TRACK_BUTTON_BUILDING_PLAYER->Active(false);
     if (TRACK_PROPERTIES_OF_PLAYER) TRACK_PROPERTIES_OF_PLAYER->Init(defender);
     if (m_objCircle) {
@@ -159,7 +156,7 @@ void Main_Gameplay::ShowWaveBoard(int32_t wave, bool isLasWave) { StartCoroutine
 
 engine::Routine Main_Gameplay::IeShowWaveBoard(int32_t wave, bool isLasWave) {
     co_await engine::WaitForSeconds(1.f);
-    PlaySound(TheSoundManager::SOUND::ui_show_popup);
+    PlaySfx(TheSoundManager::SOUND::ui_show_popup);
     if (!m_objBoardWave) co_return;
     m_objBoardWave->SetActive(true);
     if (auto* text = m_objBoardWave->GetComponentInChildren<engine::Text>(true))

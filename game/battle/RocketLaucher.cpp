@@ -18,5 +18,5 @@ void RocketLaucher::Shot() {
     thisRocket->SetupTarget(enemy);
     thisRocket->gameObject().SetActive(true);
     if (m_objBeamBullet) m_objBeamBullet->SetActive(true);
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::rocket_shot);
+    PlaySfx(TheSoundManager::SOUND::rocket_shot);
 }

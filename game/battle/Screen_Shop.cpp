@@ -19,18 +19,6 @@ namespace {
 
 using SCREEN = TheUIManager::SCREEN;
 
-void PlaySound(TheSoundManager::SOUND sound) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
-}
-
-void ShowPopup(SCREEN popup) {
-    if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(popup);
-}
-
-void HidePopup(SCREEN popup) {
-    if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(popup);
-}
-
 const DefenderData* DataOf(TheEnumManager::DEFENDER kind) {
     return TheCharacterManager::Instance ? TheCharacterManager::Instance->GetDefenderData(kind) : nullptr;
 }
@@ -92,7 +80,7 @@ bool Screen_Shop::BuyUpgrade() {
         ShowPopup(SCREEN::shop_iap);
         return true;
     }
-    PlaySound(TheSoundManager::SOUND::properties_level_up);
+    PlaySfx(TheSoundManager::SOUND::properties_level_up);
     player.iGem(player.iGem() - gems);
     defender->Upgrade();
     HidePopup(SCREEN::shop_in_gameplay);
@@ -111,7 +99,7 @@ void Screen_Shop::BuyBuild() {
     // Nothing is charged when there is nowhere to build.
     Main_Gameplay* gameplay = Main_Gameplay::Instance;
     if (!gameplay || !gameplay->HasSelectedSpot() || !data->objPrefab) return;
-    PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
     player.iGem(player.iGem() - gems);
     gameplay->BuildOnSelectedSpot(*data);
     HidePopup(SCREEN::shop_in_gameplay);

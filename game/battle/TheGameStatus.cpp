@@ -16,10 +16,6 @@ TheGameStatus* TheGameStatus::Instance = nullptr;
 
 namespace {
 
-void PlaySound(TheSoundManager::SOUND sound) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
-}
-
 // Every change of the global time scale is announced, so the speed button can follow it.
 void SetTimeScale(float scale) {
     engine::Time::timeScale(scale);
@@ -67,14 +63,14 @@ void TheGameStatus::OnDisable() {
 }
 
 void TheGameStatus::SetButton(engine::Button* pButton) {
-    PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
     if (!pButton) return;
     if (pButton == m_buStartGame) {
         StartBattle();
     } else if (pButton == m_buFastSpeed) {
         ToggleSpeed();
     } else if (pButton == m_buPause) {
-        if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::pause);
+        ShowPopup(TheUIManager::SCREEN::pause);
     }
 }
 
@@ -97,7 +93,7 @@ void TheGameStatus::SetGameStatus(GAME_STATUS status) {
     TheUIManager* ui = TheUIManager::Instance;
     if (status == GAME_STATUS::gameover) {
         StopMusic();
-        PlaySound(TheSoundManager::SOUND::gameover);
+        PlaySfx(TheSoundManager::SOUND::gameover);
         if (ui) ui->ShowPopup(TheUIManager::SCREEN::gameover);
     } else if (status == GAME_STATUS::Winning) {
         StopMusic();

@@ -23,10 +23,6 @@ namespace {
 using TheEnumManager::LEVEL;
 using TheEnumManager::POOL;
 
-void PlaySound(TheSoundManager::SOUND sound) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
-}
-
 void SetBadge(engine::SpriteRenderer* badge, LEVEL level) {
     if (!badge || !ObjectPolling::Instance) return;
     const std::string& path = ObjectPolling::Instance->GetLevelSprite(level);
@@ -81,7 +77,7 @@ void ThePlayer::Start() {
     ShowRangeCircle();
     SetBadge(m_sLevel, eLevel);
     ShowEffect(POOL::eff_smock_of_build_soldier, POS());
-    PlaySound(TheSoundManager::SOUND::using_player);
+    PlaySfx(TheSoundManager::SOUND::using_player);
     InvokeRepeating(&ThePlayer::UpdateTarget, 0.1f, 0.4f);
     InvokeRepeating(&ThePlayer::Shot, 1.0f, fReloadTime);
 }
@@ -116,7 +112,7 @@ void ThePlayer::Shot() {
         return;
     }
     DefenderRules::ShotStyle style = DefenderRules::BaseShotStyle(DATA ? DATA->eDefender : TheEnumManager::DEFENDER::soldier_normal);
-    PlaySound(style.sound);
+    PlaySfx(style.sound);
     engine::Vector2 at = enemy->POS();
     objEffExplosionOfBullet = ShowEffect(style.impact, {at.x, at.y, 0.f});
     if (m_objBeamBullet) m_objBeamBullet->SetActive(true);
@@ -170,6 +166,6 @@ void ThePlayer::Sell() {
                 engine::Instantiate(*ObjectPolling::Instance->m_objPlayerPos, POS(), engine::Quaternion::identity()))
             spot->name(SpotNames::SpotOfDefender(gameObject().name(), spot->name()));
     ShowEffect(POOL::eff_smock_of_build_soldier, POS());
-    PlaySound(TheSoundManager::SOUND::properties_sell);
+    PlaySfx(TheSoundManager::SOUND::properties_sell);
     engine::Destroy(&gameObject());
 }

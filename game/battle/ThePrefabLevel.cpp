@@ -250,7 +250,7 @@ void ThePrefabLevel::HandleOnEnemyCompletedRoad(TheEnemy* _theEnemy) {
     // Aircraft pay their hearts over the home instead.
     if (_theEnemy->DATA->eEnemyGroup != TheEnumManager::GROUP_ENEMY::Airplane)
         CURRENT_HEART(CURRENT_HEART() - _theEnemy->DATA->iDamage);
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::lost_blood);
+    PlaySfx(TheSoundManager::SOUND::lost_blood);
 }
 
 void ThePrefabLevel::HandleOnEnemyDestroy(TheEnemy*) {

@@ -47,7 +47,7 @@ void TheRocket::Move() {
 }
 
 void TheRocket::Explode() {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::bullet_canon_explosion);
+    PlaySfx(TheSoundManager::SOUND::bullet_canon_explosion);
     engine::Vector3 at = thisTran->position();
     TheEventManager::PostRocketEvent_OnRocketExplosion(at.xy(), thisOwerPlayer ? thisOwerPlayer->iDamage : 0);
     m_objExplosion = ThePlayer::ShowEffect(TheEnumManager::POOL::eff_exploision_soldier_rocket, at);

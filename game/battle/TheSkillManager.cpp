@@ -26,10 +26,6 @@ namespace {
 
 using TheEnumManager::SUPPORT;
 
-void PlaySound(TheSoundManager::SOUND sound) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
-}
-
 void SetActive(engine::GameObject* obj, bool value) {
     if (obj) obj->SetActive(value);
 }
@@ -126,7 +122,7 @@ void TheSkillManager::UpdateTextOfSupporter() {
 void TheSkillManager::ActiveSupport(SupportElement& element) {
     const int32_t stock = Stock(element.eSupport);
     if (stock <= 0) {
-        if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::shop_iap);
+        ShowPopup(TheUIManager::SCREEN::shop_iap);
         return;
     }
     if (element.isActiving()) return;
@@ -153,7 +149,7 @@ void TheSkillManager::ShowCoinPicture(int32_t index) {
 
 engine::Routine TheSkillManager::IeLevelUp() {
     co_await engine::WaitForSecondsRealtime(0.05f);
-    PlaySound(TheSoundManager::SOUND::using_skill_level_up);
+    PlaySfx(TheSoundManager::SOUND::using_skill_level_up);
     if (Main_Gameplay* gameplay = Main_Gameplay::Instance) {
         if (gameplay->TRACK_PROPERTIES_OF_PLAYER) gameplay->TRACK_PROPERTIES_OF_PLAYER->Active(false);
         SetActive(gameplay->m_objCircle, false);
@@ -166,7 +162,7 @@ engine::Routine TheSkillManager::IeFreeze(float duration) {
     // A freeze already running keeps its own end; this one only spends its stock.
     if ((m_objScreenSkillIce && m_objScreenSkillIce->activeSelf()) || Stock(SUPPORT::freeze) <= 0) co_return;
     SetActive(m_objScreenSkillIce, true);
-    PlaySound(TheSoundManager::SOUND::using_skill_freeze);
+    PlaySfx(TheSoundManager::SOUND::using_skill_freeze);
     TheEventManager::PostSupportEvent_Freeze(true);
     co_await engine::WaitForSeconds(duration);
     SetActive(m_objScreenSkillIce, false);
@@ -174,7 +170,7 @@ engine::Routine TheSkillManager::IeFreeze(float duration) {
 }
 
 engine::Routine TheSkillManager::IeCoinX5(float duration) {
-    PlaySound(TheSoundManager::SOUND::using_skill_x5_coin);
+    PlaySfx(TheSoundManager::SOUND::using_skill_x5_coin);
     ShowCoinPicture(1);
     RestartCoinBoard();
     TheEventManager::PostSupportEvent_CoinX5(true);
@@ -188,7 +184,7 @@ engine::Routine TheSkillManager::IeHomeDefense() {
     // The battle scene starts this bar before its controller spawns the level, so the home is
     // looked up again here, where the level is sure to exist.
     FindHome();
-    PlaySound(TheSoundManager::SOUND::using_skill_home_defense);
+    PlaySfx(TheSoundManager::SOUND::using_skill_home_defense);
     for (int32_t j = 0; j < kHomeDefenseStrikes; ++j) {
         engine::GameObject* blast =
             ObjectPolling::Instance ? ObjectPolling::Instance->GetPool(TheEnumManager::POOL::eff_big_explosion).GetObj() : nullptr;

@@ -17,10 +17,6 @@ void SetActive(engine::GameObject* obj, bool value) {
     if (obj && !obj->pendingDestroy()) obj->SetActive(value);
 }
 
-void ShowPopup(TheUIManager::SCREEN popup) {
-    if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(popup);
-}
-
 }  // namespace
 
 void TrackOfBuildingPlayer::Active(bool value) { gameObject().SetActive(value); }

@@ -148,12 +148,12 @@ void TrackOfProperties::UpgradeWithCoins(ThePlayer& defender) {
     if (defender.eLevel == LEVEL::level_7 || !defender.DATA || !level) return;
     const int32_t price = defender.DATA->GetPriceUpgrade(defender.eLevel);
     if (level->COIN() < price) {
-        if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::shop_in_gameplay);
+        ShowPopup(TheUIManager::SCREEN::shop_in_gameplay);
         if (Screen_Shop::Instance) Screen_Shop::Instance->SetUpToUpgrade(&defender);
         TheEventManager::PostEvent_UpdateBoard();
         return;
     }
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::properties_level_up);
+    PlaySfx(TheSoundManager::SOUND::properties_level_up);
     level->COIN(level->COIN() - price);
     defender.Upgrade();
     ShowInfo();

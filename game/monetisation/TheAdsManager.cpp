@@ -141,7 +141,7 @@ void GrantGift(int32_t n) {
 
 // The coin sound and a fresh `success` notice.
 void AnnounceGrant() {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::coin);
+    PlaySfx(TheSoundManager::SOUND::coin);
     if (TheUIManager::Instance) {
         TheUIManager::Instance->HidePopup(TheUIManager::SCREEN::success);
         TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::success);
@@ -154,7 +154,7 @@ void TheAdsManager::ProcessRewared() {
     const REWARED_VIDEO reward = eCurrentRewarded;
     if (reward == REWARED_VIDEO::Null) return;
     if (reward == REWARED_VIDEO::free_coin) {
-        if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::coin);
+        PlaySfx(TheSoundManager::SOUND::coin);
         if (TheDataManager::Instance) {
             ThePlayerData& p = TheDataManager::Instance->THE_PLAYER;
             p.AddGems(TheDataManager::Instance->GAME_CONFIG.FREE_COIN_WHEN_COMPLETE_VIDEO_ADS);

@@ -62,8 +62,8 @@ GameObject* PlainPanel(TheUIManager::SCREEN screen, GameObject* canvas) {
     ui::MakeText(panel, "Title", {0.f, 250.f}, {800.f, 80.f}, TheEnumManager::Name(screen), 48);
     engine::Button* close = ui::MakeButton(panel, "buClose", {400.f, 280.f}, {90.f, 90.f}, "UI/ButtonClose", "X");
     close->onClick.AddListener([screen] {
-        if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickBack);
-        if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(screen);
+        PlaySfx(TheSoundManager::SOUND::ClickBack);
+        HidePopup(screen);
     });
     panel->SetActive(false);
     return panel;

@@ -229,8 +229,8 @@ GameObject* BuildSuccessPopup(GameObject* parent) {
     ui::MakeText(panel, "Title", {}, {360.f, 60.f}, "SUCCESS!", 40);
     engine::Button* close = AddButton(panel, "buClose", {190.f, 26.f}, {56.f, 56.f}, "UI/ButtonClose", "Text", "X");
     close->onClick.AddListener([] {
-        if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickBack);
-        if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(SCREEN::success);
+        PlaySfx(TheSoundManager::SOUND::ClickBack);
+        HidePopup(SCREEN::success);
     });
     panel->AddComponent<NoticeFade>();
     return panel;

@@ -43,9 +43,9 @@ void Board::UpdateBoard() {
 }
 
 void Board::OnClickBoard() {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
     if (eKindOfBoard == KIND_OF_BOARD::gem) {
-        if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::shop_iap);
+        ShowPopup(TheUIManager::SCREEN::shop_iap);
     } else {
         WatchFreeGemVideo();
     }

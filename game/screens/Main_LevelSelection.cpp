@@ -132,11 +132,11 @@ void Main_LevelSelection::Slide(float dx) {
     if (!target || !glide) return;
     glide->m_vNewPosion = *target;
     glide->m_bMove = true;
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::mobing_board_single);
+    PlaySfx(TheSoundManager::SOUND::mobing_board_single);
 }
 
 void Main_LevelSelection::Handler(engine::Button* button) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
     // An arrow drags the board by its whole width toward the half it points at.
     if (button == buBoardLeft || button == buBoardRight) {
         const float width = m_vCam2.x - m_vCam1.x;

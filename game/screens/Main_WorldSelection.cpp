@@ -103,7 +103,7 @@ void Main_WorldSelection::CheckDailyGift() {
 }
 
 void Main_WorldSelection::WorldSelection(int32_t pDIFFICULT) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
     // Only the three difficulties exist; anything else would index past the difficulty marks.
     if (!ValidDifficulty(pDIFFICULT) || !TheDataManager::Instance) return;
     TheDataManager::Instance->THE_PLAYER.eDifficuft = static_cast<TheEnumManager::DIFFICUFT>(pDIFFICULT);
@@ -124,7 +124,7 @@ void Main_WorldSelection::RefreshDifficulty() {
 }
 
 void Main_WorldSelection::Handler(engine::Button* button) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
     if (button == buFacebook) OpenInfoLink(&InfoGame::strFacebook);
     else if (button == buLike) OpenInfoLink(&InfoGame::strLinkLike);
     else if (button == buMoregame) OpenInfoLink(&InfoGame::strLinkMoreGame);

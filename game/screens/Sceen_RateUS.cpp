@@ -30,7 +30,7 @@ void Label(engine::Button* button, const char* text) {
 }
 
 void Close() {
-    if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(TheUIManager::SCREEN::rate_us);
+    HidePopup(TheUIManager::SCREEN::rate_us);
 }
 
 void Open(const std::string InfoGame::*link) {

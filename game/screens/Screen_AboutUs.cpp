@@ -23,7 +23,7 @@ void Screen_AboutUs::Start() {
 }
 
 void Screen_AboutUs::Handler(engine::Button* button) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
     TheUIManager* ui = TheUIManager::Instance;
     if (!ui) return;
     const InfoGame* info = Info();

@@ -19,10 +19,6 @@ using SOUND = TheSoundManager::SOUND;
 
 constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 
-void PlaySound(SOUND sound) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
-}
-
 void Look(engine::Button* box, float scale, engine::Color color) {
     if (!box) return;
     box->transform().localScale({scale, scale, 1.f});
@@ -52,7 +48,7 @@ void Screen_DailyGift::Start() {
 }
 
 void Screen_DailyGift::Handler(engine::Button* button) {
-    PlaySound(SOUND::ClickNext);
+    PlaySfx(SOUND::ClickNext);
     for (engine::Button* box : {M_bButton1, M_bButton2, M_bButton3}) {
         if (box == button)
             Look(box, 1.1f, engine::Color::white());
@@ -65,7 +61,7 @@ void Screen_DailyGift::Handler(engine::Button* button) {
 }
 
 engine::Routine Screen_DailyGift::IeGetGift(int32_t amount) {
-    PlaySound(SOUND::coin);
+    PlaySfx(SOUND::coin);
     if (TheUIManager* ui = TheUIManager::Instance) {
         ui->HidePopup(SCREEN::success);
         ui->ShowPopup(SCREEN::success);
@@ -79,5 +75,5 @@ engine::Routine Screen_DailyGift::IeGetGift(int32_t amount) {
     co_await engine::WaitForSeconds(0.5f);
     if (TheDataManager* data = TheDataManager::Instance) data->THE_PLAYER.AddGems(amount);
     co_await engine::WaitForSeconds(0.8f);
-    if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(SCREEN::daily_gift);
+    HidePopup(SCREEN::daily_gift);
 }

@@ -13,10 +13,6 @@ namespace {
 
 constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 
-void PlaySound(TheSoundManager::SOUND sound) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
-}
-
 bool RewardedVideoReady() {
     return TheAdsManager::Instance && TheAdsManager::Instance->isReadyRewardedVideoAd();
 }
@@ -38,8 +34,8 @@ void Screen_IAP::Start() {
 
 void Screen_IAP::Handler(engine::Button* button) {
     if (button == m_buBack) {
-        PlaySound(TheSoundManager::SOUND::ClickBack);
-        if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(TheUIManager::SCREEN::shop_iap);
+        PlaySfx(TheSoundManager::SOUND::ClickBack);
+        HidePopup(TheUIManager::SCREEN::shop_iap);
     } else if (button == buCallGemPanel) {
         CallPanel(m_objCOINS);
     } else if (button == buCallItemsPanel) {
@@ -48,7 +44,7 @@ void Screen_IAP::Handler(engine::Button* button) {
 }
 
 void Screen_IAP::CallPanel(engine::GameObject* panel) {
-    PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
     if (panel) panel->SetActive(true);
     const bool boosts = panel != nullptr && panel == m_objBOOSTS;
     engine::GameObject* other = boosts ? m_objCOINS : m_objBOOSTS;

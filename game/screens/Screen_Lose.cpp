@@ -25,7 +25,7 @@ void Screen_Lose::SetButton(engine::Button* pButton) {
     } else {
         return;
     }
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
     if (TheAdsManager::Instance) TheAdsManager::Instance->ShowInterstitialAdsWithGlobalCountTime();
     if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(scene);
 }

@@ -55,7 +55,7 @@ void Screen_Pause::SetButton(engine::Button* pButton) {
     const bool known = pButton == m_buResume || pButton == m_buRestart || pButton == m_buLevelSelection ||
                        pButton == m_buMenu || pButton == m_buMusic || pButton == m_buSound || pButton == m_buTutorial;
     if (!known) return;
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
     TheUIManager* ui = TheUIManager::Instance;
     if (pButton == m_buResume) {
         if (ui) ui->HidePopup(SCREEN::pause);

@@ -8,7 +8,7 @@
 
 namespace {
 void Click() {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
 }
 }  // namespace
 

@@ -13,7 +13,7 @@ void Screen_Reset::Start() {
 }
 
 void Screen_Reset::Handler(engine::Button* button) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
     TheUIManager* ui = TheUIManager::Instance;
     if (button == buBack) {
         if (ui) ui->HidePopup(TheUIManager::SCREEN::reset_game);

@@ -22,10 +22,6 @@ void Open(const std::string InfoGame::*link) {
     if (info && TheUIManager::Instance) TheUIManager::Instance->OpenLink(info->*link);
 }
 
-void Show(TheUIManager::SCREEN popup) {
-    if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(popup);
-}
-
 void Paint(engine::Button* button, engine::Text* label, bool muted, const char* on, const char* off) {
     if (button) {
         if (auto* image = button->GetComponent<engine::Image>()) image->color = muted ? kGrey : engine::Color::white();
@@ -42,9 +38,9 @@ void Screen_Setting::Start() {
 }
 
 void Screen_Setting::Handler(engine::Button* button) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
     if (button == buBack) {
-        if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(TheUIManager::SCREEN::setting);
+        HidePopup(TheUIManager::SCREEN::setting);
     } else if (button == m_buMusic) {
         if (MusicManager::Instance) MusicManager::Instance->Mute(!MusicManager::Instance->Mute());
         RefreshToggles();
@@ -56,9 +52,9 @@ void Screen_Setting::Handler(engine::Button* button) {
     } else if (button == m_buLikeUs) {
         Open(&InfoGame::strLinkLike);
     } else if (button == m_buResetGame) {
-        Show(TheUIManager::SCREEN::reset_game);
+        ShowPopup(TheUIManager::SCREEN::reset_game);
     } else if (button == buAboutUs) {
-        Show(TheUIManager::SCREEN::about_us);
+        ShowPopup(TheUIManager::SCREEN::about_us);
     }
 }
 

@@ -23,10 +23,6 @@ constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 constexpr float kSectorDegrees = 360.f / Screen_Spin::kSectorCount;
 constexpr std::array<int32_t, Screen_Spin::kSectorCount> kSectorGems = {2, 0, 10, 15, 50, 0, 0, 0};
 
-void PlaySound(SOUND sound) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
-}
-
 int32_t Price() { return TheDataManager::Instance->GAME_CONFIG.PRICE_GEM_TO_SPIN_THE_WHEEL; }
 
 void Paint(engine::GameObject* track, float scale, engine::Color color) {
@@ -62,8 +58,8 @@ void Screen_Spin::Start() {
 
 void Screen_Spin::Handler(engine::Button* button) {
     if (button == buBack) {
-        PlaySound(SOUND::ClickBack);
-        if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(TheUIManager::SCREEN::spin);
+        PlaySfx(SOUND::ClickBack);
+        HidePopup(TheUIManager::SCREEN::spin);
     } else if (button == buSpin) {
         Spin();
     }
@@ -72,9 +68,9 @@ void Screen_Spin::Handler(engine::Button* button) {
 void Screen_Spin::Spin() {
     if (m_bSpinning || !TheDataManager::Instance) return;
     ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
-    PlaySound(SOUND::ClickNext);
+    PlaySfx(SOUND::ClickNext);
     if (player.iGem() < Price()) {
-        if (TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::shop_iap);
+        ShowPopup(TheUIManager::SCREEN::shop_iap);
         return;
     }
     player.iGem(player.iGem() - Price());
@@ -114,7 +110,7 @@ void Screen_Spin::Award() {
 
 engine::Routine Screen_Spin::IeAddGems(int32_t gems) {
     co_await engine::WaitForSeconds(1.f);
-    PlaySound(SOUND::coin);
+    PlaySfx(SOUND::coin);
     if (!TheDataManager::Instance) co_return;
     ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
     player.AddGems(gems);

@@ -9,7 +9,7 @@
 
 namespace {
 void Click() {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
 }
 }  // namespace
 
@@ -43,7 +43,7 @@ void Screen_Tutorial::Button_Back() {
 
 void Screen_Tutorial::Button_Skip() {
     Click();
-    if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(TheUIManager::SCREEN::tutorial);
+    HidePopup(TheUIManager::SCREEN::tutorial);
 }
 
 void Screen_Tutorial::ShowPage() {

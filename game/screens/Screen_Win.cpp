@@ -28,10 +28,6 @@ using SOUND = TheSoundManager::SOUND;
 const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 const engine::Color kLit{1.f, 1.f, 1.f, 1.f};
 
-void PlaySound(SOUND sound) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
-}
-
 void SetText(engine::Text* text, const std::string& value) {
     if (text) text->text(value);
 }
@@ -70,7 +66,7 @@ void Screen_Win::SetButton(engine::Button* pButton) {
     } else {
         return;
     }
-    PlaySound(SOUND::ClickNext);
+    PlaySfx(SOUND::ClickNext);
     if (TheAdsManager::Instance) TheAdsManager::Instance->ShowInterstitialAdsWithGlobalCountTime();
     if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(scene);
 }
@@ -105,28 +101,28 @@ engine::Routine Screen_Win::IeShowResult() {
     data = TheDataManager::Instance;
     const int32_t level = data ? data->THE_PLAYER.iCurrentLevel : 0;
     SetText(txtLevel, "LEVEL " + std::to_string(level + 1));
-    PlaySound(SOUND::soldier_nomarl_shot);
+    PlaySfx(SOUND::soldier_nomarl_shot);
     co_await engine::WaitForSecondsRealtime(0.4f);
     const ThePrefabLevel* battle = ThePrefabLevel::Instance;
     SetText(txtKill, "KILL: " + std::to_string(battle ? battle->m_iKilled : 0));
-    PlaySound(SOUND::soldier_nomarl_shot);
+    PlaySfx(SOUND::soldier_nomarl_shot);
     co_await engine::WaitForSecondsRealtime(0.4f);
     battle = ThePrefabLevel::Instance;
     SetText(txtMiss, "MISS: " + std::to_string(battle ? battle->m_iMiss : 0));
-    PlaySound(SOUND::soldier_nomarl_shot);
+    PlaySfx(SOUND::soldier_nomarl_shot);
     co_await engine::WaitForSecondsRealtime(0.4f);
     SetText(txtGemGift, std::to_string(iGEM_OF_REWARED));
-    PlaySound(SOUND::coin);
+    PlaySfx(SOUND::coin);
     co_await engine::WaitForSecondsRealtime(0.8f);
 
     engine::Image* stars[] = {imaStar1, imaStar2, imaStar3};
     for (int32_t i = 0; i < 3; ++i) {
         if (i > 0) co_await engine::WaitForSecondsRealtime(0.2f);
         SetColor(stars[i], kLit);
-        PlaySound(SOUND::star);
+        PlaySfx(SOUND::star);
         if (i + 1 >= iSTAR) break;
     }
-    PlaySound(SOUND::win);
+    PlaySfx(SOUND::win);
 
     // The battle's time keeps running under the result popups.
     co_await engine::WaitForSeconds(1.f);

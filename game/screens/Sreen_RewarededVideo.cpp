@@ -69,7 +69,7 @@ int32_t Sreen_RewarededVideo::GiftNumberOf(const engine::Button* button) const {
 
 void Sreen_RewarededVideo::Handler(engine::Button* button) {
     if (button == buBack) {
-        if (TheUIManager::Instance) TheUIManager::Instance->HidePopup(TheUIManager::SCREEN::rewarded_video);
+        HidePopup(TheUIManager::SCREEN::rewarded_video);
         return;
     }
     const int32_t gift = GiftNumberOf(button);

@@ -48,7 +48,7 @@ std::string TheWorldSelec::UnlockWorld(const MapManager::Map& previous) {
 }
 
 void TheWorldSelec::Clicked() {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ClickNext);
+    PlaySfx(TheSoundManager::SOUND::ClickNext);
     if (!Unlocked() || !TheDataManager::Instance) return;
     TheDataManager::Instance->THE_PLAYER.eCurrentMap = eMap;
     if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(TheUIManager::SCENE::LevelSelection);

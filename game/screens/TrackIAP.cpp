@@ -21,10 +21,6 @@ using SUPPORT = TheEnumManager::SUPPORT;
 
 constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 
-void PlaySound(TheSoundManager::SOUND sound) {
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(sound);
-}
-
 // A value outside the four supports has no stock to add to.
 void AddToStock(ThePlayerData& player, SUPPORT support, int32_t amount) {
     switch (support) {
@@ -83,11 +79,11 @@ void TrackIAP::Buy() {
     ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
     const ItemSupportData& item = *m_ItemSupportData;
     if (player.iGem() < item.iPriceInShop) {
-        PlaySound(TheSoundManager::SOUND::ClickNext);
+        PlaySfx(TheSoundManager::SOUND::ClickNext);
         ShowGemPanel();
     } else {
         player.iGem(player.iGem() - item.iPriceInShop);
-        PlaySound(TheSoundManager::SOUND::coin);
+        PlaySfx(TheSoundManager::SOUND::coin);
         AddToStock(player, item.eSupport, item.iValueToAdd);
         SetText();
         if (TheUIManager* ui = TheUIManager::Instance) {

@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/InfoGame.h"
+#include "game/foundation/Require.h"
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 
@@ -70,6 +71,14 @@ engine::Routine TheUIManager::IeShowPopup(SCREEN popup, float fTimeDelay) {
 }
 
 engine::GameObject* TheUIManager::GetPoup(SCREEN popup) const { return PanelAt(popup); }
+
+void ShowPopup(TheUIManager::SCREEN popup) {
+    if (TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager")) ui->ShowPopup(popup);
+}
+
+void HidePopup(TheUIManager::SCREEN popup) {
+    if (TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager")) ui->HidePopup(popup);
+}
 
 void TheUIManager::HidePopup(SCREEN popup) {
     engine::GameObject* panel = PanelAt(popup);

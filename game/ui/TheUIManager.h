@@ -69,3 +69,8 @@ private:
     engine::Routine IeQuit();
     std::array<Connection, 1> m_connections;  // made in OnEnable, dropped in OnDisable
 };
+
+// Show and hide a popup through the popup manager. Every scene that offers a popup has the
+// manager, so its absence is a programming fault (see Require).
+void ShowPopup(TheUIManager::SCREEN popup);
+void HidePopup(TheUIManager::SCREEN popup);
