@@ -74,8 +74,10 @@ Screen_Win* BuildWinPopup(GameObject* canvas) {
     win->txtMiss = ui::MakeText(panel, "txtMiss", {0.f, -130.f}, {600.f, 56.f}, "", 34);
     ui::MakeImage(panel, "GemIcon", {-60.f, -195.f}, {60.f, 60.f}, "UI/Gem");
     win->txtGemGift = ui::MakeText(panel, "txtGemGift", {40.f, -195.f}, {200.f, 60.f}, "", 40);
-    win->m_buRestart = Wide(panel, "m_buRestart", {-210.f, -300.f}, "REPLAY");
-    win->m_buLevelSelection = Wide(panel, "m_buLevelSelection", {210.f, -300.f}, "LEVELS");
+    const engine::Vector2 button{290.f, 100.f};
+    win->m_buRestart = ui::MakeButton(panel, "m_buRestart", {-310.f, -300.f}, button, "UI/Button", "REPLAY");
+    win->m_buLevelSelection = ui::MakeButton(panel, "m_buLevelSelection", {0.f, -300.f}, button, "UI/Button", "LEVELS");
+    win->m_buNextLevel = ui::MakeButton(panel, "m_buNextLevel", {310.f, -300.f}, button, "UI/ButtonStart", "NEXT");
     win->objFireworkPrefab = FireworkTemplate();
     panel->SetActive(false);
     return win;

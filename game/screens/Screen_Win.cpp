@@ -53,7 +53,7 @@ std::string NamePlace(const ThePlayerData& player, const MapManager& progression
 }  // namespace
 
 void Screen_Win::Start() {
-    for (engine::Button* button : {m_buRestart, m_buLevelSelection})
+    for (engine::Button* button : {m_buRestart, m_buLevelSelection, m_buNextLevel})
         if (button) button->onClick.AddListener([this, button] { SetButton(button); });
 }
 
@@ -63,6 +63,11 @@ void Screen_Win::SetButton(engine::Button* pButton) {
         scene = TheUIManager::SCENE::Gameplay;
     } else if (pButton && pButton == m_buLevelSelection) {
         scene = TheUIManager::SCENE::LevelSelection;
+    } else if (pButton && pButton == m_buNextLevel) {
+        const MapManager::InfoLevel* next = NextLevel();
+        if (!next) return;
+        TheDataManager::Instance->THE_PLAYER.iCurrentLevel = next->iLevel;
+        scene = TheUIManager::SCENE::Gameplay;
     } else {
         return;
     }
@@ -74,6 +79,16 @@ void Screen_Win::SetButton(engine::Button* pButton) {
 void Screen_Win::OnEnable() {
     StartCoroutine(IeShowResult());
     CommitResult();
+    // The victory just written may be the one that opens the next level.
+    if (m_buNextLevel) m_buNextLevel->gameObject().SetActive(NextLevel() != nullptr);
+}
+
+const MapManager::InfoLevel* Screen_Win::NextLevel() const {
+    TheDataManager* data = TheDataManager::Instance;
+    if (!data) return nullptr;
+    MapManager::Map* world = data->MAP_MANAGER.GetMap(data->THE_PLAYER.eCurrentMap);
+    const MapManager::InfoLevel* next = world ? world->GetLevel(data->THE_PLAYER.iCurrentLevel + 1) : nullptr;
+    return next && next->isUnlocked() ? next : nullptr;
 }
 
 void Screen_Win::CommitResult() {

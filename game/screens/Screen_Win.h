@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Weak.h"
+#include "game/progression/MapManager.h"
 
 namespace engine {
 class Button;
@@ -22,6 +23,7 @@ public:
 
     engine::Button* m_buRestart = nullptr;
     engine::Button* m_buLevelSelection = nullptr;
+    engine::Button* m_buNextLevel = nullptr;  // shown only while the next level of the world is open
     engine::Image* imaStar1 = nullptr;
     engine::Image* imaStar2 = nullptr;
     engine::Image* imaStar3 = nullptr;
@@ -35,7 +37,8 @@ public:
     int32_t iGEM_OF_REWARED = 0;
     engine::Weak<engine::GameObject> objFirework;  // the firework spawned last
 
-    // Click handler of the buttons: restart replays the level, level selection leaves it.
+    // Click handler of the buttons: restart replays the level, level selection leaves it, next
+    // level starts the following level of the same world.
     void SetButton(engine::Button* pButton);
 
 protected:
@@ -45,6 +48,8 @@ protected:
 
 private:
     void CommitResult();
+    // The world's next level, when it exists and is open; null otherwise.
+    const MapManager::InfoLevel* NextLevel() const;
     engine::Routine IeShowResult();
     engine::Routine IeFireworks(int32_t n);
 };

@@ -312,3 +312,27 @@ TEST_F(ResultPopupsTest, AVictoryOnTheLargestBalanceStopsAtTheMaximum) {
 }
 
 }  // namespace
+
+TEST_F(ResultPopupsTest, NextLevelStartsTheFollowingLevelOrIsHiddenAtTheWorldsEnd) {
+    EnterBattle(MAP::map2, 0, DIFFICUFT::Normal);
+    const int32_t last = Data().MAP_MANAGER.GetMap(MAP::map2)->iTotalLevel() - 1;
+    ASSERT_GT(last, 0);
+    Win(Data().GAME_CONFIG.ORIGINAL_HEART);
+    Run(1.f / 60.f);
+    ASSERT_TRUE(Find("win/m_buNextLevel")->activeSelf()) << "the won level opened the next one";
+    float& adTimer = TheAdsManager::Instance->thisCountTimeAds.fCountTimeGlobal;
+    adTimer = 0.f;
+    Click("win/m_buNextLevel");
+    EXPECT_GT(adTimer, 0.f) << "no interstitial was asked for";
+    EXPECT_EQ(Ui().eCurrentScene, SCENE::Gameplay);
+    EXPECT_EQ(Data().THE_PLAYER.iCurrentLevel, 1);
+    Run(0.35f);
+    EXPECT_FALSE(Visible(SCREEN::win));
+
+    // The last level of a world has no next level in it.
+    EnterBattle(MAP::map2, last, DIFFICUFT::Normal);
+    Win(Data().GAME_CONFIG.ORIGINAL_HEART);
+    EXPECT_FALSE(Find("win/m_buNextLevel")->activeSelf());
+    EXPECT_FALSE(Ui().GetPoup(SCREEN::win)->GetComponent<Screen_Win>()->m_buNextLevel->Click());
+    EXPECT_EQ(Data().THE_PLAYER.iCurrentLevel, last);
+}
