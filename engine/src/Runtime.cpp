@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "Lifecycle.h"
 #include "Systems.h"
@@ -12,6 +13,9 @@ namespace engine {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-9;
+// Above this time scale a frame is played as several smaller steps, each no larger than a step
+// at normal speed, so a faster battle takes the same steps as a battle at 1x.
+constexpr float kLargestWholeStepScale = 2.f;
 }
 
 struct Runtime::Slot {
@@ -83,25 +87,31 @@ void Runtime::Reset() {
 // ---- frame loop -------------------------------------------------------------------------
 
 void Runtime::Step(float unscaledDelta) {
-    ++frameCount;
-    unscaledDeltaTime = unscaledDelta;
-    deltaTime = unscaledDelta * timeScale;
-    time += deltaTime;
-    unscaledTime += unscaledDelta;
+    const float scale = timeScale;
+    const int32_t steps = scale > kLargestWholeStepScale ? static_cast<int32_t>(std::ceil(scale - 1e-4f)) : 1;
+    const float part = unscaledDelta / static_cast<float>(steps);
+    // A popup opened in one of the steps stops the time of the steps after it.
+    for (int32_t i = 0; i < steps && (i == 0 || timeScale == scale); ++i) {
+        ++frameCount;
+        unscaledDeltaTime = part;
+        deltaTime = unscaledDelta * (timeScale / static_cast<float>(steps));  // exactly the 1x step at 3x
+        time += deltaTime;
+        unscaledTime += part;
 
-    RunSystems(SystemPhase::PreUpdate);
-    RunStarts();
-    RunUpdates();
-    RunScheduled();
-    RunRoutines();
-    RunSystems(SystemPhase::PostUpdate);
-    FlushDestroyed();
-    if (!m_pendingScene.empty()) {
-        std::string name = std::move(m_pendingScene);
-        m_pendingScene.clear();
-        LoadSceneNow(name);
+        RunSystems(SystemPhase::PreUpdate);
+        RunStarts();
+        RunUpdates();
+        RunScheduled();
+        RunRoutines();
+        RunSystems(SystemPhase::PostUpdate);
+        FlushDestroyed();
+        if (!m_pendingScene.empty()) {
+            std::string name = std::move(m_pendingScene);
+            m_pendingScene.clear();
+            LoadSceneNow(name);
+        }
+        RunSystems(SystemPhase::EndOfFrame);
     }
-    RunSystems(SystemPhase::EndOfFrame);
 }
 
 void Runtime::Advance(float seconds, float step) {

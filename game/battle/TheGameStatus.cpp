@@ -4,6 +4,7 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "game/audio_effects/MusicManager.h"
@@ -15,6 +16,8 @@
 TheGameStatus* TheGameStatus::Instance = nullptr;
 
 namespace {
+
+constexpr const char* kThirdSpeedKey = "SpeedThree";
 
 // Every change of the global time scale is announced, so the speed button can follow it.
 void SetTimeScale(float scale) {
@@ -38,6 +41,14 @@ void SetSprite(engine::Button* button, const std::string& sprite) {
 }
 
 }  // namespace
+
+bool TheGameStatus::ThirdSpeedOffered() { return engine::KeyValueStore::Instance().GetInt(kThirdSpeedKey) == 1; }
+
+void TheGameStatus::ThirdSpeedOffered(bool offered) {
+    auto& store = engine::KeyValueStore::Instance();
+    store.SetInt(kThirdSpeedKey, offered ? 1 : 0);
+    store.Save();
+}
 
 void TheGameStatus::Awake() { Instance = this; }
 
@@ -85,7 +96,8 @@ void TheGameStatus::StartBattle() {
 
 void TheGameStatus::ToggleSpeed() {
     if (CURRENT_STATUS != GAME_STATUS::Playing) return;
-    SetTimeScale(engine::Time::timeScale() == 1.f ? 2.f : 1.f);
+    const float now = engine::Time::timeScale();
+    SetTimeScale(now == 1.f ? 2.f : now == 2.f && ThirdSpeedOffered() ? 3.f : 1.f);
 }
 
 void TheGameStatus::SetGameStatus(GAME_STATUS status) {
@@ -119,5 +131,6 @@ void TheGameStatus::HandleTimeScale() {
     if (!m_buFastSpeed) return;
     auto whole = static_cast<int32_t>(engine::Time::timeScale());
     if (whole == 1) SetSprite(m_buFastSpeed, m_spSpeedNormal);
-    if (whole == 2) SetSprite(m_buFastSpeed, m_spSpeedFast);
+    if (whole >= 2) SetSprite(m_buFastSpeed, m_spSpeedFast);
+    if (m_objSpeedThree && whole != 0) m_objSpeedThree->SetActive(whole == 3);
 }

@@ -30,10 +30,15 @@ public:
     engine::GameObject* m_objTextPause = nullptr;
     std::string m_spSpeedNormal;
     std::string m_spSpeedFast;
+    engine::GameObject* m_objSpeedThree = nullptr;  // the "3x" mark on the fast picture
     // The scene sets the starting value; nothing may act before the start button.
     GAME_STATUS CURRENT_STATUS = GAME_STATUS::WaittingUser;
     // Time scale saved when a popup stopped the game; 0 until the first save.
     float fCurrentTimeScale = 0.f;
+
+    // Whether the speed button goes on from 2x to 3x (a setting kept in the store; off by default).
+    static bool ThirdSpeedOffered();
+    static void ThirdSpeedOffered(bool offered);
 
     void SetGameStatus(GAME_STATUS status);
     void SetButton(engine::Button* pButton);

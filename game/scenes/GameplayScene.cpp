@@ -139,6 +139,9 @@ Bar BuildBattleBar(GameObject* canvas, TheGameStatus* status) {
     status->m_buFastSpeed = ui::MakeButton(top, "m_buFastSpeed", {740.f, 0.f}, {90.f, 70.f}, "UI/SpeedNormal");
     status->m_spSpeedNormal = "UI/SpeedNormal";
     status->m_spSpeedFast = "UI/SpeedFast";
+    auto* three = ui::MakeText(&status->m_buFastSpeed->gameObject(), "txtSpeedThree", {30.f, -28.f}, {60.f, 40.f}, "3x", 30);
+    status->m_objSpeedThree = &three->gameObject();
+    status->m_objSpeedThree->SetActive(false);
     status->m_buStartGame =
         ui::MakeButton(canvas, "m_buStartGame", {820.f, -420.f}, {220.f, 120.f}, "UI/ButtonStart", "START", 44);
     status->m_spPause = "UI/ButtonPause";

@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "game/audio_effects/MusicManager.h"
 #include "game/audio_effects/TheSoundManager.h"
+#include "game/battle/TheGameStatus.h"
 #include "game/foundation/InfoGame.h"
 #include "game/progression/TheDataManager.h"
 #include "game/ui/TheUIManager.h"
@@ -33,7 +34,7 @@ void Paint(engine::Button* button, engine::Text* label, bool muted, const char* 
 
 void Screen_Setting::Start() {
     RefreshToggles();
-    for (engine::Button* b : {m_buMusic, m_buSound, m_buFacebook, m_buLikeUs, m_buResetGame, buAboutUs, buBack})
+    for (engine::Button* b : {m_buMusic, m_buSound, m_buFacebook, m_buLikeUs, m_buResetGame, buAboutUs, buBack, m_buSpeedThree})
         if (b) b->onClick.AddListener([this, b] { Handler(b); });
 }
 
@@ -46,6 +47,9 @@ void Screen_Setting::Handler(engine::Button* button) {
         RefreshToggles();
     } else if (button == m_buSound) {
         if (TheSoundManager::Instance) TheSoundManager::Instance->Mute(!TheSoundManager::Instance->Mute());
+        RefreshToggles();
+    } else if (button == m_buSpeedThree) {
+        TheGameStatus::ThirdSpeedOffered(!TheGameStatus::ThirdSpeedOffered());
         RefreshToggles();
     } else if (button == m_buFacebook) {
         Open(&InfoGame::strFacebook);
@@ -63,4 +67,5 @@ void Screen_Setting::RefreshToggles() {
     bool soundMuted = TheSoundManager::Instance && TheSoundManager::Instance->Mute();
     Paint(m_buMusic, m_txtMusic, musicMuted, "MUSIC ON", "MUSIC OFF");
     Paint(m_buSound, m_txtSound, soundMuted, "SOUND ON", "SOUND OFF");
+    Paint(m_buSpeedThree, m_txtSpeedThree, !TheGameStatus::ThirdSpeedOffered(), "FAST PLAY UP TO 3X", "FAST PLAY UP TO 2X");
 }

@@ -22,10 +22,12 @@ public:
     engine::Button* m_buResetGame = nullptr;
     engine::Button* buAboutUs = nullptr;
     engine::Button* buBack = nullptr;
+    engine::Button* m_buSpeedThree = nullptr;  // lets the battle's speed button reach 3x
+    engine::Text* m_txtSpeedThree = nullptr;
 
-    // One handler for the seven buttons, told apart by the button itself.
+    // One handler for the eight buttons, told apart by the button itself.
     void Handler(engine::Button* button);
-    // Shows the mute state of both channels on their toggles.
+    // Shows the mute state of both channels and the speed setting on their toggles.
     void RefreshToggles();
 
 protected:

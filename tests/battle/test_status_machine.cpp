@@ -53,6 +53,8 @@ protected:
             status->m_buFastSpeed = MakeButton("Fast", bar);
             status->m_buPause = MakeButton("Pause", bar);
             status->m_objTextPause = engine::CreateObject("TextPause", bar);
+            status->m_objSpeedThree = engine::CreateObject("SpeedThree", bar);
+            status->m_objSpeedThree->SetActive(false);
             status->m_spPause = "Test/Pause";
             status->m_spSpeedNormal = "Test/SpeedNormal";
             status->m_spSpeedFast = "Test/SpeedFast";
@@ -137,17 +139,24 @@ TEST_F(StatusTest, FastSpeedTogglesOnlyWhilePlaying) {
         GAME_STATUS status;
         float before, after;
         const char* sprite;
+        bool third = false;  // the setting that lets the button reach 3x
     };
     const Case cases[] = {
         {GAME_STATUS::Playing, 1.f, 2.f, "Test/SpeedFast"},
         {GAME_STATUS::Playing, 2.f, 1.f, "Test/SpeedNormal"},
         {GAME_STATUS::Playing, 0.5f, 1.f, "Test/SpeedNormal"},
+        {GAME_STATUS::Playing, 1.f, 2.f, "Test/SpeedFast", true},
+        {GAME_STATUS::Playing, 2.f, 3.f, "Test/SpeedFast", true},
+        {GAME_STATUS::Playing, 3.f, 1.f, "Test/SpeedNormal", true},
+        {GAME_STATUS::Playing, 3.f, 1.f, "Test/SpeedNormal"},  // the setting was turned off at 3x
         {GAME_STATUS::WaittingUser, 1.f, 1.f, ""},
         {GAME_STATUS::Winning, 1.f, 1.f, ""},
         {GAME_STATUS::gameover, 2.f, 2.f, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << TheEnumManager::Name(c.status) << " at " << c.before);
+        SCOPED_TRACE(testing::Message() << TheEnumManager::Name(c.status) << " at " << c.before << " third "
+                                        << c.third);
+        TheGameStatus::ThirdSpeedOffered(c.third);
         status->CURRENT_STATUS = c.status;
         engine::Time::timeScale(c.before);
         status->m_buFastSpeed->GetComponent<engine::Image>()->sprite = nullptr;
@@ -155,7 +164,9 @@ TEST_F(StatusTest, FastSpeedTogglesOnlyWhilePlaying) {
         EXPECT_EQ(engine::Time::timeScale(), c.after);
         EXPECT_EQ(SpeedSprite(), c.sprite);
         EXPECT_EQ(status->CURRENT_STATUS, c.status);
+        EXPECT_EQ(status->m_objSpeedThree->activeSelf(), c.after == 3.f && c.status == GAME_STATUS::Playing);
     }
+    TheGameStatus::ThirdSpeedOffered(false);
 }
 
 TEST_F(StatusTest, PauseAtDoubleSpeedResumesAtDoubleSpeedWithTheFastPicture) {
