@@ -21,6 +21,7 @@
 #include "tools/ScriptCommand.h"
 #include "tools/ShotScene.h"
 #include "tools/TempDir.h"
+#include "sdl/PngFile.h"
 #include "sdl/ProcessMemory.h"
 #include "sdl/SdlAudioDevice.h"
 #include "engine/AdSdk.h"
@@ -33,8 +34,6 @@
 #include <iostream>
 #include <sstream>
 #include <vector>
-#include <SDL_image.h>
-#include <SDL.h>
 
 namespace fs = std::filesystem;
 
@@ -187,16 +186,10 @@ int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& o
 int RunIconCommand(const std::filesystem::path& outPath, int32_t size) {
     const std::string out = outPath.string();
     std::vector<uint8_t> rgba = scenes::DrawSprite("UI/Logo", size, size);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), size, size, 32, size * 4,
-                                                              SDL_PIXELFORMAT_ABGR8888);
-    if (!surface) {
-        std::fprintf(stderr, "bulwark: %s\n", SDL_GetError());
-        return 1;
-    }
-    const bool ok = IMG_SavePNG(surface, out.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (!ok) std::fprintf(stderr, "bulwark: cannot write %s: %s\n", out.c_str(), IMG_GetError());
-    return ok ? 0 : 1;
+    std::string reason;
+    if (sdl::WritePng(out, rgba, size, size, reason)) return 0;
+    std::fprintf(stderr, "bulwark: cannot write %s: %s\n", out.c_str(), reason.c_str());
+    return 1;
 }
 
 int RunWindowScriptCommand(const std::string& file, uint32_t seed, int32_t width, int32_t height, const BootOptions& opts) {

@@ -1,7 +1,6 @@
 #include "sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <iterator>
@@ -16,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/Widget.h"
 #include "engine/World.h"
+#include "sdl/PngFile.h"
 #include "sdl/SdlRenderer.h"
 
 namespace sdl {
@@ -321,15 +321,10 @@ bool SdlWindow::SavePng(const std::string& path) {
         m_error = std::string("cannot read the frame back: ") + SDL_GetError();
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        m_error = SDL_GetError();
-        return false;
-    }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) m_error = std::string("cannot write \"") + path + "\": " + IMG_GetError();
-    SDL_FreeSurface(s);
-    return ok;
+    std::string reason;
+    if (WritePng(path, rgba, w, h, reason)) return true;
+    m_error = std::string("cannot write \"") + path + "\": " + reason;
+    return false;
 }
 
 void SdlWindow::Run(const std::function<bool()>& keepGoing) {
