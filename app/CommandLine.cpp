@@ -183,6 +183,7 @@ int UsageError(const std::string& message) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one flat list of every command's options
 int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     const int32_t worlds = TheEnumManager::Count<TheEnumManager::MAP>;
     const int32_t levels = scenes::kLevelsPerWorld;

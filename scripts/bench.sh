@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 RUNS=${1:-5}
 BUILD=build-bench
 JOBS=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBULWARK_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j "$JOBS" --target bulwark bulwark_bench >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$JOBS" --target bulwark bulwark_bench >/dev/null
 
 echo "machine_nproc $(nproc)"
 echo "machine_cpu $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1 | tr ' ' '_')"

@@ -8,9 +8,8 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 [ $# -gt 0 ] && shift
 TARGETS=${*:-"fuzz_level_definition fuzz_config_loader fuzz_script_parser fuzz_star_file"}
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBULWARK_FUZZ=ON -DBULWARK_TESTS=OFF >/dev/null
-cmake --build build-fuzz --target $TARGETS
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target $TARGETS
 for t in $TARGETS; do
   corpus=fuzz/corpus/${t#fuzz_}
   work=build-fuzz/corpus/${t#fuzz_}

@@ -3,7 +3,7 @@
 set -e
 PKGS="build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core \
-libpugixml-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev zlib1g-dev xvfb xauth xdotool"
+libpugixml-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev zlib1g-dev xvfb xauth xdotool clang-tidy clang-format"
 # --fuzz: the clang toolchain and runtime that libFuzzer needs instead.
 [ "$1" = "--fuzz" ] && PKGS="clang-14 libclang-rt-14-dev"
 # --web: Emscripten and what the browser build's libraries are made with (scripts/build-web.sh);

@@ -15,8 +15,8 @@ fi
 ./scripts/build-web.sh
 if [ ! -x build/app/bulwark ]; then
   ./scripts/install-deps.sh
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBULWARK_TESTS=ON >/dev/null
-  cmake --build build --target bulwark
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target bulwark
 fi
 # The one package of the test, as the lock file pins it; it never downloads a browser.
 if [ ! -d tests/web/node_modules/puppeteer-core ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then

@@ -275,6 +275,7 @@ std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<
     return png;
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): the worker pool's one poll loop
 std::vector<BalanceRun> RunBalance(const BalanceOptions& opts) {
     if (opts.seeds < 1) throw std::runtime_error("--seeds must be 1 or more");
     if (opts.bots.empty()) throw std::runtime_error("no bot to play with");
@@ -434,6 +435,7 @@ bool Played(const BalanceOptions& o, const std::string& bot) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one flat list of the targets, each a few lines
 std::vector<BalanceTarget> BalanceTargets(const std::vector<BalanceRun>& runs, const BalanceOptions& opts) {
     const Tally t(runs);
     std::vector<BalanceTarget> out;
@@ -550,6 +552,7 @@ std::vector<BalanceTarget> BalanceTargets(const std::vector<BalanceRun>& runs, c
     return out;
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): the report's sections in their order
 std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOptions& opts) {
     const Tally t(runs);
     std::string bots;

@@ -158,6 +158,7 @@ void StrongBot::Foes(const LevelDefinition& level) {
 // A move is worth the growth, summed over roads and enemy types, of the log of how many
 // times over the defenders could kill an enemy passing there: every road and type gets
 // defended before any one is made stronger.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): the bot's whole plan of a decision
 bool StrongBot::Spend(const LevelDefinition& level, bool started) {
     const int32_t coins = player::Coins();
     const auto defenders = player::Defenders();

@@ -131,7 +131,7 @@ void Step() {
     for (Pending& p : s.queue)
         if (p.frame < frame && p.due <= now + kTimeEpsilon) {
             s.ready.push_back(std::move(p));
-            p.fn = nullptr;
+            p.fn = nullptr;  // NOLINT(bugprone-use-after-move): marks the moved-out entry for removal
         }
     if (!s.ready.empty()) {
         std::erase_if(s.queue, [](const Pending& p) { return !p.fn; });

@@ -33,10 +33,18 @@ ThePrefabLevel* ThePrefabLevel::Instance = nullptr;
 
 namespace {
 
+// GCC 12 at -O2 takes the moved string's inlined comparison for a read of uninitialised memory.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void SetText(engine::Text* Main_Gameplay::*field, std::string value) {
     if (!Main_Gameplay::Instance) return;
     if (engine::Text* text = Main_Gameplay::Instance->*field) text->text(std::move(value));
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 bool CoinX5Active() {
     if (!TheSkillManager::Instance) return false;

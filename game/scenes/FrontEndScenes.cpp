@@ -140,8 +140,9 @@ void WorldButton(GameObject* canvas, TheEnumManager::MAP map) {
 // its number.
 TheButtonLevel* LevelButton(int32_t index) {
     const int32_t half = index / 15, inHalf = index % 15;
-    const float x = kBoardHalfWidth * static_cast<float>(half) - 6.f + 3.f * static_cast<float>(inHalf % 5);
-    const float y = 2.2f - 2.2f * static_cast<float>(inHalf / 5);
+    const int32_t row = inHalf / 5, column = inHalf % 5;
+    const float x = kBoardHalfWidth * static_cast<float>(half) - 6.f + 3.f * static_cast<float>(column);
+    const float y = 2.2f - 2.2f * static_cast<float>(row);
     GameObject* go = engine::CreateObject("Level_" + std::to_string(index + 1));
     go->transform().position({x, y, 0.f});
     auto* look = go->AddComponent<engine::SpriteRenderer>();

@@ -62,7 +62,9 @@ TEST_F(WavesTest, GetPosClampsAndJittersFromThirdPoint) {
                 farthest = std::max(farthest, Vector2::Distance(got, p));
             }
         }
-        if (!c.exact) EXPECT_GT(farthest, 0.15f) << c.index;
+        if (!c.exact) {
+            EXPECT_GT(farthest, 0.15f) << c.index;
+        }
     }
     EXPECT_NE(road->GetPos(3), road->GetPos(3));  // drawn anew at every call
 }

@@ -236,7 +236,9 @@ TEST_F(Storage, DamagedStoreIsMovedAsideAndReplaced) {
         ASSERT_TRUE(store.Open(file));
         // What could be read before the cut is carried over, and nothing else.
         for (const auto& [key, value] : store.Entries()) EXPECT_EQ(value, std::string(100, 'v')) << key;
-        if (n == 1) EXPECT_TRUE(store.Entries().empty());
+        if (n == 1) {
+            EXPECT_TRUE(store.Entries().empty());
+        }
 
         // Earlier copies are kept; each damage takes the next number.
         const fs::path aside = file.string() + ".damaged-" + std::to_string(n);

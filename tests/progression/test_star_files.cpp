@@ -143,7 +143,9 @@ TEST_F(ProgressionTest, DamagedFileRestoresThatWorldOnlyAndKeepsTheDamagedCopy) 
         EXPECT_EQ(ReadText(StarFile(MAP::map2)), Initial(MAP::map2));
         const fs::path aside = StarFile(MAP::map2).string() + ".damaged";
         EXPECT_EQ(fs::exists(aside), c.exists);
-        if (c.exists) EXPECT_EQ(ReadText(aside), c.text);
+        if (c.exists) {
+            EXPECT_EQ(ReadText(aside), c.text);
+        }
         EXPECT_TRUE(engine::Log::Contains(StarFile(MAP::map2).string()));
     }
 }

@@ -18,7 +18,9 @@ TEST_F(ProgressionTest, FreshInstallOpensOnlyTheFirstLevelOfTheFirstWorld) {
         EXPECT_EQ(World(m).iTotalStar(), 0);
         EXPECT_EQ(World(m).iTotalLevel(), 30);
         EXPECT_FALSE(World(m).IsComplepted());
-        if (m != MAP::map1) EXPECT_FALSE(World(m).IsUnlocked());
+        if (m != MAP::map1) {
+            EXPECT_FALSE(World(m).IsUnlocked());
+        }
     }
 }
 
