@@ -46,17 +46,6 @@ bool IsAirforce(TheEnumManager::ENEMY_ID id);
 // The road point index actually used for `index` on a road of `totalPoint` points.
 int32_t ClampRoadIndex(int32_t index, int32_t totalPoint);
 
-// The level's enemy types in the fixed order of its flags: Soldier, AirPlane_1..4, Car_1..4,
-// Tank_1..5.
-inline constexpr std::array<TheEnumManager::ENEMY_ID, 14> kLevelEnemyOrder = {
-    TheEnumManager::ENEMY_ID::Soldier,    TheEnumManager::ENEMY_ID::AirPlane_1,
-    TheEnumManager::ENEMY_ID::AirPlane_2, TheEnumManager::ENEMY_ID::AirPlane_3,
-    TheEnumManager::ENEMY_ID::AirPlane_4, TheEnumManager::ENEMY_ID::Car_1,
-    TheEnumManager::ENEMY_ID::Car_2,      TheEnumManager::ENEMY_ID::Car_3,
-    TheEnumManager::ENEMY_ID::Car_4,      TheEnumManager::ENEMY_ID::Tank_1,
-    TheEnumManager::ENEMY_ID::Tank_2,     TheEnumManager::ENEMY_ID::Tank_3,
-    TheEnumManager::ENEMY_ID::Tank_4,     TheEnumManager::ENEMY_ID::Tank_5};
-
 // What the target choice needs to know of one registered enemy.
 struct TargetCandidate {
     engine::Vector2 pos;

@@ -103,13 +103,32 @@ void ThePrefabLevel::Start() {
     Invoke(&ThePrefabLevel::ConfigWave, 0.3f);
 }
 
+const std::array<ThePrefabLevel::EnemyFlag, 14> ThePrefabLevel::kEnemyFlags = {{
+    {ENEMY_ID::Soldier, &ThePrefabLevel::m_bSoldier},
+    {ENEMY_ID::AirPlane_1, &ThePrefabLevel::m_bAirplane_1},
+    {ENEMY_ID::AirPlane_2, &ThePrefabLevel::m_bAirplane_2},
+    {ENEMY_ID::AirPlane_3, &ThePrefabLevel::m_bAirplane_3},
+    {ENEMY_ID::AirPlane_4, &ThePrefabLevel::m_bAirplane_4},
+    {ENEMY_ID::Car_1, &ThePrefabLevel::m_bCar_1},
+    {ENEMY_ID::Car_2, &ThePrefabLevel::m_bCar_2},
+    {ENEMY_ID::Car_3, &ThePrefabLevel::m_bCar_3},
+    {ENEMY_ID::Car_4, &ThePrefabLevel::m_bCar_4},
+    {ENEMY_ID::Tank_1, &ThePrefabLevel::m_bTank_1},
+    {ENEMY_ID::Tank_2, &ThePrefabLevel::m_bTank_2},
+    {ENEMY_ID::Tank_3, &ThePrefabLevel::m_bTank_3},
+    {ENEMY_ID::Tank_4, &ThePrefabLevel::m_bTank_4},
+    {ENEMY_ID::Tank_5, &ThePrefabLevel::m_bTank_5},
+}};
+static_assert(TheEnumManager::Count<ENEMY_ID> == 14, "every enemy type has a flag");
+
+bool& ThePrefabLevel::Enables(ENEMY_ID id) {
+    const auto it = std::find_if(kEnemyFlags.begin(), kEnemyFlags.end(), [id](const EnemyFlag& f) { return f.id == id; });
+    return this->*(it->flag);
+}
+
 void ThePrefabLevel::BuildEnemyConfig() {
-    const bool flags[] = {m_bSoldier, m_bAirplane_1, m_bAirplane_2, m_bAirplane_3, m_bAirplane_4,
-                          m_bCar_1,   m_bCar_2,      m_bCar_3,      m_bCar_4,      m_bTank_1,
-                          m_bTank_2,  m_bTank_3,     m_bTank_4,     m_bTank_5};
-    static_assert(std::size(flags) == BattleRules::kLevelEnemyOrder.size());
-    for (size_t i = 0; i < std::size(flags); ++i)
-        if (flags[i]) LIST_ENEMY_CONFIG.push_back(BattleRules::kLevelEnemyOrder[i]);
+    for (const EnemyFlag& f : kEnemyFlags)
+        if (this->*(f.flag)) LIST_ENEMY_CONFIG.push_back(f.id);
 }
 
 void ThePrefabLevel::COIN(int32_t value) {

@@ -46,6 +46,15 @@ public:
     bool m_bTank_3 = false;
     bool m_bTank_4 = false;
     bool m_bTank_5 = false;
+    // The flags above with their enemy types, in the order the level lists its enemies: the one
+    // table of them that the level builder, the runtime and the tests go through.
+    struct EnemyFlag {
+        TheEnumManager::ENEMY_ID id;
+        bool ThePrefabLevel::*flag;
+    };
+    static const std::array<EnemyFlag, 14> kEnemyFlags;
+    // The flag of `id`.
+    bool& Enables(TheEnumManager::ENEMY_ID id);
     std::vector<TheEnumManager::ENEMY_ID> LIST_ENEMY_CONFIG;
     std::vector<Wave> LIST_WAVE;
     std::vector<isRoad*> LIST_ROAD_IN_LELVE;  // roads of this template, added by the roads

@@ -253,21 +253,7 @@ void BuildLevel(GameObject& root, const LevelDefinition& def) {
     level->MAX_WAVE = def.MAX_WAVE;
     level->iDEBUG_PLAY_LEVEL = def.iDEBUG_PLAY_LEVEL;
     level->sprPlayerPos = def.sprPlayerPos;
-    using E = TheEnumManager::ENEMY_ID;
-    level->m_bSoldier = def.Enables(E::Soldier);
-    level->m_bAirplane_1 = def.Enables(E::AirPlane_1);
-    level->m_bAirplane_2 = def.Enables(E::AirPlane_2);
-    level->m_bAirplane_3 = def.Enables(E::AirPlane_3);
-    level->m_bAirplane_4 = def.Enables(E::AirPlane_4);
-    level->m_bCar_1 = def.Enables(E::Car_1);
-    level->m_bCar_2 = def.Enables(E::Car_2);
-    level->m_bCar_3 = def.Enables(E::Car_3);
-    level->m_bCar_4 = def.Enables(E::Car_4);
-    level->m_bTank_1 = def.Enables(E::Tank_1);
-    level->m_bTank_2 = def.Enables(E::Tank_2);
-    level->m_bTank_3 = def.Enables(E::Tank_3);
-    level->m_bTank_4 = def.Enables(E::Tank_4);
-    level->m_bTank_5 = def.Enables(E::Tank_5);
+    for (const auto& f : ThePrefabLevel::kEnemyFlags) level->*(f.flag) = def.Enables(f.id);
 
     for (const LevelRoad& r : def.roads) {
         GameObject* road = engine::CreateObject(r.name, &root);

@@ -61,9 +61,8 @@ struct LevelPlan {
 };
 
 inline GROUP_ENEMY GroupOf(ENEMY_ID id) {
-    const auto v = static_cast<int32_t>(id);
-    if (v < 4) return GROUP_ENEMY::Airplane;
-    if (v < 8) return GROUP_ENEMY::Car;
+    if (BattleRules::IsAirforce(id)) return GROUP_ENEMY::Airplane;
+    if (static_cast<int32_t>(id) < 8) return GROUP_ENEMY::Car;
     if (id == ENEMY_ID::Soldier) return GROUP_ENEMY::Soldier;
     return GROUP_ENEMY::Tank;
 }
@@ -103,11 +102,11 @@ protected:
             EnemyConfigData d;
             d.eEnemy = static_cast<ENEMY_ID>(v);
             d.eEnemyGroup = GroupOf(d.eEnemy);
-            d.eKindOfEnemy = v < 4 ? KIND_OF_ENEMY::airforce : KIND_OF_ENEMY::infantry;
+            d.eKindOfEnemy = BattleRules::IsAirforce(d.eEnemy) ? KIND_OF_ENEMY::airforce : KIND_OF_ENEMY::infantry;
             d.iBaseHP = kBaseHp;
             d.fSpeedMove = 1.f;
             d.fSpeedRoationOfBody = 720.f;
-            d.iDamage = v < 4 ? 3 : 1;
+            d.iDamage = BattleRules::IsAirforce(d.eEnemy) ? 3 : 1;
             d.iCoin = 3;
             d.iSoldierToBring = d.eEnemy == ENEMY_ID::Car_1 ? 2 : 0;
             list.push_back(d);
@@ -175,7 +174,7 @@ protected:
             auto* lvl = root.AddComponent<ThePrefabLevel>();
             lvl->MAX_WAVE = plan.maxWave;
             lvl->iDEBUG_PLAY_LEVEL = plan.debugSkip;
-            for (ENEMY_ID id : plan.enemies) *Flag(*lvl, id) = true;
+            for (ENEMY_ID id : plan.enemies) lvl->Enables(id) = true;
             for (const RoadPlan& r : plan.roads) {
                 GameObject* road = engine::CreateObject(r.name, &root);
                 road->AddComponent<isRoad>();
@@ -193,14 +192,6 @@ protected:
         level = ThePrefabLevel::Instance;
         Advance(0.4f);
         return level;
-    }
-
-    static bool* Flag(ThePrefabLevel& l, ENEMY_ID id) {
-        bool* flags[] = {&l.m_bAirplane_1, &l.m_bAirplane_2, &l.m_bAirplane_3, &l.m_bAirplane_4,
-                         &l.m_bCar_1,      &l.m_bCar_2,      &l.m_bCar_3,      &l.m_bCar_4,
-                         &l.m_bSoldier,    &l.m_bTank_1,     &l.m_bTank_2,     &l.m_bTank_3,
-                         &l.m_bTank_4,     &l.m_bTank_5};
-        return flags[static_cast<int32_t>(id)];
     }
 
     // A straight ground road from the origin along x, and the air road above it.
