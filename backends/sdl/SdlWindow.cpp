@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cmath>
+#include <optional>
 
 #include "engine/AppServices.h"
 #include "engine/Button.h"
@@ -28,29 +29,25 @@ bool Contains(const engine::Rect& r, Vector2 p) {
     return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
 }
 
-// Sibling indices from the root down: comparing two gives the drawing order.
-std::vector<size_t> HierarchyPath(const engine::GameObject& go) {
-    std::vector<size_t> out;
-    for (const engine::GameObject* cur = &go; cur; cur = cur->parent()) {
-        const auto& siblings = cur->parent() ? cur->parent()->children() : engine::Runtime::Current().roots();
-        out.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), cur) - siblings.begin()));
+// The engine's key for an SDL key code; nothing for keys the engine does not name.
+std::optional<engine::KeyCode> KeyFromSdl(int32_t keycode) {
+    using engine::KeyCode;
+    auto offset = [](KeyCode first, int32_t n) { return static_cast<KeyCode>(static_cast<int32_t>(first) + n); };
+    if (keycode >= SDLK_a && keycode <= SDLK_z) return offset(KeyCode::A, keycode - SDLK_a);
+    if (keycode >= SDLK_0 && keycode <= SDLK_9) return offset(KeyCode::Alpha0, keycode - SDLK_0);
+    if (keycode >= SDLK_F1 && keycode <= SDLK_F12) return offset(KeyCode::F1, keycode - SDLK_F1);
+    switch (keycode) {
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        default: return std::nullopt;
     }
-    std::reverse(out.begin(), out.end());
-    return out;
-}
-
-// A key presses only what the player could press: a button a popup covers stays unpressed.
-bool Reachable(engine::Button& b) {
-    engine::Canvas* canvas = b.canvas();
-    if (!canvas || canvas->renderMode != engine::Canvas::RenderMode::ScreenSpace) return true;
-    const engine::Rect r = b.layoutRect();
-    return engine::UiRaycast(engine::Canvas::CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f})) == &b;
-}
-
-bool ClickNamed(const char* name) {
-    engine::GameObject* go = engine::FindObject(name);
-    engine::Button* b = go ? go->GetComponent<engine::Button>() : nullptr;
-    return b && Reachable(*b) && b->Click();
 }
 
 }  // namespace
@@ -64,62 +61,6 @@ bool PointerOverInterface(Vector2 screenPoint) {
         if (Contains(w->layoutRect(), p)) return true;
     }
     return false;
-}
-
-namespace {
-
-// Names a popup's way out goes by, best first: a tutorial's buBack turns the page back, so its
-// buSkip is the one that leaves.
-constexpr const char* kCloseNames[] = {"m_buCloseAd", "buClose", "buSkip", "m_buResume", "m_buBack", "buBack"};
-
-int32_t CloseRank(const std::string& name) {
-    for (size_t i = 0; i < std::size(kCloseNames); ++i)
-        if (name == kCloseNames[i]) return static_cast<int32_t>(i);
-    return -1;
-}
-
-// The child of the canvas object that holds the widget: the popup (or panel) it belongs to.
-const engine::GameObject* PanelOf(const engine::GameObject& go, const engine::Canvas* canvas) {
-    const engine::GameObject* cur = &go;
-    const engine::GameObject* root = canvas ? &canvas->gameObject() : nullptr;
-    while (cur->parent() && cur->parent() != root) cur = cur->parent();
-    return cur;
-}
-
-}  // namespace
-
-engine::Button* TopCloseButton() {
-    struct Candidate {
-        engine::Button* button;
-        int32_t order;
-        std::vector<size_t> path;
-    };
-    std::vector<Candidate> found;
-    const Candidate* top = nullptr;
-    for (engine::Widget* w : engine::Widget::all()) {
-        auto* b = dynamic_cast<engine::Button*>(w);
-        if (!b || !b->interactable || CloseRank(b->gameObject().name()) < 0) continue;
-        engine::Canvas* canvas = b->canvas();
-        found.push_back({b, canvas ? canvas->sortingOrder : 0, HierarchyPath(b->gameObject())});
-    }
-    for (const Candidate& c : found)
-        if (!top || c.order > top->order || (c.order == top->order && top->path < c.path)) top = &c;
-    if (!top) return nullptr;
-    // A popup with no way out of its own (one that asks a question) may lie over this one: then
-    // nothing under it is closed.
-    const engine::GameObject* panel = PanelOf(top->button->gameObject(), top->button->canvas());
-    if (const engine::GameObject* parent = panel->parent()) {
-        const auto& siblings = parent->children();
-        for (auto it = siblings.rbegin(); it != siblings.rend() && *it != panel; ++it)
-            if ((*it)->activeSelf() && !(*it)->pendingDestroy()) return nullptr;
-    }
-    // The top-most popup's own way out, whichever of its buttons that is.
-    engine::Button* best = top->button;
-    for (const Candidate& c : found) {
-        if (PanelOf(c.button->gameObject(), c.button->canvas()) != panel) continue;
-        if (CloseRank(c.button->gameObject().name()) < CloseRank(best->gameObject().name())) best = c.button;
-    }
-    return best;
 }
 
 SdlWindow::SdlWindow() = default;
@@ -270,27 +211,12 @@ void SdlWindow::PointerUp(Vector2 p) {
 }
 
 void SdlWindow::Key(int32_t keycode) {
-    switch (keycode) {
-        case SDLK_SPACE: {
-            engine::GameObject* start = engine::FindObject("m_buStartGame");
-            if (!(start && ClickNamed("m_buStartGame"))) ClickNamed("m_buPause");
-            break;
-        }
-        case SDLK_f: ClickNamed("m_buFastSpeed"); break;
-        case SDLK_LEFT: ClickNamed("buBoardLeft"); break;
-        case SDLK_RIGHT: ClickNamed("buBoardRight"); break;
-        case SDLK_ESCAPE: {
-            engine::Button* close = TopCloseButton();
-            if (!(close && close->Click())) ClickNamed("m_buPause");
-            break;
-        }
-        case SDLK_F11: {
-            const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            break;
-        }
-        default: break;
+    if (keycode == SDLK_F11) {  // the window's own: full screen
+        const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
     }
+    if (auto key = KeyFromSdl(keycode)) engine::Input::PushKey(*key);
 }
 
 void SdlWindow::UpdatePointerState() {

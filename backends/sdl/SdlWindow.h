@@ -6,10 +6,8 @@
 // count as a touch on the field; the button it hit (if any) is clicked when the release comes
 // over that same button. Every other press and its release go to engine::Input (y flipped to
 // the engine's bottom-left origin). Moves always go to Input.
-// Keys: Space clicks m_buStartGame while it is shown, else m_buPause; F clicks m_buFastSpeed;
-// Esc clicks the way out of the top-most open popup (TopCloseButton), else m_buPause; Left and
-// Right click the level board's buBoardLeft and buBoardRight while shown; F11 toggles full
-// screen. Clicks go through Button::Click, exactly like a mouse click.
+// Keys: each press (repeats dropped) goes to engine::Input as its KeyCode, for the game to read;
+// F11 is the window's own and toggles full screen.
 #pragma once
 
 #include <cstdint>
@@ -104,9 +102,5 @@ private:
 
 // True when a widget that blocks raycasts lies under the screen point (pixels, bottom-left).
 bool PointerOverInterface(engine::Vector2 screenPoint);
-// The way out of the top-most open popup, or null: of the buttons named m_buCloseAd, buClose,
-// buSkip, m_buResume, m_buBack or buBack, the top-most one picks the popup (the child of its
-// canvas object it lies in), then that popup's best name in this order wins.
-engine::Button* TopCloseButton();
 
 }  // namespace sdl

@@ -1,5 +1,6 @@
 #include "engine/Input.h"
 
+#include <bitset>
 #include <vector>
 
 #include "SystemHooks.h"
@@ -24,9 +25,14 @@ struct InputState {
     bool held = false, down = false, up = false;
     bool placed = false;
     Weak<GameObject> pressed;  // the object that got OnPointerDown
+    std::vector<KeyCode> keys;  // presses not yet applied
+    std::bitset<static_cast<size_t>(KeyCode::Count)> keysDown;
     int32_t width = Screen::kDefaultWidth, height = Screen::kDefaultHeight;
 
-    InputState() { queue.reserve(64); }
+    InputState() {
+        queue.reserve(64);
+        keys.reserve(16);
+    }
 
     void Push(PointerEvent e) {
         if (head == queue.size()) {
@@ -56,7 +62,13 @@ void Input::PushPointer(bool down, Vector2 screenPos) {
 
 void Input::MovePointer(Vector2 screenPos) { State().Push({PointerEvent::Kind::Move, screenPos}); }
 
-size_t Input::pendingEvents() { return State().queue.size() - State().head; }
+bool Input::GetKeyDown(KeyCode key) { return key < KeyCode::Count && State().keysDown[static_cast<size_t>(key)]; }
+
+void Input::PushKey(KeyCode key) {
+    if (key < KeyCode::Count) State().keys.push_back(key);
+}
+
+size_t Input::pendingEvents() { return State().queue.size() - State().head + State().keys.size(); }
 
 int32_t Screen::width() { return State().width; }
 int32_t Screen::height() { return State().height; }
@@ -69,6 +81,13 @@ namespace input_system {
 
 void BeginFrame() {
     InputState& s = State();
+    size_t applied = 0;
+    for (; applied < s.keys.size(); ++applied) {
+        const size_t k = static_cast<size_t>(s.keys[applied]);
+        if (s.keysDown[k]) break;  // pressed twice: the second press is the next frame's
+        s.keysDown[k] = true;
+    }
+    s.keys.erase(s.keys.begin(), s.keys.begin() + static_cast<std::ptrdiff_t>(applied));
     while (s.head < s.queue.size()) {
         PointerEvent e = s.queue[s.head++];
         s.position = e.position;
@@ -109,6 +128,7 @@ void PointerStep() {
 void EndFrame() {
     State().down = false;
     State().up = false;
+    State().keysDown.reset();
 }
 
 void Reset() {
@@ -119,6 +139,8 @@ void Reset() {
     s.held = s.down = s.up = false;
     s.placed = false;
     s.pressed.reset();
+    s.keys.clear();
+    s.keysDown.reset();
     s.width = Screen::kDefaultWidth;
     s.height = Screen::kDefaultHeight;
 }

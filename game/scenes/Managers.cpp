@@ -32,6 +32,7 @@
 #include "game/screens/Screen_Win.h"
 #include "game/scenes/GameContentStore.h"
 #include "game/scenes/UiKit.h"
+#include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/TheUIManager.h"
 
 using engine::GameObject;
@@ -96,6 +97,7 @@ void BuildPopupManager() {
     GameObject* go = engine::CreateObject("TheUIManager");
     ui::MakeCanvas(go, 100);
     auto* uim = go->AddComponent<TheUIManager>();
+    go->AddComponent<KeyboardShortcuts>();
     for (int32_t i = 0; i < TheEnumManager::Count<TheUIManager::SCREEN>; ++i) {
         auto screen = static_cast<TheUIManager::SCREEN>(i);
         uim->LIST_POP_UP.push_back({screen, BuildPanel(screen, go)});

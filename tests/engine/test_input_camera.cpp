@@ -119,6 +119,42 @@ TEST_F(InputCameraTest, PressAndReleasePushedTogetherGiveADownFrameThenAnUpFrame
     EXPECT_EQ(Input::pendingEvents(), 0u);
 }
 
+// Records the keys down as the frame's updates see them.
+struct KeyWatcher : Component {
+    std::vector<std::vector<KeyCode>> frames;
+    void Update() override {
+        std::vector<KeyCode> down;
+        for (int32_t k = 0; k < static_cast<int32_t>(KeyCode::Count); ++k)
+            if (Input::GetKeyDown(static_cast<KeyCode>(k))) down.push_back(static_cast<KeyCode>(k));
+        frames.push_back(down);
+    }
+};
+
+// Keys pushed between frames are down together on the next frame only; a key pushed twice
+// gives two frames, so no press is lost.
+TEST_F(InputCameraTest, PushedKeysAreDownForOneFrameEachPressCounted) {
+    auto* w = CreateObject("watcher")->AddComponent<KeyWatcher>();
+    Frame();  // Start
+    w->frames.clear();
+    using K = KeyCode;
+    Input::PushKey(K::Space);
+    Input::PushKey(K::F);
+    Input::PushKey(K::Space);
+    Input::PushKey(K::Escape);
+    Input::PushKey(K::Count);  // not a key: ignored
+    EXPECT_EQ(Input::pendingEvents(), 4u);
+    Frame();
+    Frame();
+    Frame();
+    const std::vector<std::vector<K>> expected = {{K::F, K::Space}, {K::Space, K::Escape}, {}};
+    EXPECT_EQ(w->frames, expected);
+    EXPECT_FALSE(Input::GetKeyDown(K::Space));  // flags end with their frame
+    EXPECT_EQ(Input::pendingEvents(), 0u);
+    Input::PushKey(K::LeftArrow);
+    Runtime::Reset();  // forgets presses not applied yet
+    EXPECT_EQ(Input::pendingEvents(), 0u);
+}
+
 int g_upsHeard = 0;
 
 struct PointerProbe : Component {

@@ -30,6 +30,7 @@
 #include "engine/World.h"
 #include "game/battle/TheGameStatus.h"
 #include "game/progression/TheDataManager.h"
+#include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/TheUIManager.h"
 #include "game/scenes/ArtGenerator.h"
 #include "game/scenes/AssetCatalogue.h"
@@ -318,7 +319,7 @@ TEST_F(WindowTest, EscapeLeavesTheTopPopupOrPauses) {
         TheUIManager::Instance->ShowPopup(popup);
         engine::Runtime::Current().Advance(0.2f);
         ASSERT_TRUE(Shown(popup));
-        engine::Button* out = sdl::TopCloseButton();
+        engine::Button* out = KeyboardShortcuts::TopCloseButton();
         ASSERT_NE(out, nullptr);
         EXPECT_EQ(out->gameObject().parent(), TheUIManager::Instance->GetPoup(popup)) << out->gameObject().Path();
         PressKey(m_window, SDLK_ESCAPE);
@@ -328,7 +329,7 @@ TEST_F(WindowTest, EscapeLeavesTheTopPopupOrPauses) {
     // A question with no way out of its own keeps Esc from closing what lies under it.
     TheUIManager::Instance->ShowPopup(S::rate_us);
     engine::Runtime::Current().Advance(0.2f);
-    EXPECT_EQ(sdl::TopCloseButton(), nullptr);
+    EXPECT_EQ(KeyboardShortcuts::TopCloseButton(), nullptr);
     PressKey(m_window, SDLK_ESCAPE);
     EXPECT_TRUE(Shown(S::rate_us));
     EXPECT_TRUE(Shown(S::pause));

@@ -15,6 +15,11 @@
 // gets OnPointerDown on every enabled component of its object. On the frame of the release,
 // that same object, if it still exists, gets OnPointerUp wherever the pointer is.
 //
+// Keys: back ends map their own codes onto KeyCode and push each press between frames; the
+// next Step applies them at PreUpdate with the pointer's events. Every key pushed reads down
+// for exactly one frame; a key pressed again before its first press was applied waits for the
+// frame after. Only presses are delivered (key repeats are the back end's to drop).
+//
 // Everything here is main-thread only.
 #pragma once
 
@@ -23,6 +28,15 @@
 #include "engine/Math.h"
 
 namespace engine {
+
+enum class KeyCode : uint8_t {
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Space, Return, Escape, Backspace, Tab,
+    LeftArrow, RightArrow, UpArrow, DownArrow,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
 
 class Input {
 public:
@@ -36,9 +50,14 @@ public:
     // or finger has no pointer at all, not one resting at the corner.
     static bool pointerPlaced();
 
+    // True on the frame the key was pressed.
+    static bool GetKeyDown(KeyCode key);
+
     // For back ends and scripts: a press (`down`) or release at a screen position, and a move.
     static void PushPointer(bool down, Vector2 screenPos);
     static void MovePointer(Vector2 screenPos);
+    // For back ends and scripts: a key press.
+    static void PushKey(KeyCode key);
     // Events waiting for the next frame.
     static size_t pendingEvents();
 };
