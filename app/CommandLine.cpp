@@ -56,7 +56,7 @@ const char* kUsage =
 constexpr int64_t kMaxSeed = 4294967295;
 constexpr double kMaxGameSeconds = 86400.0;      // a day of game time
 constexpr double kMaxMonkeyMinutes = 1440.0;     // a day
-constexpr int64_t kMaxMonkeyFrames = 60 * 86400;  // a day at 60 frames a second
+constexpr int64_t kMaxMonkeyFrames = 60 * 86400; // a day at 60 frames a second
 
 // CLI11 takes the word after a flag as its value even when it is the next flag.
 CLI::Validator NotAFlag() {
@@ -122,7 +122,8 @@ CLI::Validator OneOf(std::vector<std::string> names) {
             for (const auto& n : names)
                 if (value == n) return {};
             std::string list;
-            for (size_t i = 0; i < names.size(); ++i) list += (i ? (i + 1 == names.size() ? " or " : ", ") : "") + names[i];
+            for (size_t i = 0; i < names.size(); ++i)
+                list += (i ? (i + 1 == names.size() ? " or " : ", ") : "") + names[i];
             return "must be " + list + ", got \"" + value + "\"";
         },
         "");
@@ -181,7 +182,7 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 // NOLINTNEXTLINE(readability-function-cognitive-complexity): one flat list of every command's options
 int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
@@ -189,7 +190,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     const int32_t levels = scenes::kLevelsPerWorld;
 
     CLI::App app("Bulwark - a tower-defence game.", "bulwark");
-    app.set_help_flag();  // the main help is the usage text above
+    app.set_help_flag(); // the main help is the usage text above
     // Repeats are refused below, with one message for every flag.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     bool help = false, version = false;
@@ -197,8 +198,10 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     app.add_flag("--version", version);
     CLI::Option* headless = app.add_flag("--headless", cl.headless, "run the game without a window");
     std::string seconds;
-    Value(&app, "--seconds", seconds, "seconds of game time", "S")->check(Decimal(0, kMaxGameSeconds, false))->needs(headless);
-    std::deque<Folders> folders(1);  // options keep pointers into it
+    Value(&app, "--seconds", seconds, "seconds of game time", "S")
+        ->check(Decimal(0, kMaxGameSeconds, false))
+        ->needs(headless);
+    std::deque<Folders> folders(1); // options keep pointers into it
     AddFolders(&app, folders[0]);
 
     auto command = [&](const char* name, const char* about) {
@@ -220,11 +223,16 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     Value(sim, "--bot", cl.sim.bot, "who plays", "NAME")->check(OneOf(BotNames()));
     Value(sim, "--seed", seedText, "seed of the battle", "N")->check(WholeNumber(0, kMaxSeed));
     sim->add_flag("--json", cl.json, "one JSON line");
-    sim->add_flag("--batch", cl.simBatch,
-                  "play the battles named on standard input (\"WORLD LEVEL DIFFICULTY SEED [BOT]\" a line), one JSON line each");
+    sim->add_flag(
+        "--batch", cl.simBatch,
+        "play the battles named on standard input (\"WORLD LEVEL DIFFICULTY SEED [BOT]\" a line), one JSON line each");
 
     CLI::App* script = command("script", "run a script of player actions and checks");
-    script->add_option("FILE", cl.scriptFile, "the script")->type_name("")->required()->check(NotAFlag())->check(ScriptFile());
+    script->add_option("FILE", cl.scriptFile, "the script")
+        ->type_name("")
+        ->required()
+        ->check(NotAFlag())
+        ->check(ScriptFile());
     Value(script, "--seed", seedText, "seed of the game's randomness", "N")->check(WholeNumber(0, kMaxSeed));
     script->add_flag("--window", cl.window, "play in a real window");
     std::string scriptSize;
@@ -274,7 +282,9 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     int64_t frames = 0;
     CLI::Option* minutesOpt =
         Value(monkey, "--minutes", minutes, "minutes of real time", "M")->check(Decimal(0, kMaxMonkeyMinutes, true));
-    Value(monkey, "--frames", frames, "frames to play", "N")->check(WholeNumber(1, kMaxMonkeyFrames))->excludes(minutesOpt);
+    Value(monkey, "--frames", frames, "frames to play", "N")
+        ->check(WholeNumber(1, kMaxMonkeyFrames))
+        ->excludes(minutesOpt);
     Value(monkey, "--seed", seedText, "seed of the run", "N")->check(WholeNumber(0, kMaxSeed));
 
     CLI::App* icon = command("icon", "draw the game's icon into a PNG picture");
@@ -297,7 +307,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
         if (!first.empty() && first[0] == '-') return UsageError(prefix + "unknown flag \"" + first + "\"");
         if (where == &app) return UsageError("unknown command \"" + first + "\"");
         return UsageError(prefix + "unexpected argument \"" + first + "\"");
-    } catch (const CLI::ArgumentMismatch& e) {  // the last word of the line was a flag wanting a value
+    } catch (const CLI::ArgumentMismatch& e) { // the last word of the line was a flag wanting a value
         const std::string what = e.what();
         return UsageError(what.substr(0, what.find(':')) + " needs a value");
     } catch (const CLI::ParseError& e) {
@@ -341,7 +351,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     cl.sim.level = static_cast<int32_t>(level);
     cl.sim.difficulty = Difficulty(simDifficulty);
     cl.sim.seed = seed;
-    cl.sim.dataDir = cl.dataDir;  // empty: a temporary folder
+    cl.sim.dataDir = cl.dataDir; // empty: a temporary folder
     cl.seed = seed;
 
     if (!popup.empty()) cl.shot.popup = popup;

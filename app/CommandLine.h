@@ -14,30 +14,30 @@
 
 struct ShotArgs {
     std::string scene;
-    std::vector<std::string> place;  // "world=2", "level=7", "difficulty=hard"
+    std::vector<std::string> place; // "world=2", "level=7", "difficulty=hard"
     std::optional<std::string> popup;
-    std::string out;  // empty: SCENE.png
+    std::string out; // empty: SCENE.png
     int32_t width = 1280, height = 720;
 };
 
 struct CommandLine {
-    std::string command;  // "" (the game), "prefs", "sim", "script", "shot", ...
-    std::filesystem::path dataDir;     // empty: the default data folder
-    std::filesystem::path contentDir;  // empty: found beside the build or the install
+    std::string command;              // "" (the game), "prefs", "sim", "script", "shot", ...
+    std::filesystem::path dataDir;    // empty: the default data folder
+    std::filesystem::path contentDir; // empty: found beside the build or the install
     bool headless = false;
-    std::optional<double> seconds;  // of game time, headless
+    std::optional<double> seconds; // of game time, headless
 
     SimOptions sim;
     bool json = false;
-    bool simBatch = false;  // sim: the battles named on standard input
+    bool simBatch = false; // sim: the battles named on standard input
     std::string scriptFile;
-    uint32_t seed = 1;  // of the script
+    uint32_t seed = 1; // of the script
     bool window = false;
-    int32_t scriptWidth = 1280, scriptHeight = 720;  // of the script's window
+    int32_t scriptWidth = 1280, scriptHeight = 720; // of the script's window
     ShotArgs shot;
     BalanceOptions balance;
     MonkeyOptions monkey;
-    std::filesystem::path out;  // gen-levels, balance, icon
+    std::filesystem::path out; // gen-levels, balance, icon
     int32_t iconSize = 256;
 };
 

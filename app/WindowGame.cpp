@@ -102,10 +102,10 @@ private:
     sdl::SdlWindow& m_window;
 };
 
-}  // namespace
+} // namespace
 
 int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& interrupted) {
-    LockDataFolder(opts.dataDir);  // refused before a window opens
+    LockDataFolder(opts.dataDir); // refused before a window opens
     sdl::KeepLargeBuffersMapped();
     sdl::SdlAudioDevice audio;
     audio.Open();
@@ -119,14 +119,14 @@ int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& i
     // A player closes an ad with the card's button; a rewarded video runs five seconds.
     engine::AdOverlay::Configure({-1.f, 5.f});
     BootGame(opts);
-    scenes::BackgroundAssets assets;  // the splash shows while the rest is drawn and synthesised
+    scenes::BackgroundAssets assets; // the splash shows while the rest is drawn and synthesised
     // Links open in the desktop's browser or mail program; every other mode keeps recording them.
     engine::SystemLinkOpener links;
     engine::AppServices::SetLinkOpener(&links);
     engine::SceneManager::LoadSceneNow("Slash");
     window.Run([&] {
         assets.Pump();
-        links.ReapFinished();  // without waiting: an opener still running is looked at next frame
+        links.ReapFinished(); // without waiting: an opener still running is looked at next frame
         return interrupted == 0;
     });
     ShutdownGame();
@@ -192,7 +192,8 @@ int RunIconCommand(const std::filesystem::path& outPath, int32_t size) {
     return 1;
 }
 
-int RunWindowScriptCommand(const std::string& file, uint32_t seed, int32_t width, int32_t height, const BootOptions& opts) {
+int RunWindowScriptCommand(const std::string& file, uint32_t seed, int32_t width, int32_t height,
+                           const BootOptions& opts) {
     std::vector<script::ScriptLine> lines;
     if (int status = LoadScriptCommand(file, lines)) return status;
     // The game's clock and sound stay headless, so a scripted run is the same on every machine;

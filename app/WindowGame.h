@@ -18,6 +18,7 @@ int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& o
 // sent through SDL's event queue; `shot FILE.png` lines save what the window shows. Exit
 // status as for the headless script command.
 // The window is `width` x `height` screen points.
-int RunWindowScriptCommand(const std::string& file, uint32_t seed, int32_t width, int32_t height, const BootOptions& opts);
+int RunWindowScriptCommand(const std::string& file, uint32_t seed, int32_t width, int32_t height,
+                           const BootOptions& opts);
 // `bulwark icon --out FILE.png [--size N]`: the game's icon, drawn like the rest of its art.
 int RunIconCommand(const std::filesystem::path& out, int32_t size);

@@ -51,14 +51,15 @@ int PrintPrefs(const fs::path& dataDir) {
     using engine::DataFolderLock;
     std::string error;
     switch (DataFolderLock::Acquire(dataDir, DataFolderLock::Mode::Shared, &error)) {
-        case DataFolderLock::Outcome::Held: break;
-        case DataFolderLock::Outcome::InUse:
-            std::fprintf(stderr, "bulwark: %s\n", DataFolderInUse(dataDir).what());
-            return kExitDataFolderInUse;
-        case DataFolderLock::Outcome::ReadOnly:
-        case DataFolderLock::Outcome::Failed:
-            std::fprintf(stderr, "bulwark: %s\n", error.c_str());
-            return 1;
+    case DataFolderLock::Outcome::Held:
+        break;
+    case DataFolderLock::Outcome::InUse:
+        std::fprintf(stderr, "bulwark: %s\n", DataFolderInUse(dataDir).what());
+        return kExitDataFolderInUse;
+    case DataFolderLock::Outcome::ReadOnly:
+    case DataFolderLock::Outcome::Failed:
+        std::fprintf(stderr, "bulwark: %s\n", error.c_str());
+        return 1;
     }
     const fs::path file = GameStoreFile(dataDir);
     const engine::KeyValueStore::Contents contents = engine::KeyValueStore::Inspect(file);
@@ -85,7 +86,7 @@ int RunHeadless(std::optional<double> seconds, const BootOptions& opts) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     CommandLine cl;
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
         if (c == "monkey") return RunMonkeyCommand(cl.monkey, opts);
         if (c == "shot") return RunShotCommand(cl.shot, !cl.dataDir.empty(), opts);
         if (c == "icon") return RunIconCommand(cl.out, cl.iconSize);
-        if (c == "script" && cl.window) return RunWindowScriptCommand(cl.scriptFile, cl.seed, cl.scriptWidth, cl.scriptHeight, opts);
+        if (c == "script" && cl.window)
+            return RunWindowScriptCommand(cl.scriptFile, cl.seed, cl.scriptWidth, cl.scriptHeight, opts);
         if (c == "script") return RunScriptCommand(cl.scriptFile, cl.seed, opts);
         if (c == "gen-levels") return RunGenLevelsCommand(cl.out, opts);
         if (c == "balance") return RunBalanceCommand(cl.balance, cl.out, opts);

@@ -24,7 +24,7 @@ void Trace() {
     if (write(2, "----\n", 5) != 5) g_traceLeft = 0;
     t_tracing = false;
 }
-}  // namespace
+} // namespace
 
 void* operator new(std::size_t n) {
     if (g_counting.load(std::memory_order_relaxed)) {
@@ -53,4 +53,4 @@ long StopCountingAllocations() {
     return g_allocations.load();
 }
 
-}  // namespace bench
+} // namespace bench

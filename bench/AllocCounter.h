@@ -7,4 +7,4 @@ void StartCountingAllocations();
 // Stops counting and returns the allocations made since the last start.
 long StopCountingAllocations();
 
-}  // namespace bench
+} // namespace bench

@@ -130,7 +130,7 @@ void Report() {
     close(3);
 }
 
-}  // namespace
+} // namespace
 
 // `sim [RUNS]`: the late level with the strong bot, headless, with the wall time of the game's
 // frames and of the bot's decisions kept apart; medians over seeds 1..RUNS.
@@ -175,15 +175,17 @@ int RunAllocBench(const std::vector<std::string>&) {
     auto bot = MakeBot("strong");
     // The bot builds its defence and the first half of the waves fill the pools to their working
     // size and play every kind of shot, explosion and sound once.
-    auto warm = [] { return ThePrefabLevel::Instance && ThePrefabLevel::Instance->MAX_WAVE > 0 &&
-                            Wave() >= std::max(4, ThePrefabLevel::Instance->MAX_WAVE / 2); };
+    auto warm = [] {
+        return ThePrefabLevel::Instance && ThePrefabLevel::Instance->MAX_WAVE > 0 &&
+               Wave() >= std::max(4, ThePrefabLevel::Instance->MAX_WAVE / 2);
+    };
     while (!warm() && !Finished() && rt.time < 1200.0) {
         bot->Act(level);
         rt.Step(kStep);
     }
     long frames = 0, busy = 0;
     StartCountingAllocations();
-    for (int i = 0; i < 60 * 30 && !Finished(); ++i) {  // half a minute, the bot idle
+    for (int i = 0; i < 60 * 30 && !Finished(); ++i) { // half a minute, the bot idle
         rt.Step(kStep);
         ++frames;
         busy += TheEnemyManager::Instance && TheEnemyManager::Instance->iTotalEnemy > 0;
@@ -252,13 +254,13 @@ int RunBattleChild(const std::vector<std::string>&) {
     sdl::SdlWindow window;
     OpenLikeTheGame(audio, window);
     BootGame({data.path(), BULWARK_CONTENT_DIR});
-    scenes::BackgroundAssets assets;  // as the game makes them, all in before the battle
+    scenes::BackgroundAssets assets; // as the game makes them, all in before the battle
     assets.Finish();
     const LevelDefinition& level = EnterLateBattle();
     Report();
     engine::Runtime& rt = engine::Runtime::Current();
     auto bot = MakeBot("strong");
-    int32_t lateWave = 0;  // known once the level has read its waves
+    int32_t lateWave = 0; // known once the level has read its waves
     std::vector<double> ms;
     ms.reserve(kTimedFrames);
     int64_t frame = 0;
@@ -268,19 +270,20 @@ int RunBattleChild(const std::vector<std::string>&) {
             lateWave = std::max(1, ThePrefabLevel::Instance->MAX_WAVE - 2);
         const bool timed = lateWave > 0 && Wave() >= lateWave && ms.size() < kTimedFrames;
         const auto t0 = std::chrono::steady_clock::now();
-        if (!window.PumpEvents()) break;  // SDL turns SIGTERM into a request to close
+        if (!window.PumpEvents()) break; // SDL turns SIGTERM into a request to close
         bot->Act(level);
         rt.Step(kStep);
         if (timed || frame % 60 == 0) window.Present();
-        if (timed) ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (timed)
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         if (++frame % 3600 == 0)
             std::fprintf(stderr, "battle: %.0f s, wave %d, status %d\n", rt.time - simStart, Wave(),
                          TheGameStatus::Instance ? static_cast<int>(TheGameStatus::Instance->CURRENT_STATUS) : -1);
     }
-    std::printf("battle_result %s\n",
-                TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Winning
-                    ? "win"
-                    : "lose");
+    std::printf("battle_result %s\n", TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS ==
+                                                                     TheGameStatus::GAME_STATUS::Winning
+                                          ? "win"
+                                          : "lose");
     std::printf("battle_sim_seconds %.1f\n", rt.time - simStart);
     std::printf("frame_timed_wave %d\n", lateWave);
     std::printf("frame_samples %zu\n", ms.size());
@@ -312,4 +315,4 @@ int RunWindowBench(const char* self, const std::vector<std::string>& args) {
     return 0;
 }
 
-}  // namespace bench
+} // namespace bench

@@ -15,4 +15,4 @@ int RunWindowBench(const char* self, const std::vector<std::string>& args);
 int RunStartupChild(const std::vector<std::string>& args);
 int RunBattleChild(const std::vector<std::string>& args);
 
-}  // namespace bench
+} // namespace bench

@@ -29,4 +29,4 @@ inline long PeakResidentKb() {
     return kb;
 }
 
-}  // namespace bench
+} // namespace bench

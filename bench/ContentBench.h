@@ -8,4 +8,4 @@ namespace bench {
 // `levels [RUNS]`: what reading and checking every level file adds to the game's start.
 int RunLevelCheckBench(const std::vector<std::string>& args);
 
-}  // namespace bench
+} // namespace bench

@@ -52,8 +52,8 @@ using TheEnumManager::ENEMY_ID;
 
 constexpr float kStep = 1.f / 60.f;
 constexpr int kRoads = 10;
-constexpr float kRange = 2.2f;   // medium range
-constexpr float kReload = 1.f;   // medium reload
+constexpr float kRange = 2.2f; // medium range
+constexpr float kReload = 1.f; // medium reload
 constexpr float kBodyTurn = 360.f;
 constexpr float kRetargetDelay = 0.1f, kRetargetPeriod = 0.4f, kFirstShot = 1.f;
 const ENEMY_ID kTypes[] = {ENEMY_ID::Car_2,  ENEMY_ID::Car_3,  ENEMY_ID::Car_4,  ENEMY_ID::Tank_1,
@@ -194,18 +194,18 @@ public:
 
 private:
     static const engine::Template* EnemyTemplate(const EnemyConfigData* data) {
-        return engine::Templates::Register(std::string("T_bench_enemy_") + TheEnumManager::Name(data->eEnemy),
-                                           [data](GameObject& root) {
-                                               auto* enemy = root.AddComponent<TheEnemy>();
-                                               enemy->DATA = data;
-                                               enemy->m_tranRender = &engine::CreateObject("Render", &root)->transform();
-                                               enemy->m_tranBarHeart = &engine::CreateObject("Bar", &root)->transform();
-                                               enemy->m_tranShadow = &engine::CreateObject("Shadow", &root)->transform();
-                                               enemy->m_vShadow = kShadow;
-                                               auto* body = root.AddComponent<engine::CircleCollider2D>();
-                                               body->dynamic = true;
-                                               body->radius = 0.1f;
-                                           });
+        return engine::Templates::Register(
+            std::string("T_bench_enemy_") + TheEnumManager::Name(data->eEnemy), [data](GameObject& root) {
+                auto* enemy = root.AddComponent<TheEnemy>();
+                enemy->DATA = data;
+                enemy->m_tranRender = &engine::CreateObject("Render", &root)->transform();
+                enemy->m_tranBarHeart = &engine::CreateObject("Bar", &root)->transform();
+                enemy->m_tranShadow = &engine::CreateObject("Shadow", &root)->transform();
+                enemy->m_vShadow = kShadow;
+                auto* body = root.AddComponent<engine::CircleCollider2D>();
+                body->dynamic = true;
+                body->radius = 0.1f;
+            });
     }
 
     TheEnemy* Spawn(int type, int road) {
@@ -230,9 +230,20 @@ class PlainWorkload {
 public:
     PlainWorkload(int n, int32_t hp, int32_t damage) : m_hp(hp), m_damage(damage), m_roads(MakeRoads()) {
         const size_t count = static_cast<size_t>(n);
-        x.resize(count); y.resize(count); nx.resize(count); ny.resize(count); speed.resize(count);
-        sx.resize(count); sy.resize(count); bar.resize(count);
-        body.resize(count); type.resize(count); road.resize(count); index.resize(count); life.resize(count); gen.resize(count);
+        x.resize(count);
+        y.resize(count);
+        nx.resize(count);
+        ny.resize(count);
+        speed.resize(count);
+        sx.resize(count);
+        sy.resize(count);
+        bar.resize(count);
+        body.resize(count);
+        type.resize(count);
+        road.resize(count);
+        index.resize(count);
+        life.resize(count);
+        gen.resize(count);
         alive.resize(count);
         for (int i = 0; i < n; ++i) {
             const Placement p = PlacementOf(i);
@@ -285,9 +296,11 @@ public:
         for (Tower& t : towers) {
             if (t.target >= 0 && gen[static_cast<size_t>(t.target)] != t.targetGen) t.target = -1;
             if (t.target >= 0) {
-                const Vector3 dir{t.pos.x - x[static_cast<size_t>(t.target)], t.pos.y - y[static_cast<size_t>(t.target)], 1.f};
+                const Vector3 dir{t.pos.x - x[static_cast<size_t>(t.target)],
+                                  t.pos.y - y[static_cast<size_t>(t.target)], 1.f};
                 if (!DefenderRules::IsZeroVector(dir))
-                    t.turn = DefenderRules::DefenderRotationStep(t.turn, Quaternion::AngleZ(DefenderRules::DefenderGoalAngle(dir)));
+                    t.turn = DefenderRules::DefenderRotationStep(
+                        t.turn, Quaternion::AngleZ(DefenderRules::DefenderGoalAngle(dir)));
             }
         }
         if (m_time >= m_nextRetarget) {
@@ -461,9 +474,11 @@ public:
         for (Tower& t : towers) {
             if (t.target >= 0 && gen[static_cast<size_t>(t.target)] != t.targetGen) t.target = -1;
             if (t.target >= 0) {
-                const Vector3 dir{t.pos.x - x[static_cast<size_t>(t.target)], t.pos.y - y[static_cast<size_t>(t.target)], 1.f};
+                const Vector3 dir{t.pos.x - x[static_cast<size_t>(t.target)],
+                                  t.pos.y - y[static_cast<size_t>(t.target)], 1.f};
                 if (!DefenderRules::IsZeroVector(dir))
-                    t.turn = TurnToward(t.turn, DefenderRules::DefenderGoalAngle(dir), DefenderRules::kRotationStepDegrees);
+                    t.turn =
+                        TurnToward(t.turn, DefenderRules::DefenderGoalAngle(dir), DefenderRules::kRotationStepDegrees);
             }
         }
         if (m_time >= m_nextRetarget) {
@@ -493,7 +508,7 @@ private:
 
     struct Tower {
         Vector2 pos;
-        float turn = 0.f;  // degrees
+        float turn = 0.f; // degrees
         int32_t target = -1;
         uint32_t targetGen = 0;
     };
@@ -566,7 +581,8 @@ private:
         for (size_t c = 1; c < m_cellStart.size(); ++c) m_cellStart[c] += m_cellStart[c - 1];
         m_cellFill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
         for (size_t i = 0; i < n; ++i)
-            if (alive[i]) m_inCell[static_cast<size_t>(m_cellFill[static_cast<size_t>(m_cellOf[i])]++)] = static_cast<int32_t>(i);
+            if (alive[i])
+                m_inCell[static_cast<size_t>(m_cellFill[static_cast<size_t>(m_cellOf[i])]++)] = static_cast<int32_t>(i);
     }
     // Rings of cells outward from the tower's cell, until no cell further out can hold an enemy
     // as near as the best so far.
@@ -585,7 +601,8 @@ private:
                     const size_t c = static_cast<size_t>(gy * kCellsX + gx);
                     for (int32_t k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k) {
                         const int32_t i = m_inCell[static_cast<size_t>(k)];
-                        const float d = Vector2::Distance({x[static_cast<size_t>(i)], y[static_cast<size_t>(i)]}, t.pos);
+                        const float d =
+                            Vector2::Distance({x[static_cast<size_t>(i)], y[static_cast<size_t>(i)]}, t.pos);
                         if (d <= kRange && (d < best || (d == best && i < pick))) {
                             best = d;
                             pick = i;
@@ -678,12 +695,13 @@ FrameStats TimeFrames(W& w, int warmup, int frames) {
 }
 
 void PrintStats(const char* side, int n, const FrameStats& s) {
-    std::printf("overhead_%s_frame_ms_n%d mean %.4f p50 %.4f p99 %.4f max %.4f\n", side, n, s.mean, s.p50, s.p99, s.max);
+    std::printf("overhead_%s_frame_ms_n%d mean %.4f p50 %.4f p99 %.4f max %.4f\n", side, n, s.mean, s.p50, s.p99,
+                s.max);
     std::printf("overhead_%s_ns_per_enemy_n%d mean %.1f p50 %.1f\n", side, n, s.mean * 1e6 / n, s.p50 * 1e6 / n);
     std::printf("overhead_%s_kills_exits_n%d %ld %ld\n", side, n, s.kills, s.exits);
 }
 
-}  // namespace
+} // namespace
 
 int RunOverheadBench(const std::vector<std::string>& args) {
     std::vector<int> sizes = {100, 1000, 5000, 20000};
@@ -731,4 +749,4 @@ int RunOverheadBench(const std::vector<std::string>& args) {
     return 0;
 }
 
-}  // namespace bench
+} // namespace bench

@@ -63,4 +63,4 @@ int RunSaveBench(const std::vector<std::string>& args) {
     return 0;
 }
 
-}  // namespace bench
+} // namespace bench

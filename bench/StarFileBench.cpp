@@ -26,11 +26,12 @@ double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std:
 
 std::string Document(int levels) {
     std::string xml = "<World>\n";
-    for (int i = 0; i < levels; ++i) xml += "  <Level>\n    <Difficulty>2</Difficulty>\n    <Star>3</Star>\n  </Level>\n";
+    for (int i = 0; i < levels; ++i)
+        xml += "  <Level>\n    <Difficulty>2</Difficulty>\n    <Star>3</Star>\n  </Level>\n";
     return xml + "</World>\n";
 }
 
-}  // namespace
+} // namespace
 
 int RunStarFileBench(const std::vector<std::string>& args) {
     const int runs = args.empty() ? 5 : std::max(1, std::atoi(args[0].c_str()));
@@ -68,4 +69,4 @@ int RunStarFileBench(const std::vector<std::string>& args) {
     return 0;
 }
 
-}  // namespace bench
+} // namespace bench

@@ -9,4 +9,4 @@ namespace bench {
 // cost that stays flat shows reading is linear), and loading the four worlds as a start does.
 int RunStarFileBench(const std::vector<std::string>& args);
 
-}  // namespace bench
+} // namespace bench

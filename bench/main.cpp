@@ -12,16 +12,15 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: bulwark_bench overhead [N...]   game components against a plain loop, per frame\n"
-    "       bulwark_bench sim [RUNS]        game frames and bot decisions of a simulated battle\n"
-    "       bulwark_bench alloc             heap allocations per frame of a steady battle\n"
-    "       bulwark_bench window            start-up, frame times and peak memory under Xvfb\n"
-    "       bulwark_bench levels [RUNS]     reading and checking every level file at start-up\n"
-    "       bulwark_bench stars [RUNS]      reading star files, per level and at start-up\n"
-    "       bulwark_bench save [SAVES]      frame times of frames that save the store\n";
+const char* kUsage = "usage: bulwark_bench overhead [N...]   game components against a plain loop, per frame\n"
+                     "       bulwark_bench sim [RUNS]        game frames and bot decisions of a simulated battle\n"
+                     "       bulwark_bench alloc             heap allocations per frame of a steady battle\n"
+                     "       bulwark_bench window            start-up, frame times and peak memory under Xvfb\n"
+                     "       bulwark_bench levels [RUNS]     reading and checking every level file at start-up\n"
+                     "       bulwark_bench stars [RUNS]      reading star files, per level and at start-up\n"
+                     "       bulwark_bench save [SAVES]      frame times of frames that save the store\n";
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -10,7 +10,7 @@
 namespace {
 const char* kFiles[] = {ConfigFiles::kDefenders, ConfigFiles::kEnemies,    ConfigFiles::kSupports,
                         ConfigFiles::kWorlds,    ConfigFiles::kGameConfig, ConfigFiles::kPlatforms};
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
@@ -19,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameContent content;
     try {
         ParseConfigText(file, text, content);
-    } catch (const ConfigError&) {
-    }
+    } catch (const ConfigError&) {}
     return 0;
 }

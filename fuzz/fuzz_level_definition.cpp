@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     try {
         ParseLevelDefinition(text, "fuzz.json");
-    } catch (const LevelError&) {
-    }
+    } catch (const LevelError&) {}
     return 0;
 }

@@ -23,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < levels->size(); ++i) {
             const auto& level = (*levels)[i];
             const int32_t d = static_cast<int32_t>(level.eDifficuft);
-            if (d < 0 || d >= TheEnumManager::Count<TheEnumManager::DIFFICUFT> || level.iLevel != static_cast<int32_t>(i) ||
-                level.iStar < 0 || level.iStar > 3)
+            if (d < 0 || d >= TheEnumManager::Count<TheEnumManager::DIFFICUFT> ||
+                level.iLevel != static_cast<int32_t>(i) || level.iStar < 0 || level.iStar > 3)
                 __builtin_trap();
         }
     } else if (fault.empty()) {
-        __builtin_trap();  // a refusal always says why
+        __builtin_trap(); // a refusal always says why
     }
     return 0;
 }

@@ -1,12 +1,14 @@
 #!/bin/sh
 # Installs what is missing, builds the game and its tests twice (optimised, and with the
-# address and undefined-behaviour sanitizers) and runs the whole suite in both builds, runs
-# clang-tidy over the project's sources (scripts/tidy.sh), then
+# address and undefined-behaviour sanitizers) and runs the whole suite in both builds, checks
+# the layout of the sources (scripts/check-format.sh), runs clang-tidy over the project's
+# sources (scripts/tidy.sh), then
 # builds the browser version and tests it in chromium (scripts/test-web.sh).
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 JOBS=$(nproc 2>/dev/null || echo 2)
+./scripts/check-format.sh
 # The presets build with warnings as errors and write compile_commands.json for clang-tidy.
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$JOBS"

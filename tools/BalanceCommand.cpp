@@ -37,7 +37,7 @@ struct Worker {
     int in = -1, out = -1;
     bool busy = false;
     size_t run = 0;
-    std::string text;  // output not yet read as lines
+    std::string text; // output not yet read as lines
     std::chrono::steady_clock::time_point started;
 };
 
@@ -156,7 +156,7 @@ std::vector<int32_t> Levels(const BalanceOptions& o) {
     return all;
 }
 
-using CellKey = std::tuple<std::string, std::string, int32_t, int32_t>;  // bot, difficulty, world, level
+using CellKey = std::tuple<std::string, std::string, int32_t, int32_t>; // bot, difficulty, world, level
 
 std::map<CellKey, BalanceCell> Cells(const std::vector<BalanceRun>& runs) {
     std::map<CellKey, BalanceCell> cells;
@@ -235,12 +235,12 @@ std::array<uint8_t, 3> DifficultyColour(const std::string& d) {
     return {60, 60, 200};
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<uint8_t>& rgb) {
     if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3)
         throw std::invalid_argument("EncodePng: the pixels do not match the size");
-    std::vector<uint8_t> raw;  // each row: filter type 0, then the pixels
+    std::vector<uint8_t> raw; // each row: filter type 0, then the pixels
     raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
     for (int32_t y = 0; y < height; ++y) {
         raw.push_back(0);
@@ -268,7 +268,7 @@ std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<
     std::vector<uint8_t> ihdr;
     Put32(ihdr, static_cast<uint32_t>(width));
     Put32(ihdr, static_cast<uint32_t>(height));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0}); // 8-bit RGB, no interlace
     Chunk(png, "IHDR", ihdr);
     Chunk(png, "IDAT", z);
     Chunk(png, "IEND", {});
@@ -302,8 +302,10 @@ std::vector<BalanceRun> RunBalance(const BalanceOptions& opts) {
     size_t next = 0, done = 0;
     if (opts.progress) DrawProgress(0, runs.size());
     auto finish = [&](Worker& w, const std::string& error, const std::string& line) {
-        if (error.empty()) ParseResult(line, runs[w.run]);
-        else runs[w.run].error = error;
+        if (error.empty())
+            ParseResult(line, runs[w.run]);
+        else
+            runs[w.run].error = error;
         w.busy = false;
         ++done;
         if (opts.progress) DrawProgress(done, runs.size());
@@ -334,8 +336,10 @@ std::vector<BalanceRun> RunBalance(const BalanceOptions& opts) {
             if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
                 char buf[4096];
                 ssize_t n = read(w.out, buf, sizeof buf);
-                if (n > 0) w.text.append(buf, static_cast<size_t>(n));
-                else ended = true;
+                if (n > 0)
+                    w.text.append(buf, static_cast<size_t>(n));
+                else
+                    ended = true;
             }
             // Every whole line that opens with a brace answers the battle in hand; log lines
             // in between are skipped.
@@ -345,7 +349,8 @@ std::vector<BalanceRun> RunBalance(const BalanceOptions& opts) {
                 if (!line.empty() && line[0] == '{') finish(w, "", line);
             }
             if (!w.busy) w.text.clear();
-            const bool late = w.busy && std::chrono::duration<double>(now - w.started).count() > opts.childTimeoutSeconds;
+            const bool late =
+                w.busy && std::chrono::duration<double>(now - w.started).count() > opts.childTimeoutSeconds;
             if (ended || late) {
                 if (w.busy) finish(w, late ? "timed out" : "the worker ended without a result", "");
                 Stop(w, true);
@@ -416,8 +421,10 @@ public:
             int64_t most = 0;
             bool tie = false;
             for (const auto& [kind, n] : mix) {
-                if (n > most) top = &kind, most = n, tie = false;
-                else if (n == most && n > 0) tie = true;
+                if (n > most)
+                    top = &kind, most = n, tie = false;
+                else if (n == most && n > 0)
+                    tie = true;
             }
             if (top && !tie) ++levels[*top];
         }
@@ -433,7 +440,7 @@ bool Played(const BalanceOptions& o, const std::string& bot) {
     return std::find(o.bots.begin(), o.bots.end(), bot) != o.bots.end();
 }
 
-}  // namespace
+} // namespace
 
 // NOLINTNEXTLINE(readability-function-cognitive-complexity): one flat list of the targets, each a few lines
 std::vector<BalanceTarget> BalanceTargets(const std::vector<BalanceRun>& runs, const BalanceOptions& opts) {
@@ -444,8 +451,8 @@ std::vector<BalanceTarget> BalanceTargets(const std::vector<BalanceRun>& runs, c
     auto extreme = [&](const std::string& bot, const std::string& d, bool lowest) {
         std::pair<int32_t, double> pick{0, lowest ? 2.0 : -1.0};
         for (int32_t w : opts.worlds)
-            if (const BalanceCell c = t.World(bot, d, w); c.runs && (lowest ? c.WinRate() < pick.second
-                                                                           : c.WinRate() > pick.second))
+            if (const BalanceCell c = t.World(bot, d, w);
+                c.runs && (lowest ? c.WinRate() < pick.second : c.WinRate() > pick.second))
                 pick = {w, c.WinRate()};
         return pick;
     };
@@ -453,14 +460,15 @@ std::vector<BalanceTarget> BalanceTargets(const std::vector<BalanceRun>& runs, c
 
     if (t.Has("basic", "easy")) {
         auto [w, rate] = extreme("basic", "easy", true);
-        out.push_back({"basic wins at least 95 % of every world on easy", "lowest " + worldLabel(w, rate), rate >= 0.95});
+        out.push_back(
+            {"basic wins at least 95 % of every world on easy", "lowest " + worldLabel(w, rate), rate >= 0.95});
         std::string lost;
         for (int32_t ww : opts.worlds)
             for (int32_t l : Levels(opts))
                 if (const BalanceCell c = t.Level("basic", "easy", ww, l); c.runs && c.wins == 0)
                     lost += (lost.empty() ? "" : ", ") + std::to_string(ww) + "-" + std::to_string(l);
-        out.push_back({"basic loses no level of easy on every seed", lost.empty() ? "none" : "lost: " + lost,
-                       lost.empty()});
+        out.push_back(
+            {"basic loses no level of easy on every seed", lost.empty() ? "none" : "lost: " + lost, lost.empty()});
     }
     if (t.Has("basic", "normal")) {
         if (inWorld(1)) {
@@ -488,14 +496,14 @@ std::vector<BalanceTarget> BalanceTargets(const std::vector<BalanceRun>& runs, c
         if (rise > -1.0) {
             char now[96];
             std::snprintf(now, sizeof now, "largest rise %+.0f points (third %s)", 100.0 * rise, where.c_str());
-            out.push_back({"basic's normal win rate never rises more than 10 points from one third to the next",
-                           now, rise <= 0.10 + 1e-9});
+            out.push_back({"basic's normal win rate never rises more than 10 points from one third to the next", now,
+                           rise <= 0.10 + 1e-9});
         }
     }
     if (t.Has("strong", "normal")) {
         auto [w, rate] = extreme("strong", "normal", true);
-        out.push_back({"strong wins at least 98 % of every world on normal", "lowest " + worldLabel(w, rate),
-                       rate >= 0.98});
+        out.push_back(
+            {"strong wins at least 98 % of every world on normal", "lowest " + worldLabel(w, rate), rate >= 0.98});
     }
     if (t.Has("strong", "hard")) {
         const double rate = t.World("strong", "hard", 0).WinRate();
@@ -546,8 +554,8 @@ std::vector<BalanceTarget> BalanceTargets(const std::vector<BalanceRun>& runs, c
     if (Played(opts, "idle")) {
         int32_t wins = 0;
         for (const BalanceRun& r : runs) wins += r.bot == "idle" && r.win;
-        out.push_back({"idle loses every level", wins ? std::to_string(wins) + " runs won" : "every run lost",
-                       wins == 0});
+        out.push_back(
+            {"idle loses every level", wins ? std::to_string(wins) + " runs won" : "every run lost", wins == 0});
     }
     return out;
 }
@@ -563,7 +571,8 @@ std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOp
 
     if (const auto targets = BalanceTargets(runs, opts); !targets.empty()) {
         out += "## Targets\n\n| Goal | Now | Met |\n|---|---|---|\n";
-        for (const BalanceTarget& g : targets) out += "| " + g.goal + " | " + g.now + " | " + (g.met ? "yes" : "**no**") + " |\n";
+        for (const BalanceTarget& g : targets)
+            out += "| " + g.goal + " | " + g.now + " | " + (g.met ? "yes" : "**no**") + " |\n";
         out += "\n";
     }
 
@@ -580,8 +589,10 @@ std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOp
                 for (int32_t third = 0; third < kThirds; ++third) {
                     const BalanceCell c = t.Third(b, d, w, third);
                     out += third ? " / " : " ";
-                    if (c.runs) Append(out, "%.0f", 100.0 * c.WinRate());
-                    else out += "-";
+                    if (c.runs)
+                        Append(out, "%.0f", 100.0 * c.WinRate());
+                    else
+                        out += "-";
                 }
                 out += " |";
             }
@@ -620,8 +631,10 @@ std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOp
             for (const auto& d : opts.difficulties) {
                 for (int32_t third = 0; third < kThirds; ++third) {
                     const BalanceCell c = t.Third(bot, d, w, third);
-                    if (c.runs) Append(out, third ? " / %.1f" : " %.1f", c.MeanHearts());
-                    else out += third ? " / -" : " -";
+                    if (c.runs)
+                        Append(out, third ? " / %.1f" : " %.1f", c.MeanHearts());
+                    else
+                        out += third ? " / -" : " -";
                 }
                 out += " |";
             }
@@ -642,8 +655,9 @@ std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOp
             for (const auto& [kind, n] : order) {
                 char row[200];
                 auto m = most.find(kind);
-                std::snprintf(row, sizeof row, "| %s | %lld | %.1f %% | %d |\n", kind.c_str(), static_cast<long long>(n),
-                              100.0 * static_cast<double>(n) / static_cast<double>(built), m == most.end() ? 0 : m->second);
+                std::snprintf(row, sizeof row, "| %s | %lld | %.1f %% | %d |\n", kind.c_str(),
+                              static_cast<long long>(n), 100.0 * static_cast<double>(n) / static_cast<double>(built),
+                              m == most.end() ? 0 : m->second);
                 out += row;
             }
         }
@@ -685,7 +699,8 @@ std::vector<uint8_t> BalanceChartPng(const std::vector<BalanceRun>& runs, const 
     const std::array<uint8_t, 3> grid{220, 220, 220}, axis{120, 120, 120};
     for (int p = 0; p < panels; ++p) {
         int top = kMargin + p * (kPanel + kGap);
-        for (int q = 0; q <= 4; ++q) cv.Rect(kMargin, top + q * kPanel / 4, kMargin + plotW, top + q * kPanel / 4, grid);
+        for (int q = 0; q <= 4; ++q)
+            cv.Rect(kMargin, top + q * kPanel / 4, kMargin + plotW, top + q * kPanel / 4, grid);
         for (size_t w = 0; w <= opts.worlds.size(); ++w) {
             int x = kMargin + static_cast<int>(w * levels.size()) * 8 - (w == opts.worlds.size() ? 8 : 0);
             cv.Rect(x, top, x, top + kPanel, axis);
@@ -743,7 +758,8 @@ std::string BalanceCurveSvg(const std::vector<BalanceRun>& runs, const BalanceOp
         "font-family=\"sans-serif\" font-size=\"12\">\n",
         width, height, width, height);
     add("<rect width=\"%.0f\" height=\"%.0f\" fill=\"white\"/>\n", width, height);
-    add("<text x=\"%.0f\" y=\"22\" font-size=\"15\" font-weight=\"bold\">Win rate per third of each world</text>\n", left);
+    add("<text x=\"%.0f\" y=\"22\" font-size=\"15\" font-weight=\"bold\">Win rate per third of each world</text>\n",
+        left);
     for (int q = 0; q <= 4; ++q) {
         add("<line x1=\"%.0f\" y1=\"%.1f\" x2=\"%.0f\" y2=\"%.1f\" stroke=\"#dddddd\"/>\n", left, y(q / 4.0),
             left + plotW, y(q / 4.0));
@@ -765,7 +781,8 @@ std::string BalanceCurveSvg(const std::vector<BalanceRun>& runs, const BalanceOp
         for (const std::string& d : opts.difficulties) {
             std::string points;
             for (int i = 0; i < columns; ++i) {
-                const BalanceCell c = t.Third(opts.bots[b], d, opts.worlds[static_cast<size_t>(i / kThirds)], i % kThirds);
+                const BalanceCell c =
+                    t.Third(opts.bots[b], d, opts.worlds[static_cast<size_t>(i / kThirds)], i % kThirds);
                 if (!c.runs) continue;
                 char p[48];
                 std::snprintf(p, sizeof p, "%s%.1f,%.1f", points.empty() ? "" : " ", x(i), y(c.WinRate()));
@@ -789,7 +806,6 @@ std::string BalanceCurveSvg(const std::vector<BalanceRun>& runs, const BalanceOp
     svg += "</svg>\n";
     return svg;
 }
-
 
 int RunBalanceCommand(BalanceOptions opts, const std::filesystem::path& out, const BootOptions& boot) {
     opts.contentDir = boot.contentDir;

@@ -13,27 +13,27 @@
 #include "game/scenes/GameBoot.h"
 
 struct BalanceOptions {
-    std::filesystem::path exe = "/proc/self/exe";  // a bulwark executable that has `sim`
+    std::filesystem::path exe = "/proc/self/exe"; // a bulwark executable that has `sim`
     std::filesystem::path contentDir;
     std::vector<std::string> bots{"strong"};
     int32_t seeds = 3;
     std::vector<std::string> difficulties{"easy", "normal", "hard"};
     std::vector<int32_t> worlds{1, 2, 3, 4};
-    std::vector<int32_t> levels;  // empty: all 30
-    int32_t jobs = 0;             // worker processes; 0: one per core
-    double childTimeoutSeconds = 300.0;  // per battle
-    bool progress = true;  // a progress bar on stderr
+    std::vector<int32_t> levels;        // empty: all 30
+    int32_t jobs = 0;                   // worker processes; 0: one per core
+    double childTimeoutSeconds = 300.0; // per battle
+    bool progress = true;               // a progress bar on stderr
 };
 
 struct BalanceRun {
     std::string bot;
     int32_t world = 0, level = 0, seed = 0;
     std::string difficulty;
-    bool finished = false;  // the child printed a result
+    bool finished = false; // the child printed a result
     bool win = false;
     int32_t hearts = 0;
-    std::map<std::string, int32_t> defenders;  // by kind, when the field held the most
-    std::string error;  // why a run has no result
+    std::map<std::string, int32_t> defenders; // by kind, when the field held the most
+    std::string error;                        // why a run has no result
 };
 
 struct BalanceCell {

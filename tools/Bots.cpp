@@ -18,8 +18,10 @@ namespace {
 class IdleBot : public Bot {
 public:
     void Act(const LevelDefinition&) override {
-        if (player::PopupShowing()) player::ClosePopup();
-        else if (player::CanStart()) player::PressStart();
+        if (player::PopupShowing())
+            player::ClosePopup();
+        else if (player::CanStart())
+            player::PressStart();
     }
 };
 
@@ -36,13 +38,12 @@ float KindRange(DEFENDER kind) {
 class BasicBot : public Bot {
 public:
     void Act(const LevelDefinition& level) override {
-        if (++m_frame % 15 != 0) return;  // a decision four times a second of frames
+        if (++m_frame % 15 != 0) return; // a decision four times a second of frames
         if (player::PopupShowing()) {
             player::ClosePopup();
             return;
         }
-        while (Spend(level)) {
-        }
+        while (Spend(level)) {}
         // Start once the starting coins are spent on what they can buy.
         if (player::CanStart()) player::PressStart();
     }
@@ -76,7 +77,7 @@ private:
         for (const auto& s : spots)
             if (float v = SpotValue(s.pos, kind, level); v > bestValue) best = &s, bestValue = v;
         if (best && Reach(best->pos, kind, level) >= kWorthBuilding) {
-            player::Tap(best->pos);  // the build panel shows the prices
+            player::Tap(best->pos); // the build panel shows the prices
             auto price = player::BuildPrice(kind);
             return price && coins >= *price && player::Build(*best, kind);
         }
@@ -96,7 +97,7 @@ private:
         return reach;
     }
 
-    static constexpr float kWorthBuilding = 2.f;  // world units of road
+    static constexpr float kWorthBuilding = 2.f; // world units of road
 
     // Road the kind can shoot within its reach, counting roads that few defenders watch yet
     // for more, so that every road gets its share.
@@ -123,7 +124,7 @@ private:
     bool m_airSeen = false;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<Bot> MakeBot(const std::string& name) {
     if (name == "idle") return std::make_unique<IdleBot>();

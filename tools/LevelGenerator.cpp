@@ -43,17 +43,17 @@ struct Ramp {
 struct WorldStyle {
     const char* sprPlayerPos;
     Pt home;
-    int maxTurns;      // bends per road
-    bool topEntry;     // the top road may come in from the top edge
-    bool bottomEntry;  // the bottom road may come in from the bottom edge
-    int roadsAt[3];    // first level with 2, 3 and 4 ground roads
-    int lowest;        // the gentlest type besides soldiers that the world still sends (in kTypes)
-    Ramp top;          // the toughest type a level sends (in kTypes)
-    Ramp kinds;        // enemy types a level mixes, soldiers included
-    int waves[4];      // at levels 1, 11, 21 and 30, straight in between
-    Ramp spots;        // build spots besides one per road, the air road included
-    double approach;   // length of the lanes side by side into the home, world units
-    bool escortedRaids;  // air raids bring the world's gentlest vehicles along
+    int maxTurns;       // bends per road
+    bool topEntry;      // the top road may come in from the top edge
+    bool bottomEntry;   // the bottom road may come in from the bottom edge
+    int roadsAt[3];     // first level with 2, 3 and 4 ground roads
+    int lowest;         // the gentlest type besides soldiers that the world still sends (in kTypes)
+    Ramp top;           // the toughest type a level sends (in kTypes)
+    Ramp kinds;         // enemy types a level mixes, soldiers included
+    int waves[4];       // at levels 1, 11, 21 and 30, straight in between
+    Ramp spots;         // build spots besides one per road, the air road included
+    double approach;    // length of the lanes side by side into the home, world units
+    bool escortedRaids; // air raids bring the world's gentlest vehicles along
 };
 
 // Every world grows tougher towards its end: tougher types, more waves (whose hit points grow
@@ -63,18 +63,58 @@ struct WorldStyle {
 // many waves so that hard asks for planning from its first level; the fourth saves its steepest
 // climb for its last third.
 constexpr WorldStyle kStyles[LevelGenerator::kWorlds] = {
-    {.sprPlayerPos = "Level/PlayerPos_Grass", .home = {7.6, 0.0}, .maxTurns = 3, .topEntry = false,
-     .bottomEntry = false, .roadsAt = {8, 18, 99}, .lowest = 1, .top = {1, 7}, .kinds = {2, 4}, .waves = {8, 10, 13, 15},
-     .spots = {8, 3}, .approach = 4.5, .escortedRaids = false},
-    {.sprPlayerPos = "Level/PlayerPos_Sand", .home = {7.8, -0.6}, .maxTurns = 2, .topEntry = false,
-     .bottomEntry = true, .roadsAt = {3, 12, 26}, .lowest = 2, .top = {4, 10}, .kinds = {3, 4}, .waves = {10, 12, 14, 15},
-     .spots = {8, 4}, .approach = 4.5, .escortedRaids = true},
-    {.sprPlayerPos = "Level/PlayerPos_Snow", .home = {7.4, 0.6}, .maxTurns = 4, .topEntry = true,
-     .bottomEntry = false, .roadsAt = {1, 10, 22}, .lowest = 4, .top = {6, 12}, .kinds = {3, 5}, .waves = {16, 16, 16, 16},
-     .spots = {9, 4}, .approach = 4.5, .escortedRaids = true},
-    {.sprPlayerPos = "Level/PlayerPos_Stone", .home = {8.0, 0.0}, .maxTurns = 3, .topEntry = true,
-     .bottomEntry = true, .roadsAt = {1, 8, 18}, .lowest = 5, .top = {8, 13}, .kinds = {4, 5}, .waves = {13, 15, 17, 19},
-     .spots = {8, 4}, .approach = 4.5, .escortedRaids = true},
+    {.sprPlayerPos = "Level/PlayerPos_Grass",
+     .home = {7.6, 0.0},
+     .maxTurns = 3,
+     .topEntry = false,
+     .bottomEntry = false,
+     .roadsAt = {8, 18, 99},
+     .lowest = 1,
+     .top = {1, 7},
+     .kinds = {2, 4},
+     .waves = {8, 10, 13, 15},
+     .spots = {8, 3},
+     .approach = 4.5,
+     .escortedRaids = false},
+    {.sprPlayerPos = "Level/PlayerPos_Sand",
+     .home = {7.8, -0.6},
+     .maxTurns = 2,
+     .topEntry = false,
+     .bottomEntry = true,
+     .roadsAt = {3, 12, 26},
+     .lowest = 2,
+     .top = {4, 10},
+     .kinds = {3, 4},
+     .waves = {10, 12, 14, 15},
+     .spots = {8, 4},
+     .approach = 4.5,
+     .escortedRaids = true},
+    {.sprPlayerPos = "Level/PlayerPos_Snow",
+     .home = {7.4, 0.6},
+     .maxTurns = 4,
+     .topEntry = true,
+     .bottomEntry = false,
+     .roadsAt = {1, 10, 22},
+     .lowest = 4,
+     .top = {6, 12},
+     .kinds = {3, 5},
+     .waves = {16, 16, 16, 16},
+     .spots = {9, 4},
+     .approach = 4.5,
+     .escortedRaids = true},
+    {.sprPlayerPos = "Level/PlayerPos_Stone",
+     .home = {8.0, 0.0},
+     .maxTurns = 3,
+     .topEntry = true,
+     .bottomEntry = true,
+     .roadsAt = {1, 8, 18},
+     .lowest = 5,
+     .top = {8, 13},
+     .kinds = {4, 5},
+     .waves = {13, 15, 17, 19},
+     .spots = {8, 4},
+     .approach = 4.5,
+     .escortedRaids = true},
 };
 
 struct EnemyType {
@@ -84,19 +124,19 @@ struct EnemyType {
 
 // From the gentlest to the toughest, which is also the order in which the worlds bring them in.
 constexpr EnemyType kTypes[] = {
-    {"Soldier", false}, {"Car_1", false},     {"Car_2", false},  {"AirPlane_1", true}, {"Tank_1", false},
-    {"Car_3", false},   {"Tank_2", false},    {"AirPlane_2", true}, {"Car_4", false},  {"Tank_3", false},
-    {"AirPlane_3", true}, {"Tank_4", false},  {"Tank_5", false}, {"AirPlane_4", true},
+    {"Soldier", false},   {"Car_1", false},  {"Car_2", false},     {"AirPlane_1", true}, {"Tank_1", false},
+    {"Car_3", false},     {"Tank_2", false}, {"AirPlane_2", true}, {"Car_4", false},     {"Tank_3", false},
+    {"AirPlane_3", true}, {"Tank_4", false}, {"Tank_5", false},    {"AirPlane_4", true},
 };
 constexpr int kTypeCount = static_cast<int>(std::size(kTypes));
 
 constexpr double kFieldTop = 4.1, kFieldBottom = -4.1, kLeftEdge = -10.0;
-constexpr double kSpotClearance = 0.72;  // from every road; the rule is 0.7, kept after float parsing
+constexpr double kSpotClearance = 0.72; // from every road; the rule is 0.7, kept after float parsing
 constexpr double kSpotSpacing = 1.2;
 // The reaches of the defenders (medium, short, wide): spots are chosen in turn for each, so
 // that close spots suit the short-range kinds and far ones the wide-range kinds.
 constexpr double kReaches[] = {2.2, 1.5, 3.5};
-constexpr double kSharedWorth = 0.5;  // what a spot's reach of the other roads counts for
+constexpr double kSharedWorth = 0.5; // what a spot's reach of the other roads counts for
 constexpr int kMinSpots = 8;
 
 double Cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
@@ -127,8 +167,10 @@ void Push(Road& r, Pt p) {
     p = {R1(p.x), R1(p.y)};
     if (!r.empty() && std::fabs(r.back().x - p.x) < 1e-9 && std::fabs(r.back().y - p.y) < 1e-9) return;
     // A point on the line of the last segment only lengthens it.
-    if (r.size() >= 2 && std::fabs(Cross(r[r.size() - 2], r.back(), p)) < 1e-9) r.back() = p;
-    else r.push_back(p);
+    if (r.size() >= 2 && std::fabs(Cross(r[r.size() - 2], r.back(), p)) < 1e-9)
+        r.back() = p;
+    else
+        r.push_back(p);
 }
 
 // Ground road `i` of `k`: it bends inside its own horizontal band, then turns onto its own
@@ -238,7 +280,7 @@ std::vector<Pt> BuildSpots(Rng& rng, const std::vector<Road>& roads, const std::
                            const std::vector<size_t>& reaches, Pt home, int count) {
     struct Candidate {
         Pt p;
-        std::vector<double> cover[std::size(kReaches)];  // per reach, per road
+        std::vector<double> cover[std::size(kReaches)]; // per reach, per road
         bool taken = false;
     };
     std::vector<Candidate> cands;
@@ -261,9 +303,8 @@ std::vector<Pt> BuildSpots(Rng& rng, const std::vector<Road>& roads, const std::
         Candidate* best = nullptr;
         for (Candidate& c : cands) {
             if (c.taken) continue;
-            bool apart = std::all_of(spots.begin(), spots.end(), [&](Pt s) {
-                return std::hypot(s.x - c.p.x, s.y - c.p.y) >= kSpotSpacing;
-            });
+            bool apart = std::all_of(spots.begin(), spots.end(),
+                                     [&](Pt s) { return std::hypot(s.x - c.p.x, s.y - c.p.y) >= kSpotSpacing; });
             if (!apart) continue;
             if (!best || Score(c.cover[reach], road) > Score(best->cover[reach], road)) best = &c;
         }
@@ -314,22 +355,30 @@ enum class Theme { Mixed, Rush, Armour, AirRaid };
 
 Theme ThemeOf(int level) {
     switch (level % 10) {
-        case 3:
-        case 4: return Theme::Rush;
-        case 7:
-        case 8: return Theme::Armour;
-        case 5: return Theme::AirRaid;
-        default: return Theme::Mixed;
+    case 3:
+    case 4:
+        return Theme::Rush;
+    case 7:
+    case 8:
+        return Theme::Armour;
+    case 5:
+        return Theme::AirRaid;
+    default:
+        return Theme::Mixed;
     }
 }
 
 bool InTheme(Theme theme, int type) {
     const std::string_view name = kTypes[type].name;
     switch (theme) {
-        case Theme::Rush: return name.starts_with("Car");
-        case Theme::Armour: return name.starts_with("Tank");
-        case Theme::AirRaid: return kTypes[type].air;
-        case Theme::Mixed: return true;
+    case Theme::Rush:
+        return name.starts_with("Car");
+    case Theme::Armour:
+        return name.starts_with("Tank");
+    case Theme::AirRaid:
+        return kTypes[type].air;
+    case Theme::Mixed:
+        return true;
     }
     return true;
 }
@@ -376,7 +425,7 @@ std::vector<int> Enemies(Rng& rng, const WorldStyle& st, int level, Theme& theme
     return picked;
 }
 
-}  // namespace
+} // namespace
 
 std::string LevelGenerator::Json(int32_t world, int32_t level) {
     if (world < 1 || world > kWorlds || level < 1 || level > kLevelsPerWorld)
@@ -399,8 +448,9 @@ std::string LevelGenerator::Json(int32_t world, int32_t level) {
         for (int i = 0; i < k; ++i) ground.push_back(GroundRoad(rng, st, home, i, k, level));
         ok = ReadsWell(ground);
     }
-    if (!ok) throw std::runtime_error("world " + std::to_string(world) + " level " + std::to_string(level) +
-                                      ": no road layout without overlaps");
+    if (!ok)
+        throw std::runtime_error("world " + std::to_string(world) + " level " + std::to_string(level) +
+                                 ": no road layout without overlaps");
     std::vector<Road> all = ground;
     if (air) all.push_back(AirRoad(rng, home));
     // Fewer spots per road towards the end of a world: the last waves meet what fits on them.

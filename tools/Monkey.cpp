@@ -51,7 +51,8 @@ std::string CheckInvariants() {
     if (TheEnemyManager* enemies = TheEnemyManager::Instance) {
         int64_t live = 0;
         for (const auto& ref : enemies->LIST_ENEMY_ON_GAMEPLAY) live += ref.Get() != nullptr;
-        if (enemies->iTotalEnemy != live) return Fault("iTotalEnemy differs from the live registered enemies", enemies->iTotalEnemy, live);
+        if (enemies->iTotalEnemy != live)
+            return Fault("iTotalEnemy differs from the live registered enemies", enemies->iTotalEnemy, live);
     }
     if (ThePrefabLevel* level = ThePrefabLevel::Instance) {
         if (level->CURRENT_HEART() < 0) return Fault("hearts below 0", level->CURRENT_HEART(), 0);
@@ -59,7 +60,8 @@ std::string CheckInvariants() {
     }
     if (TheDataManager* data = TheDataManager::Instance) {
         const ThePlayerData& p = data->THE_PLAYER;
-        const int32_t stocks[] = {p.iSupport_LevelUp(), p.iSupport_Freeze(), p.iSupport_CoinX5(), p.iSupport_HomeDefense()};
+        const int32_t stocks[] = {p.iSupport_LevelUp(), p.iSupport_Freeze(), p.iSupport_CoinX5(),
+                                  p.iSupport_HomeDefense()};
         for (int i = 0; i < 4; ++i)
             if (stocks[i] < 0) return Fault("support stock below 0", i, stocks[i]);
         // The balance reads within its range, so a purchase past it shows only in the log.
@@ -69,15 +71,19 @@ std::string CheckInvariants() {
         bool shown = false;
         for (size_t i = 0; i < ui->LIST_POP_UP.size(); ++i) {
             const TheUIManager::POP_UP& popup = ui->LIST_POP_UP[i];
-            if (static_cast<size_t>(popup.ePopup) != i) return Fault("popup registered out of order", static_cast<int64_t>(i), static_cast<int64_t>(popup.ePopup));
-            if (popup.ePopup != TheUIManager::SCREEN::success && popup.objPopup && popup.objPopup->activeSelf()) shown = true;
+            if (static_cast<size_t>(popup.ePopup) != i)
+                return Fault("popup registered out of order", static_cast<int64_t>(i),
+                             static_cast<int64_t>(popup.ePopup));
+            if (popup.ePopup != TheUIManager::SCREEN::success && popup.objPopup && popup.objPopup->activeSelf())
+                shown = true;
         }
-        if (ui->PopUpIsShowing() != shown) return Fault("PopUpIsShowing disagrees with the panels", ui->PopUpIsShowing(), shown);
+        if (ui->PopUpIsShowing() != shown)
+            return Fault("PopUpIsShowing disagrees with the panels", ui->PopUpIsShowing(), shown);
     }
     return {};
 }
 
-}  // namespace
+} // namespace
 
 MonkeyReport RunMonkey(const MonkeyOptions& opts) {
     std::unique_ptr<TempDir> temp;
@@ -118,7 +124,7 @@ MonkeyReport RunMonkey(const MonkeyOptions& opts) {
     const auto wallStart = std::chrono::steady_clock::now();
     MonkeyReport report;
     std::string scene = engine::SceneManager::ActiveSceneName();
-    int64_t framesAway = 0;  // frames since the last battle began
+    int64_t framesAway = 0; // frames since the last battle began
     std::vector<engine::Button*> buttons;
     while ((opts.frames <= 0 || report.frames < opts.frames) && report.failure.empty()) {
         if (stop::Requested()) {

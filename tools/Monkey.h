@@ -12,9 +12,9 @@
 
 struct MonkeyOptions {
     uint32_t seed = 1;
-    int64_t frames = 0;        // stop after this many frames; 0: no limit
-    double wallSeconds = 0.0;  // stop after this much real time; 0: no limit
-    std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed afterwards
+    int64_t frames = 0;            // stop after this many frames; 0: no limit
+    double wallSeconds = 0.0;      // stop after this much real time; 0: no limit
+    std::filesystem::path dataDir; // empty: a fresh temporary folder, removed afterwards
     std::filesystem::path contentDir;
 };
 
@@ -22,11 +22,11 @@ struct MonkeyReport {
     int64_t frames = 0;
     int64_t clicks = 0;
     int64_t taps = 0;
-    int64_t battles = 0;       // times the battle scene was entered
+    int64_t battles = 0; // times the battle scene was entered
     int64_t sceneChanges = 0;
-    uint64_t digest = 0;       // of the scenes, coins, hearts and gems seen, frame by frame
-    std::string failure;       // the first broken invariant, empty when none
-    bool interrupted = false;  // SIGINT or SIGTERM ended the run early
+    uint64_t digest = 0;      // of the scenes, coins, hearts and gems seen, frame by frame
+    std::string failure;      // the first broken invariant, empty when none
+    bool interrupted = false; // SIGINT or SIGTERM ended the run early
 };
 
 // Throws std::exception for bad content, like the game.

@@ -100,7 +100,7 @@ const Screen& Seen() {
     return seen;
 }
 
-}  // namespace
+} // namespace
 
 engine::Button* FindButton(const std::string& name) {
     for (engine::Button* b : Seen().buttons)
@@ -144,8 +144,8 @@ std::vector<Defender> Defenders() {
     std::vector<Defender> out;
     for (ThePlayer* d : Seen().defenders)
         if (d->DATA)
-            out.push_back({d->gameObject().name(), d->POS().xy(), d->DATA->eDefender,
-                           static_cast<int32_t>(d->eLevel) + 1});
+            out.push_back(
+                {d->gameObject().name(), d->POS().xy(), d->DATA->eDefender, static_cast<int32_t>(d->eLevel) + 1});
     return out;
 }
 
@@ -155,7 +155,8 @@ bool PopupShowing() { return TheUIManager::Instance && TheUIManager::Instance->P
 
 bool ClosePopup() {
     if (!TheUIManager::Instance) return false;
-    for (auto it = TheUIManager::Instance->LIST_POP_UP.rbegin(); it != TheUIManager::Instance->LIST_POP_UP.rend(); ++it) {
+    for (auto it = TheUIManager::Instance->LIST_POP_UP.rbegin(); it != TheUIManager::Instance->LIST_POP_UP.rend();
+         ++it) {
         if (!it->objPopup || !it->objPopup->activeInHierarchy()) continue;
         // Most popups close with a close button; the tutorial is skipped instead.
         for (const char* name : {"buClose", "buSkip", "m_buResume", "m_buBack", "buBack"})
@@ -216,4 +217,4 @@ bool UseSupport(TheEnumManager::SUPPORT support) {
     return Click(std::string("buSupport_") + TheEnumManager::Name(support)) && SupportStock(support) < before;
 }
 
-}  // namespace player
+} // namespace player

@@ -33,7 +33,7 @@ struct Defender {
     std::string name;
     engine::Vector2 pos;
     TheEnumManager::DEFENDER kind;
-    int32_t level;  // 1..7, as its badge shows
+    int32_t level; // 1..7, as its badge shows
 };
 std::vector<Spot> FreeSpots();
 std::vector<Defender> Defenders();
@@ -62,4 +62,4 @@ int32_t SupportStock(TheEnumManager::SUPPORT support);
 // or it is cooling down.
 bool UseSupport(TheEnumManager::SUPPORT support);
 
-}  // namespace player
+} // namespace player

@@ -152,7 +152,7 @@ Range RangeArg(const Token& t, bool integers, const char* what) {
 struct OpSpec {
     const char* word;
     Op op;
-    const char* usage;  // the arguments, for messages
+    const char* usage; // the arguments, for messages
     size_t minArgs, maxArgs;
 };
 
@@ -206,10 +206,14 @@ void ParseStartOptions(const std::vector<Token>& args, ScriptLine& out) {
         if (seen[slot]) throw ParseFault{"start option " + key + " given twice"};
         seen[slot] = true;
         if (slot == 2) {
-            if (value == "easy") out.difficulty = TheEnumManager::DIFFICUFT::Easy;
-            else if (value == "normal") out.difficulty = TheEnumManager::DIFFICUFT::Normal;
-            else if (value == "hard") out.difficulty = TheEnumManager::DIFFICUFT::Hard;
-            else throw ParseFault{"difficulty must be easy, normal or hard, got " + Quote(value)};
+            if (value == "easy")
+                out.difficulty = TheEnumManager::DIFFICUFT::Easy;
+            else if (value == "normal")
+                out.difficulty = TheEnumManager::DIFFICUFT::Normal;
+            else if (value == "hard")
+                out.difficulty = TheEnumManager::DIFFICUFT::Hard;
+            else
+                throw ParseFault{"difficulty must be easy, normal or hard, got " + Quote(value)};
             continue;
         }
         auto v = ToInt(value);
@@ -225,71 +229,78 @@ ScriptLine ParseLine(const OpSpec& spec, const std::vector<Token>& args) {
     ScriptLine out;
     out.op = spec.op;
     switch (spec.op) {
-        case Op::Start: ParseStartOptions(args, out); break;
-        case Op::Wait:
-            out.seconds = Number(args[0], "SECONDS");
-            if (out.seconds < 0.0 || out.seconds > kMaxWaitSeconds)
-                throw ParseFault{"SECONDS must lie between 0 and 3600"};
-            break;
-        case Op::Frames:
-            out.count = Integer(args[0], "N");
-            if (out.count < 0 || out.count > kMaxFrames) throw ParseFault{"N must lie between 0 and 216000"};
-            break;
-        case Op::Tap:
-        case Op::TapScreen:
-            out.point = {static_cast<float>(Number(args[0], "X")), static_cast<float>(Number(args[1], "Y"))};
-            break;
-        case Op::ExpectText:
-            out.name = NameArg(args[0]);
-            if (!args[1].quoted) throw ParseFault{"the expected text must be in double quotes"};
+    case Op::Start:
+        ParseStartOptions(args, out);
+        break;
+    case Op::Wait:
+        out.seconds = Number(args[0], "SECONDS");
+        if (out.seconds < 0.0 || out.seconds > kMaxWaitSeconds) throw ParseFault{"SECONDS must lie between 0 and 3600"};
+        break;
+    case Op::Frames:
+        out.count = Integer(args[0], "N");
+        if (out.count < 0 || out.count > kMaxFrames) throw ParseFault{"N must lie between 0 and 216000"};
+        break;
+    case Op::Tap:
+    case Op::TapScreen:
+        out.point = {static_cast<float>(Number(args[0], "X")), static_cast<float>(Number(args[1], "Y"))};
+        break;
+    case Op::ExpectText:
+        out.name = NameArg(args[0]);
+        if (!args[1].quoted) throw ParseFault{"the expected text must be in double quotes"};
+        out.text = args[1].text;
+        break;
+    case Op::ExpectStatus:
+        if (!TheEnumManager::Parse<TheGameStatus::GAME_STATUS>(args[0].text))
+            throw ParseFault{"unknown status " + Quote(args[0].text)};
+        out.name = args[0].text;
+        break;
+    case Op::ExpectTimescale:
+        out.range = RangeArg(args[0], false, "X");
+        break;
+    case Op::ExpectCoins:
+    case Op::ExpectHearts:
+        out.range = RangeArg(args[0], true, "N");
+        break;
+    case Op::ExpectPref:
+        out.name = NameArg(args[0]);
+        if (auto r = args[1].quoted ? std::nullopt : ToRange(args[1].text, true)) {
+            out.numeric = true;
+            out.range = *r;
+        } else {
             out.text = args[1].text;
-            break;
-        case Op::ExpectStatus:
-            if (!TheEnumManager::Parse<TheGameStatus::GAME_STATUS>(args[0].text))
-                throw ParseFault{"unknown status " + Quote(args[0].text)};
-            out.name = args[0].text;
-            break;
-        case Op::ExpectTimescale: out.range = RangeArg(args[0], false, "X"); break;
-        case Op::ExpectCoins:
-        case Op::ExpectHearts: out.range = RangeArg(args[0], true, "N"); break;
-        case Op::ExpectPref:
-            out.name = NameArg(args[0]);
-            if (auto r = args[1].quoted ? std::nullopt : ToRange(args[1].text, true)) {
-                out.numeric = true;
-                out.range = *r;
-            } else {
-                out.text = args[1].text;
-            }
-            break;
-        case Op::ExpectStar: {
-            out.world = Integer(args[0], "WORLD");
-            out.level = Integer(args[1], "LEVEL");
-            const int32_t maxWorld = TheEnumManager::Count<TheEnumManager::MAP>;
-            if (out.world < 1 || out.world > maxWorld)
-                throw ParseFault{"WORLD must lie between 1 and " + std::to_string(maxWorld)};
-            if (out.level < 1) throw ParseFault{"LEVEL must be 1 or more"};
-            out.range = RangeArg(args[2], true, "STARS");
-            break;
         }
-        case Op::Date: {
-            int y = 0, m = 0, d = 0;
-            char tail = 0;
-            const std::string& t = args[0].text;
-            if (args[0].quoted || std::sscanf(t.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || t.size() != 10 ||
-                y < 1970 || m < 1 || m > 12 || d < 1 || d > 31)
-                throw ParseFault{"the date must read YYYY-MM-DD, got " + Quote(t)};
-            out.year = y, out.month = m, out.day = d;
-            break;
-        }
-        default: out.name = NameArg(args[0]); break;
+        break;
+    case Op::ExpectStar: {
+        out.world = Integer(args[0], "WORLD");
+        out.level = Integer(args[1], "LEVEL");
+        const int32_t maxWorld = TheEnumManager::Count<TheEnumManager::MAP>;
+        if (out.world < 1 || out.world > maxWorld)
+            throw ParseFault{"WORLD must lie between 1 and " + std::to_string(maxWorld)};
+        if (out.level < 1) throw ParseFault{"LEVEL must be 1 or more"};
+        out.range = RangeArg(args[2], true, "STARS");
+        break;
+    }
+    case Op::Date: {
+        int y = 0, m = 0, d = 0;
+        char tail = 0;
+        const std::string& t = args[0].text;
+        if (args[0].quoted || std::sscanf(t.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || t.size() != 10 ||
+            y < 1970 || m < 1 || m > 12 || d < 1 || d > 31)
+            throw ParseFault{"the date must read YYYY-MM-DD, got " + Quote(t)};
+        out.year = y, out.month = m, out.day = d;
+        break;
+    }
+    default:
+        out.name = NameArg(args[0]);
+        break;
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
 bool Range::Contains(double v) const {
-    constexpr double kSlack = 1e-4;  // float state compared with decimal text
+    constexpr double kSlack = 1e-4; // float state compared with decimal text
     return v >= min - kSlack && v <= max + kSlack;
 }
 
@@ -390,7 +401,8 @@ std::vector<engine::GameObject*> Named(const std::string& name) {
 
 void CollectButtons(engine::GameObject& go, const std::string& name, std::vector<engine::Button*>& out) {
     if (!go.activeInHierarchy() || go.pendingDestroy()) return;
-    if (auto* b = go.GetComponent<engine::Button>(); b && b->enabled() && engine::PathMatches(go, name)) out.push_back(b);
+    if (auto* b = go.GetComponent<engine::Button>(); b && b->enabled() && engine::PathMatches(go, name))
+        out.push_back(b);
     for (engine::GameObject* ch : go.children()) CollectButtons(*ch, name, out);
 }
 
@@ -407,7 +419,8 @@ engine::GameObject& OneActive(const std::string& name) {
     for (engine::GameObject* o : all)
         if (o->activeInHierarchy()) active.push_back(o);
     if (active.empty())
-        throw Failure{all.empty() ? "no object named " + name : "no active object named " + name + " (inactive: " + Paths(all) + ")"};
+        throw Failure{all.empty() ? "no object named " + name
+                                  : "no active object named " + name + " (inactive: " + Paths(all) + ")"};
     if (active.size() > 1) throw Failure{"several active objects match " + name + ": " + Paths(active)};
     return *active.front();
 }
@@ -456,7 +469,7 @@ public:
     void Begin(const ScriptLine* start, uint32_t seed) {
         engine::Random::InitState(seed);
         engine::SceneManager::LoadSceneNow("Slash");
-        m_driver.Frame();  // the data root's first frame applies the first-run defaults
+        m_driver.Frame(); // the data root's first frame applies the first-run defaults
         if (!start) return;
         if (TheDataManager::Instance) {
             ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
@@ -468,53 +481,83 @@ public:
         if (!engine::SceneManager::IsRegistered(start->name))
             throw Failure{"scene " + start->name + " is not part of this build"};
         engine::SceneManager::LoadSceneNow(start->name);
-        m_driver.Frame();  // the scene's Start has run, as on its first frame on screen
+        m_driver.Frame(); // the scene's Start has run, as on its first frame on screen
     }
 
     void Run(const ScriptLine& l) {
         switch (l.op) {
-            case Op::Start: break;  // handled by Begin
-            case Op::Wait: {
-                const double frames = l.seconds / static_cast<double>(m_driver.FrameStep());
-                Frames(static_cast<int64_t>(std::ceil(frames - 1e-6)));
-                break;
-            }
-            case Op::Frames: Frames(l.count); break;
-            case Op::Tap: TapWorld(l.point); break;
-            case Op::TapAt: TapWorld(OneActive(l.name).transform().position().xy()); break;
-            case Op::TapScreen: m_driver.Tap(l.point); break;
-            case Op::Click: Click(l.name); break;
-            case Op::Hover: Hover(l.name); break;
-            case Op::ExpectScene: {
-                const std::string& seen = engine::SceneManager::ActiveSceneName();
-                if (seen != l.name) throw Failure{"expected scene " + l.name + ", saw " + seen};
-                break;
-            }
-            case Op::ExpectActive:
-            case Op::ExpectInactive: ExpectActive(l.name, l.op == Op::ExpectActive); break;
-            case Op::ExpectText: {
-                const std::string& seen = FindText(l.name).text();
-                if (seen != l.text) throw Failure{"expected " + l.name + " to read " + Quote(l.text) + ", saw " + Quote(seen)};
-                break;
-            }
-            case Op::ExpectStatus: {
-                if (!TheGameStatus::Instance) throw Failure{"expected status " + l.name + ", saw no battle status"};
-                const char* seen = TheEnumManager::Name(TheGameStatus::Instance->CURRENT_STATUS);
-                if (l.name != seen) throw Failure{"expected status " + l.name + ", saw " + seen};
-                break;
-            }
-            case Op::ExpectTimescale: CheckRange(l.range, engine::Time::timeScale(), "time scale"); break;
-            case Op::ExpectCoins: CheckRange(l.range, ShownNumber("m_txtCurrentCoin", "coin count"), "coins"); break;
-            case Op::ExpectHearts: CheckRange(l.range, ShownNumber("m_txtCurrentHeart", "heart count"), "hearts"); break;
-            case Op::ExpectPref: ExpectPref(l); break;
-            case Op::ExpectStar: ExpectStar(l); break;
-            case Op::Print: Print(l.name); break;
-            case Op::Date: engine::AppServices::SetDateOverride(engine::AppServices::Date{l.year, l.month, l.day}); break;
-            case Op::Shot: {
-                std::string error;
-                if (!m_driver.Shot(l.name, error)) throw Failure{error};
-                break;
-            }
+        case Op::Start:
+            break; // handled by Begin
+        case Op::Wait: {
+            const double frames = l.seconds / static_cast<double>(m_driver.FrameStep());
+            Frames(static_cast<int64_t>(std::ceil(frames - 1e-6)));
+            break;
+        }
+        case Op::Frames:
+            Frames(l.count);
+            break;
+        case Op::Tap:
+            TapWorld(l.point);
+            break;
+        case Op::TapAt:
+            TapWorld(OneActive(l.name).transform().position().xy());
+            break;
+        case Op::TapScreen:
+            m_driver.Tap(l.point);
+            break;
+        case Op::Click:
+            Click(l.name);
+            break;
+        case Op::Hover:
+            Hover(l.name);
+            break;
+        case Op::ExpectScene: {
+            const std::string& seen = engine::SceneManager::ActiveSceneName();
+            if (seen != l.name) throw Failure{"expected scene " + l.name + ", saw " + seen};
+            break;
+        }
+        case Op::ExpectActive:
+        case Op::ExpectInactive:
+            ExpectActive(l.name, l.op == Op::ExpectActive);
+            break;
+        case Op::ExpectText: {
+            const std::string& seen = FindText(l.name).text();
+            if (seen != l.text)
+                throw Failure{"expected " + l.name + " to read " + Quote(l.text) + ", saw " + Quote(seen)};
+            break;
+        }
+        case Op::ExpectStatus: {
+            if (!TheGameStatus::Instance) throw Failure{"expected status " + l.name + ", saw no battle status"};
+            const char* seen = TheEnumManager::Name(TheGameStatus::Instance->CURRENT_STATUS);
+            if (l.name != seen) throw Failure{"expected status " + l.name + ", saw " + seen};
+            break;
+        }
+        case Op::ExpectTimescale:
+            CheckRange(l.range, engine::Time::timeScale(), "time scale");
+            break;
+        case Op::ExpectCoins:
+            CheckRange(l.range, ShownNumber("m_txtCurrentCoin", "coin count"), "coins");
+            break;
+        case Op::ExpectHearts:
+            CheckRange(l.range, ShownNumber("m_txtCurrentHeart", "heart count"), "hearts");
+            break;
+        case Op::ExpectPref:
+            ExpectPref(l);
+            break;
+        case Op::ExpectStar:
+            ExpectStar(l);
+            break;
+        case Op::Print:
+            Print(l.name);
+            break;
+        case Op::Date:
+            engine::AppServices::SetDateOverride(engine::AppServices::Date{l.year, l.month, l.day});
+            break;
+        case Op::Shot: {
+            std::string error;
+            if (!m_driver.Shot(l.name, error)) throw Failure{error};
+            break;
+        }
         }
     }
 
@@ -537,7 +580,8 @@ private:
             for (engine::GameObject* o : Named(name))
                 if (o->GetComponent<engine::Button>()) objs.push_back(o);
             std::string seen = objs.empty() ? "none at all" : Paths(objs);
-            if (found.empty()) throw Failure{"no active button named " + name + " (buttons of that name: " + seen + ")"};
+            if (found.empty())
+                throw Failure{"no active button named " + name + " (buttons of that name: " + seen + ")"};
             std::vector<engine::GameObject*> active;
             for (engine::Button* b : found) active.push_back(&b->gameObject());
             throw Failure{"several active buttons match " + name + ": " + Paths(active)};
@@ -573,11 +617,13 @@ private:
 
     static void ExpectActive(const std::string& name, bool wantActive) {
         std::vector<engine::GameObject*> all = Named(name), active;
-        if (all.empty()) throw Failure{"expected " + name + (wantActive ? " active" : " inactive") + ", saw no such object"};
+        if (all.empty())
+            throw Failure{"expected " + name + (wantActive ? " active" : " inactive") + ", saw no such object"};
         for (engine::GameObject* o : all)
             if (o->activeInHierarchy()) active.push_back(o);
         if (wantActive && active.empty()) throw Failure{"expected " + name + " active, saw it inactive"};
-        if (!wantActive && !active.empty()) throw Failure{"expected " + name + " inactive, saw " + Paths(active) + " active"};
+        if (!wantActive && !active.empty())
+            throw Failure{"expected " + name + " inactive, saw " + Paths(active) + " active"};
     }
 
     static void ExpectPref(const ScriptLine& l) {
@@ -604,7 +650,8 @@ private:
         engine::XmlDocument doc;
         std::string error;
         if (!doc.LoadFile(engine::DataFolder::Resolve(file), &error))
-            throw Failure{"expected " + what + " " + l.range.ToString() + ", saw no readable " + file + " (" + error + ")"};
+            throw Failure{"expected " + what + " " + l.range.ToString() + ", saw no readable " + file + " (" + error +
+                          ")"};
         engine::XmlNode root = doc.Root();
         engine::XmlNode level = root.Child(static_cast<size_t>(l.level - 1));
         if (!level.valid())
@@ -614,7 +661,8 @@ private:
         size_t a = text.find_first_not_of(" \t\r\n"), b = text.find_last_not_of(" \t\r\n");
         text = a == std::string::npos ? "" : text.substr(a, b - a + 1);
         auto stars = ToInt(text);
-        if (!stars) throw Failure{"expected " + what + " " + l.range.ToString() + ", saw " + Quote(text) + " in " + file};
+        if (!stars)
+            throw Failure{"expected " + what + " " + l.range.ToString() + ", saw " + Quote(text) + " in " + file};
         CheckRange(l.range, *stars, what);
     }
 
@@ -639,7 +687,7 @@ void ClearDate(const std::vector<ScriptLine>& lines) {
         if (l.op == Op::Date) return engine::AppServices::SetDateOverride(std::nullopt);
 }
 
-}  // namespace
+} // namespace
 
 RunResult RunScript(const std::vector<ScriptLine>& lines, ScriptDriver& driver, std::ostream& out, uint32_t seed) {
     Interpreter interp(driver, out);
@@ -662,4 +710,4 @@ RunResult RunScript(const std::vector<ScriptLine>& lines, ScriptDriver& driver, 
     return {};
 }
 
-}  // namespace script
+} // namespace script

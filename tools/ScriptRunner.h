@@ -31,9 +31,27 @@ class Button;
 namespace script {
 
 enum class Op {
-    Start, Wait, Frames, Tap, TapAt, TapScreen, Click, Hover,
-    ExpectScene, ExpectActive, ExpectInactive, ExpectText, ExpectStatus, ExpectTimescale,
-    ExpectCoins, ExpectHearts, ExpectPref, ExpectStar, Print, Shot, Date
+    Start,
+    Wait,
+    Frames,
+    Tap,
+    TapAt,
+    TapScreen,
+    Click,
+    Hover,
+    ExpectScene,
+    ExpectActive,
+    ExpectInactive,
+    ExpectText,
+    ExpectStatus,
+    ExpectTimescale,
+    ExpectCoins,
+    ExpectHearts,
+    ExpectPref,
+    ExpectStar,
+    Print,
+    Shot,
+    Date
 };
 
 // An expected number: a single value is a range with min == max.
@@ -45,24 +63,24 @@ struct Range {
 };
 
 struct ScriptLine {
-    int32_t line = 0;  // 1-based line of the file
+    int32_t line = 0; // 1-based line of the file
     Op op = Op::Wait;
-    std::string name;   // scene, object, status, pref key, picture file
-    std::string text;   // expected text, or the pref value when it is not a number
-    engine::Vector2 point;  // tap, tap-screen
+    std::string name;      // scene, object, status, pref key, picture file
+    std::string text;      // expected text, or the pref value when it is not a number
+    engine::Vector2 point; // tap, tap-screen
     double seconds = 0.0;
-    int32_t count = 0;      // frames
-    Range range;            // numeric expectations (and a numeric pref value)
-    bool numeric = false;   // expect-pref: the value is a number or range
-    int32_t world = 1;      // start, expect-star (1-based)
-    int32_t year = 0, month = 0, day = 0;  // date
+    int32_t count = 0;                    // frames
+    Range range;                          // numeric expectations (and a numeric pref value)
+    bool numeric = false;                 // expect-pref: the value is a number or range
+    int32_t world = 1;                    // start, expect-star (1-based)
+    int32_t year = 0, month = 0, day = 0; // date
     int32_t level = 1;
     TheEnumManager::DIFFICUFT difficulty = TheEnumManager::DIFFICUFT::Easy;
 };
 
 struct ParseResult {
     std::vector<ScriptLine> lines;
-    int32_t errorLine = 0;  // 0 when the script parsed
+    int32_t errorLine = 0; // 0 when the script parsed
     std::string error;
     bool ok() const { return errorLine == 0; }
 };
@@ -99,14 +117,13 @@ public:
 };
 
 struct RunResult {
-    int32_t failedLine = 0;  // 0 when every line passed
+    int32_t failedLine = 0; // 0 when every line passed
     std::string message;
     bool ok() const { return failedLine == 0; }
 };
 
 // Plays the script on a booted game (BootGame already done): brings up the first scene, then
 // each line in turn, stopping at the first failed expectation. `print` writes to `out`.
-RunResult RunScript(const std::vector<ScriptLine>& lines, ScriptDriver& driver, std::ostream& out,
-                    uint32_t seed);
+RunResult RunScript(const std::vector<ScriptLine>& lines, ScriptDriver& driver, std::ostream& out, uint32_t seed);
 
-}  // namespace script
+} // namespace script

@@ -13,7 +13,7 @@ namespace {
 // screens would choose it.
 void ChoosePlace(const ShotPlace& place) {
     engine::SceneManager::LoadSceneNow("Slash");
-    engine::Runtime::Current().Step(1.f / 60.f);  // the data root applies the first-run defaults
+    engine::Runtime::Current().Step(1.f / 60.f); // the data root applies the first-run defaults
     if (TheDataManager::Instance) {
         TheDataManager::Instance->THE_PLAYER.eCurrentMap = static_cast<TheEnumManager::MAP>(place.world - 1);
         TheDataManager::Instance->THE_PLAYER.iCurrentLevel = place.level - 1;
@@ -21,7 +21,7 @@ void ChoosePlace(const ShotPlace& place) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool ParseShotPlace(const std::vector<std::string>& args, ShotPlace& place, std::string& error) {
     for (const std::string& a : args) {
@@ -35,7 +35,7 @@ bool ParseShotPlace(const std::vector<std::string>& args, ShotPlace& place, std:
         } else if (key == "level" && number && n >= 1 && n <= 30) {
             place.level = static_cast<int32_t>(n);
         } else if (key == "difficulty" && (value == "easy" || value == "normal" || value == "hard")) {
-            place.difficulty = value == "easy" ? TheEnumManager::DIFFICUFT::Easy
+            place.difficulty = value == "easy"     ? TheEnumManager::DIFFICUFT::Easy
                                : value == "normal" ? TheEnumManager::DIFFICUFT::Normal
                                                    : TheEnumManager::DIFFICUFT::Hard;
         } else {

@@ -30,7 +30,7 @@ std::string JsonEscaped(const std::string& text) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 int RunSimBatchCommand(SimOptions opts, const BootOptions& boot) {
     opts.contentDir = boot.contentDir;
@@ -51,10 +51,14 @@ int RunSimBatchCommand(SimOptions opts, const BootOptions& boot) {
         battle.seed = static_cast<uint32_t>(seed);
         std::string answer;
         try {
-            if (difficulty == "easy") battle.difficulty = TheEnumManager::DIFFICUFT::Easy;
-            else if (difficulty == "normal") battle.difficulty = TheEnumManager::DIFFICUFT::Normal;
-            else if (difficulty == "hard") battle.difficulty = TheEnumManager::DIFFICUFT::Hard;
-            else throw std::runtime_error("the difficulty must be easy, normal or hard");
+            if (difficulty == "easy")
+                battle.difficulty = TheEnumManager::DIFFICUFT::Easy;
+            else if (difficulty == "normal")
+                battle.difficulty = TheEnumManager::DIFFICUFT::Normal;
+            else if (difficulty == "hard")
+                battle.difficulty = TheEnumManager::DIFFICUFT::Hard;
+            else
+                throw std::runtime_error("the difficulty must be easy, normal or hard");
             const SimResult r = RunSimulation(battle);
             if (r.interrupted) break;
             answer = FormatSimResult(r, true);

@@ -30,13 +30,14 @@ bool Finished() {
                       status->CURRENT_STATUS == TheGameStatus::GAME_STATUS::gameover);
 }
 
-}  // namespace
+} // namespace
 
 SimResult RunSimulation(const SimOptions& opts) {
     auto bot = MakeBot(opts.bot);
     if (!bot) throw std::runtime_error("unknown bot \"" + opts.bot + "\"");
     if (opts.world < 1 || opts.world > TheEnumManager::Count<TheEnumManager::MAP>)
-        throw std::runtime_error("--world must lie between 1 and " + std::to_string(TheEnumManager::Count<TheEnumManager::MAP>));
+        throw std::runtime_error("--world must lie between 1 and " +
+                                 std::to_string(TheEnumManager::Count<TheEnumManager::MAP>));
     if (opts.level < 1) throw std::runtime_error("--level must be 1 or more");
 
     std::unique_ptr<TempDir> temp;
@@ -47,16 +48,16 @@ SimResult RunSimulation(const SimOptions& opts) {
     }
     headless::Install();
     struct Shutdown {
-        ~Shutdown() { ShutdownGame(); }  // also when bad content stops the run
+        ~Shutdown() { ShutdownGame(); } // also when bad content stops the run
     } shutdown;
     BootGame({dataDir, opts.contentDir});
     const std::string path = LevelResourcePath(opts.world - 1, opts.level - 1);
-    const LevelDefinition& level = LevelLibrary::Definition(path);  // throws with the fault
+    const LevelDefinition& level = LevelLibrary::Definition(path); // throws with the fault
 
     engine::Random::InitState(opts.seed);
     engine::SceneManager::LoadSceneNow("Slash");
     engine::Runtime& rt = engine::Runtime::Current();
-    rt.Step(1.f / 60.f);  // the data root's first frame applies the first-run defaults
+    rt.Step(1.f / 60.f); // the data root's first frame applies the first-run defaults
     ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
     player.eDifficuft = opts.difficulty;
     player.eCurrentMap = static_cast<TheEnumManager::MAP>(opts.world - 1);
@@ -71,11 +72,11 @@ SimResult RunSimulation(const SimOptions& opts) {
     const int64_t maxFrames = static_cast<int64_t>(opts.maxSimSeconds * 60.0);
     std::array<int32_t, 6> mostDefenders{};
     int32_t mostTotal = 0;
-    for (int64_t frame = 0; !Finished() && rt.time - simStart < opts.maxSimSeconds && frame < maxFrames && !stop::Requested();
-         ++frame) {
+    for (int64_t frame = 0;
+         !Finished() && rt.time - simStart < opts.maxSimSeconds && frame < maxFrames && !stop::Requested(); ++frame) {
         bot->Act(level);
         rt.Step(step);
-        if (frame % 60 == 0) {  // the build mix, read once a simulated second as a player sees it
+        if (frame % 60 == 0) { // the build mix, read once a simulated second as a player sees it
             std::array<int32_t, 6> now{};
             int32_t total = 0;
             for (const player::Defender& d : player::Defenders()) {
@@ -97,7 +98,9 @@ SimResult RunSimulation(const SimOptions& opts) {
         r.waves = lv->CURRENT_WAVE();
         r.coins = lv->COIN();
     }
-    if (r.win) r.stars = TheDataManager::Instance->GAME_CONFIG.GetVictoryStar(r.hearts, TheDataManager::Instance->GAME_CONFIG.ORIGINAL_HEART);
+    if (r.win)
+        r.stars = TheDataManager::Instance->GAME_CONFIG.GetVictoryStar(
+            r.hearts, TheDataManager::Instance->GAME_CONFIG.ORIGINAL_HEART);
     r.defenders = mostDefenders;
     r.simSeconds = rt.time - simStart;
     r.wallMs = std::chrono::duration<double, std::milli>(wallEnd - wallStart).count();

@@ -9,14 +9,14 @@
 #include "game/foundation/TheEnumManager.h"
 
 struct SimOptions {
-    int32_t world = 1;  // 1-based
-    int32_t level = 1;  // 1-based
+    int32_t world = 1; // 1-based
+    int32_t level = 1; // 1-based
     TheEnumManager::DIFFICUFT difficulty = TheEnumManager::DIFFICUFT::Easy;
     std::string bot = "basic";
     uint32_t seed = 1;
-    std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed afterwards
+    std::filesystem::path dataDir; // empty: a fresh temporary folder, removed afterwards
     std::filesystem::path contentDir;
-    double maxSimSeconds = 4 * 3600.0;  // a battle that never ends counts as lost
+    double maxSimSeconds = 4 * 3600.0; // a battle that never ends counts as lost
 };
 
 struct SimResult {
@@ -29,7 +29,7 @@ struct SimResult {
     int32_t coins = 0;
     double simSeconds = 0.0;
     double wallMs = 0.0;
-    bool interrupted = false;  // SIGINT or SIGTERM stopped the battle: the outcome is not one
+    bool interrupted = false; // SIGINT or SIGTERM stopped the battle: the outcome is not one
     // The defenders on the field, by kind (DEFENDER order), when the field held the most.
     std::array<int32_t, 6> defenders{};
 };

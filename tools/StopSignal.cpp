@@ -11,7 +11,7 @@ void OnSignal(int sig) {
     if (g_signal == 0) g_signal = sig;
 }
 
-}  // namespace
+} // namespace
 
 void Install() {
     struct sigaction sa {};
@@ -33,4 +33,4 @@ int ExitStatus() { return 128 + g_signal; }
 const volatile std::sig_atomic_t& Flag() { return g_signal; }
 void Clear() { g_signal = 0; }
 
-}  // namespace stop
+} // namespace stop

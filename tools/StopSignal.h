@@ -20,4 +20,4 @@ const volatile std::sig_atomic_t& Flag();
 // Forgets a request (tests).
 void Clear();
 
-}  // namespace stop
+} // namespace stop

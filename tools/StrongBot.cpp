@@ -57,7 +57,7 @@ float LostSeconds(const DefenderData& d) { return 0.15f + 0.35f * d.fReload(); }
 // moved less than its radius meanwhile.
 float RocketAccuracy(float range, float speed) {
     constexpr float kRocketSpeed = 10.f, kBlast = 0.3f;
-    const float drift = speed * 0.7f * range / kRocketSpeed;  // at a typical distance
+    const float drift = speed * 0.7f * range / kRocketSpeed; // at a typical distance
     return drift <= kBlast ? 1.f : kBlast / drift;
 }
 
@@ -65,22 +65,25 @@ float RocketAccuracy(float range, float speed) {
 float Gap(TheEnumManager::GROUP_ENEMY g) {
     using TheEnumManager::GROUP_ENEMY;
     switch (g) {
-        case GROUP_ENEMY::Soldier: return 1.f;
-        case GROUP_ENEMY::Airplane: return 6.f;
-        default: return 4.f;
+    case GROUP_ENEMY::Soldier:
+        return 1.f;
+    case GROUP_ENEMY::Airplane:
+        return 6.f;
+    default:
+        return 4.f;
     }
 }
 
 struct Choice {
-    float value = 0.f;  // worth per coin
+    float value = 0.f; // worth per coin
     int32_t price = 0;
     bool build = false;
-    const player::Spot* spot = nullptr;  // where to build, or
-    const player::Defender* defender = nullptr;  // what to upgrade
+    const player::Spot* spot = nullptr;         // where to build, or
+    const player::Defender* defender = nullptr; // what to upgrade
     DEFENDER kind = DEFENDER::soldier_normal;
 };
 
-}  // namespace
+} // namespace
 
 const StrongBot::Reach& StrongBot::ReachOf(engine::Vector2 pos, const LevelDefinition& level) {
     std::pair<int32_t, int32_t> key{static_cast<int32_t>(std::lround(pos.x * 10)),
@@ -215,7 +218,8 @@ bool StrongBot::Spend(const LevelDefinition& level, bool started) {
             const DefenderData* d = Data(static_cast<DEFENDER>(k));
             if (!d || m_buildPrice[k] <= 0) continue;
             float value = worth(reach, static_cast<DEFENDER>(k), -1, 0) / static_cast<float>(m_buildPrice[k]);
-            if (value > 0.f) choices.push_back({value, m_buildPrice[k], true, &spot, nullptr, static_cast<DEFENDER>(k)});
+            if (value > 0.f)
+                choices.push_back({value, m_buildPrice[k], true, &spot, nullptr, static_cast<DEFENDER>(k)});
         }
     }
     for (const player::Defender& def : defenders) {
@@ -296,8 +300,9 @@ void StrongBot::Act(const LevelDefinition& level) {
         m_keepForBuild = *std::min_element(m_buildPrice.begin(), m_buildPrice.end());
     }
     const bool started = !player::CanStart();
-    for (int i = 0; i < 8 && Spend(level, started); ++i) {
-    }
-    if (started) UseSupports(level);
-    else player::PressStart();
+    for (int i = 0; i < 8 && Spend(level, started); ++i) {}
+    if (started)
+        UseSupports(level);
+    else
+        player::PressStart();
 }

@@ -50,9 +50,9 @@ private:
 
     uint64_t m_frame = 0;
     bool m_planned = false;
-    int32_t m_reserve = 0;  // coins kept back until the first wave shows its road
+    int32_t m_reserve = 0; // coins kept back until the first wave shows its road
     bool m_enemySeen = false;
-    int32_t m_keepForBuild = 0;  // the cheapest build, which upgrades leave in hand
+    int32_t m_keepForBuild = 0; // the cheapest build, which upgrades leave in hand
     std::array<int32_t, kKinds> m_buildPrice{};
     static constexpr int32_t kUnknown = -1;
     // By kind and level (0-based); kUnknown until read.
@@ -61,7 +61,7 @@ private:
         for (auto& row : a) row.fill(kUnknown);
         return a;
     }();
-    std::map<std::pair<int32_t, int32_t>, Reach> m_reach;  // by position in tenths
+    std::map<std::pair<int32_t, int32_t>, Reach> m_reach; // by position in tenths
     std::vector<Foe> m_foes;
     int32_t m_foesWave = 0;
 };

@@ -105,7 +105,7 @@ struct Page {
     sdl::SdlWindow window;
     PageLinkOpener links;
     std::unique_ptr<scenes::BackgroundAssets> assets;
-    bool scripted = false;  // after a script or a shot the scene holds still, as it was left
+    bool scripted = false; // after a script or a shot the scene holds still, as it was left
     double last = 0.0;
     std::string scene;
     bool firstFrame = true;
@@ -191,7 +191,7 @@ void StageShotScene(const std::vector<std::string>& shot) {
     Report(true, "");
 }
 
-}  // namespace
+} // namespace
 
 // The page's arguments: none to play; `--script FILE [--seed N]` to play a script first, or
 // `--shot SCENE [world=W level=L difficulty=D] [--live]` to show the scene `bulwark shot`
@@ -199,15 +199,20 @@ void StageShotScene(const std::vector<std::string>& shot) {
 int main(int argc, char** argv) {
     std::string scriptFile;
     std::vector<std::string> shot;
-    bool live = false;  // a staged shot plays on in real time (for the frame-time benchmark)
+    bool live = false; // a staged shot plays on in real time (for the frame-time benchmark)
     uint32_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--script" && i + 1 < argc) scriptFile = argv[++i];
-        else if (arg == "--seed" && i + 1 < argc) seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-        else if (arg == "--live") live = true;
-        else if (arg == "--shot" && i + 1 < argc) shot.push_back(argv[++i]);
-        else if (!shot.empty()) shot.push_back(arg);
+        if (arg == "--script" && i + 1 < argc)
+            scriptFile = argv[++i];
+        else if (arg == "--seed" && i + 1 < argc)
+            seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--live")
+            live = true;
+        else if (arg == "--shot" && i + 1 < argc)
+            shot.push_back(argv[++i]);
+        else if (!shot.empty())
+            shot.push_back(arg);
     }
     g_page = new Page();
     Page& p = *g_page;

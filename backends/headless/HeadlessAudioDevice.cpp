@@ -11,7 +11,7 @@ namespace {
 bool Audible(bool mute, float volume) { return !mute && volume > 0.f; }
 // The engine's real-time clock, so the device agrees with AudioSource::isPlaying.
 double Now() { return engine::Runtime::Current().unscaledTime; }
-}  // namespace
+} // namespace
 
 HeadlessAudioDevice::~HeadlessAudioDevice() {
     if (&engine::Audio::device() == this) engine::Audio::SetDevice(nullptr);
@@ -123,4 +123,4 @@ HeadlessAudioDevice& AudioDevice() {
     return device;
 }
 
-}  // namespace headless
+} // namespace headless

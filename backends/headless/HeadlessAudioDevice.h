@@ -21,7 +21,8 @@ public:
 
     void Play(engine::AudioSourceId source, const engine::AudioClip& clip, const engine::PlayOptions& play) override;
     void Stop(engine::AudioSourceId source) override;
-    void PlayOneShot(engine::AudioSourceId source, const engine::AudioClip& clip, const engine::PlayOptions& play) override;
+    void PlayOneShot(engine::AudioSourceId source, const engine::AudioClip& clip,
+                     const engine::PlayOptions& play) override;
     void SetMute(engine::AudioSourceId source, bool mute) override;
     void SetVolume(engine::AudioSourceId source, float volume) override;
     void Release(engine::AudioSourceId source) override;
@@ -69,4 +70,4 @@ private:
 // The process's headless device (the one Install() sets).
 HeadlessAudioDevice& AudioDevice();
 
-}  // namespace headless
+} // namespace headless

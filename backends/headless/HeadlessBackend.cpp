@@ -7,4 +7,4 @@ namespace headless {
 
 void Install() { engine::Audio::SetDevice(&AudioDevice()); }
 
-}  // namespace headless
+} // namespace headless

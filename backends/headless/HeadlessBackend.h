@@ -4,4 +4,4 @@
 namespace headless {
 // Installs the headless devices into the engine: the recording audio device (AudioDevice()).
 void Install();
-}
+} // namespace headless

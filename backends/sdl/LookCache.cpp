@@ -18,7 +18,7 @@ constexpr float kPi = 3.14159265f;
 
 int32_t Round(float v) { return static_cast<int32_t>(std::lround(v)); }
 
-}  // namespace
+} // namespace
 
 size_t LookCache::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>()(k.sprite);
@@ -42,13 +42,18 @@ LookCache::Look* LookCache::Get(const engine::Sprite& sprite, int32_t w, int32_t
     float turns = std::fmod(degrees / 360.f, 1.f);
     if (turns < 0.f) turns += 1.f;
     const int32_t turn = Round(turns * static_cast<float>(steps)) % steps;
-    const Key key{&sprite, w, h, turn, turn ? (Round(ox * 4.f) << 16) ^ Round(oy * 4.f) : 0, tint,
+    const Key key{&sprite,
+                  w,
+                  h,
+                  turn,
+                  turn ? (Round(ox * 4.f) << 16) ^ Round(oy * 4.f) : 0,
+                  tint,
                   static_cast<uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0))};
     auto [it, added] = m_looks.try_emplace(key);
     Look& look = it->second;
     look.lastFrame = frame;
     if (look.tex && look.data == sprite.rgba.data()) return &look;
-    if (look.tex) {  // the sprite was registered again with new pixels
+    if (look.tex) { // the sprite was registered again with new pixels
         SDL_DestroyTexture(look.tex);
         m_bytes -= look.bytes;
         look.tex = nullptr;
@@ -64,8 +69,8 @@ LookCache::Look* LookCache::Get(const engine::Sprite& sprite, int32_t w, int32_t
     spec.tint = tint;
     const ResampledImage img = Resample(sprite.rgba.data(), sprite.width, sprite.height, spec);
     SDL_Texture* tex = img.argb.empty() ? nullptr
-                                        : SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                                            img.width, img.height);
+                                        : SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                            SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!tex) {
         m_looks.erase(it);
         return nullptr;
@@ -93,7 +98,8 @@ bool LookCache::Uniform(const engine::Sprite& sprite, uint32_t& rgba) {
         f.data = p;
         f.uniform = true;
         for (size_t i = 4; i < bytes && f.uniform; i += 4) f.uniform = std::equal(p, p + 4, p + i);
-        f.rgba = static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+        f.rgba = static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+                 static_cast<uint32_t>(p[2]) << 8 | p[3];
     }
     rgba = f.rgba;
     return f.uniform;
@@ -131,4 +137,4 @@ void LookCache::Evict(int32_t frame) {
     }
 }
 
-}  // namespace sdl
+} // namespace sdl

@@ -31,15 +31,15 @@ public:
     static constexpr uint32_t kNoTint = 0xffffffffu;
 
     struct Look {
-        SDL_Texture* tex = nullptr;  // SDL_PIXELFORMAT_ARGB8888
-        const uint8_t* data = nullptr;  // the sprite pixels it was made from
+        SDL_Texture* tex = nullptr;    // SDL_PIXELFORMAT_ARGB8888
+        const uint8_t* data = nullptr; // the sprite pixels it was made from
         int32_t w = 0, h = 0;
-        int32_t left = 0, top = 0;  // a turned look's top-left corner from the pivot, pixels
+        int32_t left = 0, top = 0; // a turned look's top-left corner from the pivot, pixels
         bool turned = false;
-        bool opaque = false;  // every pixel fully covered
+        bool opaque = false; // every pixel fully covered
         size_t bytes = 0;
         int32_t lastFrame = 0;
-        int32_t pins = 0;  // a pinned look is never dropped
+        int32_t pins = 0; // a pinned look is never dropped
     };
 
     explicit LookCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
@@ -67,10 +67,10 @@ private:
     struct Key {
         const engine::Sprite* sprite;
         int32_t w, h;
-        int32_t turn;   // angle step, 0 for unturned
-        int32_t pivot;  // quarter pixels, for turned looks only
+        int32_t turn;  // angle step, 0 for unturned
+        int32_t pivot; // quarter pixels, for turned looks only
         uint32_t tint;
-        uint8_t flip;  // bit 0: x, bit 1: y
+        uint8_t flip; // bit 0: x, bit 1: y
         bool operator==(const Key& o) const {
             return sprite == o.sprite && w == o.w && h == o.h && turn == o.turn && pivot == o.pivot && tint == o.tint &&
                    flip == o.flip;
@@ -98,4 +98,4 @@ private:
     size_t m_bytes = 0;
 };
 
-}  // namespace sdl
+} // namespace sdl

@@ -20,4 +20,4 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int32_t
     return ok;
 }
 
-}  // namespace sdl
+} // namespace sdl

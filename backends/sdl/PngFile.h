@@ -11,4 +11,4 @@ namespace sdl {
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int32_t width, int32_t height,
               std::string& reason);
 
-}  // namespace sdl
+} // namespace sdl

@@ -1,6 +1,6 @@
 #include "sdl/ProcessMemory.h"
 
-#include <cstdlib>  // defines __GLIBC__ under glibc
+#include <cstdlib> // defines __GLIBC__ under glibc
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -10,8 +10,8 @@ namespace sdl {
 
 void KeepLargeBuffersMapped() {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // glibc's initial value, now fixed
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024); // glibc's initial value, now fixed
 #endif
 }
 
-}  // namespace sdl
+} // namespace sdl

@@ -9,4 +9,4 @@ namespace sdl {
 // over a battle). Call once, early; does nothing where the C library has no such setting.
 void KeepLargeBuffersMapped();
 
-}  // namespace sdl
+} // namespace sdl

@@ -34,7 +34,9 @@ bool TryOpenMixer() {
     return false;
 }
 
-int32_t MixVolume(float v) { return static_cast<int32_t>(std::clamp(v, 0.f, 1.f) * kMasterGain * MIX_MAX_VOLUME + 0.5f); }
+int32_t MixVolume(float v) {
+    return static_cast<int32_t>(std::clamp(v, 0.f, 1.f) * kMasterGain * MIX_MAX_VOLUME + 0.5f);
+}
 
 // A WAV file image read in place: its header, then the clip's own samples (little-endian 16-bit
 // on every host), so a long track streams without a copy of it.
@@ -88,7 +90,7 @@ SDL_RWops* OpenTrack(const std::vector<int16_t>& samples) {
     if (!rw) return nullptr;
     std::vector<uint8_t> header = SdlAudioDevice::WavImage({}, AudioClip::kSampleRate);
     const auto bytes = static_cast<uint32_t>(samples.size() * 2);
-    for (int i = 0; i < 4; ++i) {  // the sizes of the RIFF chunk and of the data
+    for (int i = 0; i < 4; ++i) { // the sizes of the RIFF chunk and of the data
         header[4 + i] = static_cast<uint8_t>((36 + bytes) >> (8 * i));
         header[40 + i] = static_cast<uint8_t>(bytes >> (8 * i));
     }
@@ -102,7 +104,7 @@ SDL_RWops* OpenTrack(const std::vector<int16_t>& samples) {
     return rw;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> SdlAudioDevice::WavImage(const std::vector<int16_t>& samples, int32_t sampleRate) {
     const auto bytes = static_cast<uint32_t>(samples.size() * 2);
@@ -112,8 +114,8 @@ std::vector<uint8_t> SdlAudioDevice::WavImage(const std::vector<int16_t>& sample
     Put32(out, 36 + bytes);
     for (char c : {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '}) out.push_back(static_cast<uint8_t>(c));
     Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, 1);  // mono
+    Put16(out, 1); // PCM
+    Put16(out, 1); // mono
     Put32(out, static_cast<uint32_t>(sampleRate));
     Put32(out, static_cast<uint32_t>(sampleRate) * 2);
     Put16(out, 2);
@@ -159,7 +161,7 @@ Mix_Chunk* SdlAudioDevice::ChunkOf(const AudioClip& clip) {
     if (clip.samples.empty()) return nullptr;
     Cached& c = m_chunks[&clip];
     if (c.chunk && c.data == clip.samples.data() && c.count == clip.samples.size()) return c.chunk;
-    if (c.chunk) Mix_FreeChunk(c.chunk);  // the clip was registered again with new samples
+    if (c.chunk) Mix_FreeChunk(c.chunk); // the clip was registered again with new samples
     const std::vector<uint8_t> wav = WavImage(clip.samples, AudioClip::kSampleRate);
     c.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     c.data = clip.samples.data();
@@ -179,7 +181,7 @@ void SdlAudioDevice::PlayOn(AudioSourceId source, const AudioClip& clip, int32_t
     Mix_Chunk* chunk = ChunkOf(clip);
     if (!chunk) return;
     const int32_t ch = Mix_PlayChannel(-1, chunk, loops);
-    if (ch < 0 || ch >= kChannels) return;  // every channel busy: the sound is dropped
+    if (ch < 0 || ch >= kChannels) return; // every channel busy: the sound is dropped
     m_channels[static_cast<size_t>(ch)] = {source, scale, own};
     ApplyVolume(ch);
     ++m_played[clip.name];
@@ -189,7 +191,7 @@ void SdlAudioDevice::StartMusic(AudioSourceId source, const AudioClip& clip) {
     StopMusic();
     m_musicSource = source;
     m_musicClip = &clip;
-    if (clip.samples.empty()) return;  // not synthesised yet: Update starts it
+    if (clip.samples.empty()) return; // not synthesised yet: Update starts it
     m_musicData = clip.samples.data();
     m_music = Mix_LoadMUS_RW(OpenTrack(clip.samples), 1);
     if (!m_music) {
@@ -302,4 +304,4 @@ void SdlAudioDevice::FreeAll() {
     m_chunks.clear();
 }
 
-}  // namespace sdl
+} // namespace sdl

@@ -38,7 +38,8 @@ public:
 
     void Play(engine::AudioSourceId source, const engine::AudioClip& clip, const engine::PlayOptions& play) override;
     void Stop(engine::AudioSourceId source) override;
-    void PlayOneShot(engine::AudioSourceId source, const engine::AudioClip& clip, const engine::PlayOptions& play) override;
+    void PlayOneShot(engine::AudioSourceId source, const engine::AudioClip& clip,
+                     const engine::PlayOptions& play) override;
     void SetMute(engine::AudioSourceId source, bool mute) override;
     void SetVolume(engine::AudioSourceId source, float volume) override;
     void Release(engine::AudioSourceId source) override;
@@ -63,12 +64,12 @@ private:
     };
     struct ChannelUse {
         engine::AudioSourceId source = 0;
-        float scale = 1.f;  // one-shot volume relative to its source's volume
-        bool own = false;   // the source's own clip rather than a one-shot
+        float scale = 1.f; // one-shot volume relative to its source's volume
+        bool own = false;  // the source's own clip rather than a one-shot
     };
     struct Cached {
         Mix_Chunk* chunk = nullptr;
-        const int16_t* data = nullptr;  // the samples the chunk was built from
+        const int16_t* data = nullptr; // the samples the chunk was built from
         size_t count = 0;
     };
 
@@ -86,9 +87,9 @@ private:
     std::unordered_map<const engine::AudioClip*, Cached> m_chunks;
     Mix_Music* m_music = nullptr;
     engine::AudioSourceId m_musicSource = 0;
-    const engine::AudioClip* m_musicClip = nullptr;  // the track the stream reads from (or waits for)
-    const int16_t* m_musicData = nullptr;            // the samples it streams
+    const engine::AudioClip* m_musicClip = nullptr; // the track the stream reads from (or waits for)
+    const int16_t* m_musicData = nullptr;           // the samples it streams
     std::unordered_map<std::string, int32_t> m_played;
 };
 
-}  // namespace sdl
+} // namespace sdl

@@ -30,7 +30,7 @@ using engine::Vector3;
 namespace {
 
 constexpr int32_t kTextKeepFrames = 300;  // texts unseen this long lose their texture
-constexpr int32_t kFrontKeepFrames = 300;  // and cameras unseen this long their front
+constexpr int32_t kFrontKeepFrames = 300; // and cameras unseen this long their front
 constexpr float kPi = 3.14159265f;
 
 bool HasPixels(const engine::Sprite* sprite) {
@@ -74,7 +74,7 @@ void Place(int32_t anchor, float bx, float by, float bw, float bh, float w, floa
     y = row == 0 ? by : (row == 1 ? by + (bh - h) * 0.5f : by + bh - h);
 }
 
-}  // namespace
+} // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_looks(renderer) {
     SDL_RendererInfo info;
@@ -132,8 +132,9 @@ SDL_Texture* SdlRenderer::TextureOf(const engine::Sprite* sprite) {
     if (!HasPixels(sprite)) return nullptr;
     SpriteTex& t = m_sprites[sprite];
     if (t.tex && t.data == sprite->rgba.data() && t.w == sprite->width && t.h == sprite->height) return t.tex;
-    if (t.tex) SDL_DestroyTexture(t.tex);  // registered again with new pixels
-    t.tex = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
+    if (t.tex) SDL_DestroyTexture(t.tex); // registered again with new pixels
+    t.tex =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sprite->width, sprite->height);
     if (t.tex) {
         SDL_UpdateTexture(t.tex, nullptr, sprite->rgba.data(), sprite->width * 4);
         SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
@@ -168,8 +169,9 @@ void SdlRenderer::Draw() {
     for (engine::Camera* cam : m_cameras) DrawCamera(*cam);
     SetClip(nullptr);
 
-    std::stable_sort(m_canvases.begin(), m_canvases.end(),
-                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(m_canvases.begin(), m_canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     for (engine::Canvas* c : m_canvases) DrawCanvas(*c);
     EvictTexts();
     m_looks.Evict(m_frame);
@@ -231,26 +233,31 @@ void SdlRenderer::DrawCamera(const engine::Camera& cam) {
     }
     if (done == 0 && solid) {
         SDL_SetRenderDrawColor(m_renderer, bg.r, bg.g, bg.b, 255);
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);  // opaque: a plain fill
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE); // opaque: a plain fill
         SDL_RenderFillRect(m_renderer, &clip);
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     }
-    for (size_t i = done; i < m_camItems.size(); ++i) DrawItem(cam, *m_camItems[i], m_quads.empty() ? nullptr : &m_quads[i]);
+    for (size_t i = done; i < m_camItems.size(); ++i)
+        DrawItem(cam, *m_camItems[i], m_quads.empty() ? nullptr : &m_quads[i]);
 }
 
 void SdlRenderer::DrawItem(const engine::Camera& cam, const Item& it, const QuadSpec* planned) {
     switch (it.kind) {
-        case Item::Kind::Sprite: {
-            if (planned) {
-                if (planned->sprite) Quad(*planned);
-                break;
-            }
-            QuadSpec q;
-            if (PlanSprite(cam, *static_cast<const engine::SpriteRenderer*>(it.component), q)) Quad(q);
+    case Item::Kind::Sprite: {
+        if (planned) {
+            if (planned->sprite) Quad(*planned);
             break;
         }
-        case Item::Kind::TextMesh: DrawTextMesh(cam, *static_cast<const engine::TextMesh*>(it.component)); break;
-        case Item::Kind::Particle: DrawParticles(cam, *static_cast<const engine::ParticleEffect*>(it.component)); break;
+        QuadSpec q;
+        if (PlanSprite(cam, *static_cast<const engine::SpriteRenderer*>(it.component), q)) Quad(q);
+        break;
+    }
+    case Item::Kind::TextMesh:
+        DrawTextMesh(cam, *static_cast<const engine::TextMesh*>(it.component));
+        break;
+    case Item::Kind::Particle:
+        DrawParticles(cam, *static_cast<const engine::ParticleEffect*>(it.component));
+        break;
     }
 }
 
@@ -262,7 +269,8 @@ size_t SdlRenderer::DrawFront(const engine::Camera& cam, const SDL_Rect& clip, u
     Front& f = m_fronts[&cam];
     f.lastFrame = m_frame;
     size_t still = 0;
-    while (still < quads.size() && quads[still].owner && still < f.last.size() && quads[still] == f.last[still]) ++still;
+    while (still < quads.size() && quads[still].owner && still < f.last.size() && quads[still] == f.last[still])
+        ++still;
     f.last = quads;
     const bool sameView = f.tex && f.texW == m_outW && f.texH == m_outH && f.clear == clear && f.clip[0] == clip.x &&
                           f.clip[1] == clip.y && f.clip[2] == clip.w && f.clip[3] == clip.h;
@@ -332,7 +340,7 @@ void SdlRenderer::EvictFronts() {
 
 void SdlRenderer::Quad(const QuadSpec& q) {
     if (q.w <= 0.f || q.h <= 0.f || q.c.a <= 0.f || Pending(q.sprite)) return;
-    const float ox = q.pivotX * q.w, oy = (1.f - q.pivotY) * q.h;  // pivot from the top-left corner
+    const float ox = q.pivotX * q.w, oy = (1.f - q.pivotY) * q.h; // pivot from the top-left corner
     if (m_software && HasPixels(q.sprite)) {
         SoftQuad(q, ox, oy);
         return;
@@ -355,7 +363,7 @@ void SdlRenderer::FlatQuad(float cx, float cy, float w, float h, float ox, float
         const SDL_Rect r = Snap(cx - ox, cy - oy, w, h);
         if (r.w <= 0 || r.h <= 0) return;
         SDL_SetRenderDrawColor(m_renderer, k.r, k.g, k.b, k.a);
-        if (k.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);  // the same pixels, a plain fill
+        if (k.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE); // the same pixels, a plain fill
         SDL_RenderFillRect(m_renderer, &r);
         if (k.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         return;
@@ -388,8 +396,8 @@ void SdlRenderer::SoftQuad(const QuadSpec& q, float ox, float oy) {
     // A tint that holds still is baked into the look: a plain blit is several times faster
     // than a tinted one.
     const SDL_Color k = ToSdl(q.c);
-    const uint32_t tint = static_cast<uint32_t>(k.r) << 24 | static_cast<uint32_t>(k.g) << 16 |
-                          static_cast<uint32_t>(k.b) << 8 | k.a;
+    const uint32_t tint =
+        static_cast<uint32_t>(k.r) << 24 | static_cast<uint32_t>(k.g) << 16 | static_cast<uint32_t>(k.b) << 8 | k.a;
     const bool bake = tint != LookCache::kNoTint && q.owner && m_looks.TintSettled(q.owner, tint, m_frame);
     LookCache::Look* look =
         m_looks.Get(*q.sprite, iw, ih, ox * static_cast<float>(iw) / q.w, oy * static_cast<float>(ih) / q.h, q.angle,
@@ -453,7 +461,8 @@ void SdlRenderer::DrawTextMesh(const engine::Camera& cam, const engine::TextMesh
     if (px < 4) return;
     const Vector3 s = cam.WorldToScreenPoint(t.transform().position());
     const Box anchorPoint{s.x, SdlY(s.y), 0.f, 0.f};
-    BlitText(&t, t.text(), t.revision(), px, 0, static_cast<int32_t>(t.anchor) % 3, anchorPoint, static_cast<int32_t>(t.anchor), t.color);
+    BlitText(&t, t.text(), t.revision(), px, 0, static_cast<int32_t>(t.anchor) % 3, anchorPoint,
+             static_cast<int32_t>(t.anchor), t.color);
 }
 
 // A burst of sparks flying outward and fading over the effect's duration.
@@ -471,7 +480,7 @@ void SdlRenderer::DrawParticles(const engine::Camera& cam, const engine::Particl
     for (int i = 0; i < 28; ++i) {
         const float a = 2.f * kPi * static_cast<float>(i) / 28.f + 0.37f * static_cast<float>(i % 3);
         const float r = reach * (0.6f + 0.4f * static_cast<float>((i * 7) % 5) / 4.f);
-        const float x = s.x + std::cos(a) * r, y = SdlY(s.y) - std::sin(a) * r + 0.4f * k * t * t;  // sparks sag
+        const float x = s.x + std::cos(a) * r, y = SdlY(s.y) - std::sin(a) * r + 0.4f * k * t * t; // sparks sag
         const float size = std::max(2.f, (1.f - t) * 0.12f * scale * k);
         Color c = tones[i % 3];
         c.a *= 1.f - t;
@@ -486,11 +495,13 @@ void SdlRenderer::DrawCanvas(engine::Canvas& canvas) {
 
 void SdlRenderer::DrawWidgets(engine::GameObject& go, engine::Canvas& canvas, bool isRoot) {
     if (!go.activeInHierarchy()) return;
-    if (!isRoot && go.GetComponent<engine::Canvas>()) return;  // a nested canvas draws by itself
+    if (!isRoot && go.GetComponent<engine::Canvas>()) return; // a nested canvas draws by itself
     for (const auto& c : go.components()) {
         if (!c->enabled()) continue;
-        if (auto* img = dynamic_cast<engine::Image*>(c.get())) DrawImage(*img, canvas);
-        else if (auto* txt = dynamic_cast<engine::Text*>(c.get())) DrawText(*txt, canvas);
+        if (auto* img = dynamic_cast<engine::Image*>(c.get()))
+            DrawImage(*img, canvas);
+        else if (auto* txt = dynamic_cast<engine::Text*>(c.get()))
+            DrawText(*txt, canvas);
     }
     for (engine::GameObject* child : go.children()) DrawWidgets(*child, canvas, false);
 }
@@ -520,9 +531,12 @@ Color SdlRenderer::Tint(const engine::Image& img) const {
     const engine::Image* target = b->targetGraphic.Get();
     if (target && target != &img) return img.color;
     float k = 1.f;
-    if (!b->interactable) k = 0.78f;
-    else if (b == m_pressed && b == m_hovered) k = 0.72f;
-    else if (b == m_hovered && !m_pressed) k = 0.9f;
+    if (!b->interactable)
+        k = 0.78f;
+    else if (b == m_pressed && b == m_hovered)
+        k = 0.72f;
+    else if (b == m_hovered && !m_pressed)
+        k = 0.9f;
     return {img.color.r * k, img.color.g * k, img.color.b * k, img.color.a};
 }
 
@@ -569,16 +583,21 @@ void SdlRenderer::DrawFilled(const engine::Image& img, const Box& b, Color c) {
         const int32_t w = box.w, h = box.h, x = box.x, y = box.y;
         if (!OnTarget(box)) return;
         LookCache::Look* look =
-            HasPixels(sprite) ? m_looks.Get(*sprite, w, h, 0.f, 0.f, 0.f, false, false, LookCache::kNoTint, m_frame) : nullptr;
+            HasPixels(sprite) ? m_looks.Get(*sprite, w, h, 0.f, 0.f, 0.f, false, false, LookCache::kNoTint, m_frame)
+                              : nullptr;
         if (radial) {
             DrawRadial(look ? look->tex : nullptr, b, f, c);
             return;
         }
         // The filled part of a look of the whole box, as it lies: no scaling.
-        const int32_t fw = horizontal ? Round(static_cast<float>(w) * f) : w, fh = horizontal ? h : Round(static_cast<float>(h) * f);
+        const int32_t fw = horizontal ? Round(static_cast<float>(w) * f) : w,
+                      fh = horizontal ? h : Round(static_cast<float>(h) * f);
         const SDL_Rect part{0, h - fh, fw, fh}, dst{x, y + h - fh, fw, fh};
-        if (look) Blit(*look, &part, dst, c);
-        else FlatQuad(static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(fw), static_cast<float>(fh), 0.f, 0.f, 0.f, c);
+        if (look)
+            Blit(*look, &part, dst, c);
+        else
+            FlatQuad(static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(fw),
+                     static_cast<float>(fh), 0.f, 0.f, 0.f, c);
         return;
     }
     SDL_Texture* tex = TextureOf(sprite);
@@ -630,7 +649,8 @@ void SdlRenderer::DrawText(const engine::Text& t, engine::Canvas& canvas) {
     Box b;
     float k = 0.f;
     if (!LayoutBox(t.layoutRect(), canvas, b, k)) return;
-    const auto px = static_cast<int32_t>(std::lround(static_cast<float>(t.fontSize) * k * std::fabs(t.transform().lossyScale().y)));
+    const auto px =
+        static_cast<int32_t>(std::lround(static_cast<float>(t.fontSize) * k * std::fabs(t.transform().lossyScale().y)));
     if (px < 4) return;
     const auto anchor = static_cast<int32_t>(t.alignment);
     BlitText(&t, t.text(), t.revision(), px, static_cast<int32_t>(b.w), anchor % 3, b, anchor, t.color);
@@ -650,13 +670,16 @@ void SdlRenderer::BlitText(const void* key, const std::string& text, uint32_t re
         e.align = align;
         TTF_Font* font = FontOf(px);
         if (!font) return;
-        TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+        TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                   : TTF_WRAPPED_ALIGN_RIGHT);
         int tw = 0, th = 0;
         TTF_SizeUTF8(font, text.c_str(), &tw, &th);
         // Only text wider than its box wraps; a single line keeps its natural width.
         const bool wraps = wrap > 0 && tw > wrap;
-        SDL_Surface* surf = wraps ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap))
-                                  : TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
+        SDL_Surface* surf =
+            wraps ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap))
+                  : TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
         if (!surf) return;
         e.tex = SDL_CreateTextureFromSurface(m_renderer, surf);
         e.w = surf->w;
@@ -689,4 +712,4 @@ void SdlRenderer::EvictTexts() {
     }
 }
 
-}  // namespace sdl
+} // namespace sdl

@@ -40,7 +40,7 @@ class SpriteRenderer;
 class Text;
 class TextMesh;
 struct Sprite;
-}  // namespace engine
+} // namespace engine
 
 namespace sdl {
 
@@ -68,7 +68,7 @@ public:
 private:
     struct SpriteTex {
         SDL_Texture* tex = nullptr;
-        const uint8_t* data = nullptr;  // the pixels the texture was made from
+        const uint8_t* data = nullptr; // the pixels the texture was made from
         int32_t w = 0, h = 0;
     };
     struct TextTex {
@@ -88,29 +88,29 @@ private:
         int32_t layer;
     };
     struct Box {
-        float x, y, w, h;  // SDL pixels, top-left origin
+        float x, y, w, h; // SDL pixels, top-left origin
     };
     // One quad as it is drawn this frame; two equal ones draw the same pixels.
     struct QuadSpec {
-        const void* owner = nullptr;  // the component, null for a quad that is never kept
+        const void* owner = nullptr; // the component, null for a quad that is never kept
         const engine::Sprite* sprite = nullptr;
         const uint8_t* pixels = nullptr;
-        float cx = 0.f, cy = 0.f, w = 0.f, h = 0.f;  // pivot position and size, SDL pixels
-        float pivotX = 0.f, pivotY = 0.f;            // fractions of the size, from the bottom-left
-        float angle = 0.f;                           // degrees clockwise
+        float cx = 0.f, cy = 0.f, w = 0.f, h = 0.f; // pivot position and size, SDL pixels
+        float pivotX = 0.f, pivotY = 0.f;           // fractions of the size, from the bottom-left
+        float angle = 0.f;                          // degrees clockwise
         bool flipX = false, flipY = false;
         engine::Color c;
         bool operator==(const QuadSpec&) const = default;
     };
     // What a camera kept of its last frames.
     struct Front {
-        SDL_Texture* tex = nullptr;  // the window's pixel format, the whole output's size
+        SDL_Texture* tex = nullptr; // the window's pixel format, the whole output's size
         int32_t texW = 0, texH = 0;
         int32_t clip[4] = {0, 0, 0, 0};
         uint32_t clear = 0;
-        std::vector<QuadSpec> kept;  // the quads drawn into it, in order
-        std::vector<LookCache::Look*> looks;  // pinned: their textures are drawn again on a rebuild
-        std::vector<QuadSpec> last;  // every quad of the camera's last frame
+        std::vector<QuadSpec> kept;          // the quads drawn into it, in order
+        std::vector<LookCache::Look*> looks; // pinned: their textures are drawn again on a rebuild
+        std::vector<QuadSpec> last;          // every quad of the camera's last frame
         int32_t lastFrame = 0;
     };
 
@@ -118,7 +118,8 @@ private:
     void DrawCamera(const engine::Camera& cam);
     void DrawItem(const engine::Camera& cam, const Item& it, const QuadSpec* planned);
     // Keeps and copies the camera's front; returns how many of its items that covered.
-    size_t DrawFront(const engine::Camera& cam, const SDL_Rect& clip, uint32_t clear, const std::vector<QuadSpec>& quads);
+    size_t DrawFront(const engine::Camera& cam, const SDL_Rect& clip, uint32_t clear,
+                     const std::vector<QuadSpec>& quads);
     bool PlanSprite(const engine::Camera& cam, const engine::SpriteRenderer& r, QuadSpec& out) const;
     void DrawTextMesh(const engine::Camera& cam, const engine::TextMesh& t);
     void DrawParticles(const engine::Camera& cam, const engine::ParticleEffect& p);
@@ -152,7 +153,7 @@ private:
     bool m_software = false;
     uint32_t m_windowFormat = 0;
     int32_t m_outW = 0, m_outH = 0;
-    int32_t m_clipX = 0, m_clipY = 0, m_clipW = 0, m_clipH = 0;  // the area drawn now
+    int32_t m_clipX = 0, m_clipY = 0, m_clipW = 0, m_clipH = 0; // the area drawn now
     std::string m_fontPath;
     std::map<int32_t, TTF_Font*> m_fonts;
     std::unordered_map<const engine::Sprite*, SpriteTex> m_sprites;
@@ -169,7 +170,7 @@ private:
     int32_t m_frame = 0;
     int32_t m_seq = 0;
     size_t m_keptLastFrame = 0;
-    std::vector<LookCache::Look*>* m_pinning = nullptr;  // looks drawn now go into a front
+    std::vector<LookCache::Look*>* m_pinning = nullptr; // looks drawn now go into a front
 };
 
-}  // namespace sdl
+} // namespace sdl

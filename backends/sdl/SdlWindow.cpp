@@ -37,20 +37,30 @@ std::optional<engine::KeyCode> KeyFromSdl(int32_t keycode) {
     if (keycode >= SDLK_0 && keycode <= SDLK_9) return offset(KeyCode::Alpha0, keycode - SDLK_0);
     if (keycode >= SDLK_F1 && keycode <= SDLK_F12) return offset(KeyCode::F1, keycode - SDLK_F1);
     switch (keycode) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        default: return std::nullopt;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_RETURN:
+        return KeyCode::Return;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    default:
+        return std::nullopt;
     }
 }
 
-}  // namespace
+} // namespace
 
 bool PointerOverInterface(Vector2 screenPoint) {
     for (engine::Widget* w : engine::Widget::all()) {
@@ -83,8 +93,10 @@ bool SdlWindow::Open(const WindowOptions& opts) {
     // and copies every frame once more.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (opts.softwareRenderer) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    m_window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height, flags);
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    m_window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
+                                opts.height, flags);
     if (!m_window) {
         m_error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -159,30 +171,33 @@ bool SdlWindow::PumpEvents() {
 
 void SdlWindow::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: m_quit = true; break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreenSize();
-            break;
-        case SDL_MOUSEMOTION:
-            m_pointer = ToScreen(e.motion.x, e.motion.y);
-            engine::Input::MovePointer(m_pointer);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) PointerDown(ToScreen(e.button.x, e.button.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) PointerUp(ToScreen(e.button.x, e.button.y));
-            break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat) Key(e.key.keysym.sym);
-            break;
-        default: break;
+    case SDL_QUIT:
+        m_quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreenSize();
+        break;
+    case SDL_MOUSEMOTION:
+        m_pointer = ToScreen(e.motion.x, e.motion.y);
+        engine::Input::MovePointer(m_pointer);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) PointerDown(ToScreen(e.button.x, e.button.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) PointerUp(ToScreen(e.button.x, e.button.y));
+        break;
+    case SDL_KEYDOWN:
+        if (!e.key.repeat) Key(e.key.keysym.sym);
+        break;
+    default:
+        break;
     }
 }
 
 void SdlWindow::PointerDown(Vector2 p) {
     m_pointer = p;
-    if (m_uiPress || m_worldPress) return;  // already held
+    if (m_uiPress || m_worldPress) return; // already held
     if (PointerOverInterface(p)) {
         m_uiPress = true;
         m_pressed.reset(engine::UiRaycast(p));
@@ -211,7 +226,7 @@ void SdlWindow::PointerUp(Vector2 p) {
 }
 
 void SdlWindow::Key(int32_t keycode) {
-    if (keycode == SDLK_F11) {  // the window's own: full screen
+    if (keycode == SDLK_F11) { // the window's own: full screen
         const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
@@ -274,4 +289,4 @@ void SdlWindow::Run(const std::function<bool()>& keepGoing) {
     }
 }
 
-}  // namespace sdl
+} // namespace sdl

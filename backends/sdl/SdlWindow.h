@@ -33,10 +33,10 @@ class SdlRenderer;
 
 struct WindowOptions {
     std::string title = "Bulwark";
-    int32_t width = 1280, height = 720;  // window size in screen points
-    bool hidden = false;                 // for screenshots and tests
+    int32_t width = 1280, height = 720; // window size in screen points
+    bool hidden = false;                // for screenshots and tests
     bool vsync = true;
-    bool softwareRenderer = false;       // identical pixels under every video driver
+    bool softwareRenderer = false; // identical pixels under every video driver
 };
 
 class SdlWindow {
@@ -94,8 +94,8 @@ private:
     bool m_quit = false;
     int32_t m_pixelW = 0, m_pixelH = 0;
     engine::Vector2 m_pointer;
-    bool m_uiPress = false;     // the held press belongs to the interface
-    bool m_worldPress = false;  // the held press went to Input
+    bool m_uiPress = false;    // the held press belongs to the interface
+    bool m_worldPress = false; // the held press went to Input
     engine::Weak<engine::Button> m_pressed;
     engine::Weak<engine::Button> m_lastClicked;
 };
@@ -103,4 +103,4 @@ private:
 // True when a widget that blocks raycasts lies under the screen point (pixels, bottom-left).
 bool PointerOverInterface(engine::Vector2 screenPoint);
 
-}  // namespace sdl
+} // namespace sdl

@@ -152,7 +152,7 @@ void Turned(const Source& s, const ResampleSpec& spec, ResampledImage& out) {
 }
 
 void Tint(ResampledImage& img, uint32_t rgba) {
-    const uint32_t k[4] = {rgba >> 24, (rgba >> 16) & 255u, (rgba >> 8) & 255u, rgba & 255u};  // r, g, b, a
+    const uint32_t k[4] = {rgba >> 24, (rgba >> 16) & 255u, (rgba >> 8) & 255u, rgba & 255u}; // r, g, b, a
     bool opaque = true;
     for (uint32_t& p : img.argb) {
         const uint32_t a = (p >> 24) * k[3] / 255u, r = ((p >> 16) & 255u) * k[0] / 255u;
@@ -163,7 +163,7 @@ void Tint(ResampledImage& img, uint32_t rgba) {
     img.opaque = opaque;
 }
 
-}  // namespace
+} // namespace
 
 ResampledImage Resample(const uint8_t* rgba, int32_t srcW, int32_t srcH, const ResampleSpec& spec) {
     ResampledImage out;
@@ -186,4 +186,4 @@ ResampledImage Resample(const uint8_t* rgba, int32_t srcW, int32_t srcH, const R
     return out;
 }
 
-}  // namespace sdl
+} // namespace sdl

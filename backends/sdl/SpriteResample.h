@@ -12,16 +12,16 @@ struct ResampledImage {
     int32_t width = 0, height = 0;
     // Where the image's top-left pixel lies from the pivot, in pixels (turned images only).
     int32_t left = 0, top = 0;
-    bool opaque = false;         // every pixel fully covered
-    std::vector<uint32_t> argb;  // 0xAARRGGBB (SDL_PIXELFORMAT_ARGB8888), rows top to bottom
+    bool opaque = false;        // every pixel fully covered
+    std::vector<uint32_t> argb; // 0xAARRGGBB (SDL_PIXELFORMAT_ARGB8888), rows top to bottom
 };
 
 struct ResampleSpec {
-    int32_t width = 0, height = 0;  // drawn size in pixels
+    int32_t width = 0, height = 0;     // drawn size in pixels
     float pivotX = 0.f, pivotY = 0.f;  // pixels from the drawn rectangle's top-left corner
     float degrees = 0.f;               // clockwise on screen, about the pivot
-    bool flipX = false, flipY = false;  // mirrored inside the rectangle, before turning
-    uint32_t tint = 0xffffffffu;        // 0xRRGGBBAA multiplied into every pixel
+    bool flipX = false, flipY = false; // mirrored inside the rectangle, before turning
+    uint32_t tint = 0xffffffffu;       // 0xRRGGBBAA multiplied into every pixel
 };
 
 // `rgba`: srcW * srcH * 4 bytes (r, g, b, a straight alpha), rows top to bottom. Filtering is
@@ -30,4 +30,4 @@ struct ResampleSpec {
 // bounding box with soft edges.
 ResampledImage Resample(const uint8_t* rgba, int32_t srcW, int32_t srcH, const ResampleSpec& spec);
 
-}  // namespace sdl
+} // namespace sdl

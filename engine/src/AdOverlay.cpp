@@ -62,7 +62,7 @@ std::string Describe(const char* kind, const std::string& id, const std::string&
     return std::string(kind) + "(" + id + (extra.empty() ? "" : ", " + extra) + ")";
 }
 
-}  // namespace ad_state
+} // namespace ad_state
 
 using namespace ad_state;
 
@@ -86,7 +86,8 @@ void AdOverlay::Close() {
     Showing closed = std::move(s.show);
     s.show = {};
     if (closed.onClosed)
-        Post(0.0, [fn = std::move(closed.onClosed), done = closed.rewardEarned] { fn(done); }, closed.owner);
+        Post(
+            0.0, [fn = std::move(closed.onClosed), done = closed.rewardEarned] { fn(done); }, closed.owner);
 }
 
 void AdOverlay::Click() {
@@ -131,7 +132,7 @@ void Step() {
     for (Pending& p : s.queue)
         if (p.frame < frame && p.due <= now + kTimeEpsilon) {
             s.ready.push_back(std::move(p));
-            p.fn = nullptr;  // NOLINT(bugprone-use-after-move): marks the moved-out entry for removal
+            p.fn = nullptr; // NOLINT(bugprone-use-after-move): marks the moved-out entry for removal
         }
     if (!s.ready.empty()) {
         std::erase_if(s.queue, [](const Pending& p) { return !p.fn; });
@@ -168,6 +169,6 @@ void Reset() {
     s.loadedPlacements.clear();
 }
 
-}  // namespace ad_system
+} // namespace ad_system
 
-}  // namespace engine
+} // namespace engine

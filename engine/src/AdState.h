@@ -19,9 +19,9 @@ inline constexpr double kTimeEpsilon = 1e-9;
 
 struct Pending {
     double due;
-    int32_t frame;  // queued during this frame: never delivered in it
+    int32_t frame; // queued during this frame: never delivered in it
     uint64_t seq;
-    const void* owner;  // the placement listener it calls, or null
+    const void* owner; // the placement listener it calls, or null
     std::function<void()> fn;
 };
 
@@ -77,7 +77,7 @@ struct State {
 
 template <class F, class... A>
 void Call(const F& handler, A&&... args) {
-    F copy = handler;  // a handler may replace itself while it runs
+    F copy = handler; // a handler may replace itself while it runs
     if (copy) copy(std::forward<A>(args)...);
 }
 
@@ -88,10 +88,11 @@ double Now();
 void Post(double delay, std::function<void()> fn, const void* owner = nullptr);
 // Runs `fn` once the network is initialised and its latency has passed; `notInitialised` at
 // once (next frame) when nobody asked to initialise it.
-void ScheduleLoad(Network& net, std::function<void()> fn, std::function<void()> notInitialised, const void* owner = nullptr);
+void ScheduleLoad(Network& net, std::function<void()> fn, std::function<void()> notInitialised,
+                  const void* owner = nullptr);
 void Initialise(Network& net, std::function<void()> onDone, const void* owner = nullptr);
 // The overlay opens at once, so a second show in the same frame finds it busy.
 bool OpenOverlay(Showing show);
 std::string Describe(const char* kind, const std::string& id, const std::string& extra);
 
-}  // namespace engine::ad_state
+} // namespace engine::ad_state

@@ -2,6 +2,6 @@
 #pragma once
 
 namespace engine::ad_system {
-void Step();   // delivers due callbacks, then earns rewards and auto-closes (PreUpdate)
+void Step(); // delivers due callbacks, then earns rewards and auto-closes (PreUpdate)
 void Reset();
-}  // namespace engine::ad_system
+} // namespace engine::ad_system

@@ -57,7 +57,7 @@ std::string EncodeSpaces(const std::string& url) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 bool RecordingLinkOpener::Open(const std::string& url) {
     opened_.push_back(url);
@@ -141,9 +141,7 @@ bool AppServices::OpenLink(const std::string& url) {
 
 void AppServices::SetLinkOpener(ILinkOpener* opener) { State().opener = opener; }
 
-ILinkOpener& AppServices::LinkOpener() {
-    return State().opener ? *State().opener : DefaultLinkOpener();
-}
+ILinkOpener& AppServices::LinkOpener() { return State().opener ? *State().opener : DefaultLinkOpener(); }
 
 RecordingLinkOpener& AppServices::DefaultLinkOpener() {
     static RecordingLinkOpener opener;
@@ -157,4 +155,4 @@ void AppServices::ClearQuit() { State().quit = false; }
 void AppServices::KeepScreenAwake(bool keep) { State().awake = keep; }
 bool AppServices::ScreenKeptAwake() { return State().awake; }
 
-}  // namespace engine
+} // namespace engine

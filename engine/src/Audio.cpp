@@ -22,7 +22,7 @@ public:
 SilentDevice g_silent;
 IAudioDevice* g_device = &g_silent;
 
-}  // namespace
+} // namespace
 
 void Audio::SetDevice(IAudioDevice* device) { g_device = device ? device : &g_silent; }
 
@@ -31,6 +31,6 @@ IAudioDevice& Audio::device() { return *g_device; }
 namespace audio_system {
 void EndFrame() { g_device->Update(Runtime::Current().unscaledDeltaTime); }
 void Reset() { g_device->Reset(); }
-}  // namespace audio_system
+} // namespace audio_system
 
-}  // namespace engine
+} // namespace engine

@@ -52,4 +52,4 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() { Audio::device().Release(m_id); }
 
-}  // namespace engine
+} // namespace engine

@@ -46,4 +46,4 @@ std::optional<std::string> ReadBoundedFile(const std::filesystem::path& path, st
     return text;
 }
 
-}  // namespace engine
+} // namespace engine

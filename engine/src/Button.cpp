@@ -24,4 +24,4 @@ Rect Button::layoutRect() const {
     return graphic ? graphic->layoutRect() : Widget::layoutRect();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -18,7 +18,7 @@ std::vector<Camera*>& Registry() {
     }();
     return cameras;
 }
-}  // namespace
+} // namespace
 
 Rect Camera::pixelRect() const {
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -68,6 +68,6 @@ void Camera::OnDisable() { std::erase(Registry(), this); }
 
 namespace camera_system {
 void Reset() { Registry().clear(); }
-}  // namespace camera_system
+} // namespace camera_system
 
-}  // namespace engine
+} // namespace engine

@@ -69,12 +69,11 @@ struct Candidate {
 
 Button* ReceivingButton(GameObject& hit) {
     for (GameObject* go = &hit; go; go = go->parent())
-        if (Button* b = go->GetComponent<Button>())
-            return (b->interactable && b->isActiveAndEnabled()) ? b : nullptr;
+        if (Button* b = go->GetComponent<Button>()) return (b->interactable && b->isActiveAndEnabled()) ? b : nullptr;
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 Button* UiRaycast(Vector2 screenPoint) {
     Candidate best, cur;
@@ -111,4 +110,4 @@ Button* UiRaycast(Vector2 screenPoint) {
     return best.widget ? ReceivingButton(best.widget->gameObject()) : nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

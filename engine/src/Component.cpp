@@ -17,9 +17,7 @@ void Component::Schedule(void* target, const MemberCall& call, float delay, floa
 
 void Component::CancelScheduled(const MemberCall* call) { Runtime::Current().CancelScheduled(*this, call); }
 
-bool Component::HasScheduled(const MemberCall* call) const {
-    return Runtime::Current().HasScheduled(*this, call);
-}
+bool Component::HasScheduled(const MemberCall* call) const { return Runtime::Current().HasScheduled(*this, call); }
 
 RoutineId Component::StartCoroutine(Routine r) { return Runtime::Current().StartRoutine(*this, std::move(r)); }
 
@@ -27,4 +25,4 @@ void Component::StopCoroutine(RoutineId id) { Runtime::Current().StopRoutine(*th
 
 void Component::StopAllCoroutines() { Runtime::Current().StopRoutines(*this); }
 
-}  // namespace engine
+} // namespace engine

@@ -61,7 +61,7 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
-}  // namespace
+} // namespace
 
 void DataFolder::SetRoot(fs::path root) { RootOverride() = std::move(root); }
 
@@ -83,9 +83,7 @@ std::string DataFolder::PersistentDataPath() {
     return text;
 }
 
-fs::path DataFolder::Resolve(const fs::path& path) {
-    return path.is_absolute() ? path : Root() / path;
-}
+fs::path DataFolder::Resolve(const fs::path& path) { return path.is_absolute() ? path : Root() / path; }
 
 bool DataFolder::Exists(const fs::path& path) {
     std::error_code ec;
@@ -171,8 +169,10 @@ int DataFolder::RemoveUnfinishedWrites(const fs::path& path) {
         const std::string name = it->path().filename().string();
         if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
         if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-        if (::unlink(it->path().c_str()) == 0) ++removed;
-        else LogFailure("cannot delete", it->path(), errno);
+        if (::unlink(it->path().c_str()) == 0)
+            ++removed;
+        else
+            LogFailure("cannot delete", it->path(), errno);
     }
     return removed;
 }
@@ -224,10 +224,10 @@ std::optional<fs::path> DataFolder::MoveAside(const fs::path& path, const std::s
         std::error_code ec;
         if (fs::exists(name, ec)) continue;
         if (MoveNoReplace(full, name)) return fs::path(name);
-        if (!fs::exists(name, ec)) return std::nullopt;  // failed for another reason, logged
+        if (!fs::exists(name, ec)) return std::nullopt; // failed for another reason, logged
     }
     Log::Error("no free name to move aside " + full.string());
     return std::nullopt;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -14,7 +14,7 @@ namespace {
 
 struct Held {
     int fd = -1;
-    bool any = false;  // a shared hold may have no file behind it
+    bool any = false; // a shared hold may have no file behind it
     fs::path folder;
     DataFolderLock::Mode mode = DataFolderLock::Mode::Shared;
 };
@@ -36,7 +36,7 @@ DataFolderLock::Outcome Fail(std::string* error, const std::string& text,
     return outcome;
 }
 
-}  // namespace
+} // namespace
 
 DataFolderLock::Outcome DataFolderLock::Acquire(const fs::path& folder, Mode mode, std::string* error) {
     const fs::path where = Normal(folder);
@@ -45,8 +45,8 @@ DataFolderLock::Outcome DataFolderLock::Acquire(const fs::path& folder, Mode mod
     const fs::path file = where / kFileName;
     // O_NOFOLLOW: a link in place of the lock file could point anywhere; O_CLOEXEC: a spawned
     // browser or helper must not inherit the folder.
-    const int flags = mode == Mode::Exclusive ? O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC
-                                              : O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
+    const int flags =
+        mode == Mode::Exclusive ? O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC : O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
     const int fd = ::open(file.c_str(), flags, 0600);
     if (fd < 0) {
         const int err = errno;
@@ -63,8 +63,8 @@ DataFolderLock::Outcome DataFolderLock::Acquire(const fs::path& folder, Mode mod
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Fail(error, "cannot lock the data folder " + where.string() + ": " + file.string() +
-                               " is not a regular file");
+        return Fail(error,
+                    "cannot lock the data folder " + where.string() + ": " + file.string() + " is not a regular file");
     }
     int rc;
     do rc = ::flock(fd, (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
@@ -81,7 +81,7 @@ DataFolderLock::Outcome DataFolderLock::Acquire(const fs::path& folder, Mode mod
 
 void DataFolderLock::Release() {
     Held& held = Current();
-    if (held.fd >= 0) ::close(held.fd);  // closing the only descriptor drops the flock
+    if (held.fd >= 0) ::close(held.fd); // closing the only descriptor drops the flock
     held = Held{};
 }
 
@@ -90,4 +90,4 @@ bool DataFolderLock::Holds(const fs::path& folder, Mode mode) {
     return held.any && held.mode == mode && held.folder == Normal(folder);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -22,7 +22,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == m_parent) return;
     for (GameObject* p = newParent; p; p = p->m_parent)
-        if (p == this) return;  // would make a cycle
+        if (p == this) return; // would make a cycle
     Vector3 pos = m_transform.position();
     Quaternion rot = m_transform.rotation();
     Vector3 scale = m_transform.lossyScale();
@@ -76,4 +76,4 @@ std::string GameObject::Path() const {
     return m_parent->Path() + "/" + m_name;
 }
 
-}  // namespace engine
+} // namespace engine

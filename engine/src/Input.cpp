@@ -20,12 +20,12 @@ struct PointerEvent {
 
 struct InputState {
     std::vector<PointerEvent> queue;
-    size_t head = 0;  // first event not yet applied
+    size_t head = 0; // first event not yet applied
     Vector2 position;
     bool held = false, down = false, up = false;
     bool placed = false;
     Weak<GameObject> pressed;  // the object that got OnPointerDown
-    std::vector<KeyCode> keys;  // presses not yet applied
+    std::vector<KeyCode> keys; // presses not yet applied
     std::bitset<static_cast<size_t>(KeyCode::Count)> keysDown;
     int32_t width = Screen::kDefaultWidth, height = Screen::kDefaultHeight;
 
@@ -48,7 +48,7 @@ InputState& State() {
     return s;
 }
 
-}  // namespace
+} // namespace
 
 bool Input::GetMouseButtonDown(int32_t button) { return button == 0 && State().down; }
 bool Input::GetMouseButtonUp(int32_t button) { return button == 0 && State().up; }
@@ -84,7 +84,7 @@ void BeginFrame() {
     size_t applied = 0;
     for (; applied < s.keys.size(); ++applied) {
         const size_t k = static_cast<size_t>(s.keys[applied]);
-        if (s.keysDown[k]) break;  // pressed twice: the second press is the next frame's
+        if (s.keysDown[k]) break; // pressed twice: the second press is the next frame's
         s.keysDown[k] = true;
     }
     s.keys.erase(s.keys.begin(), s.keys.begin() + static_cast<std::ptrdiff_t>(applied));
@@ -94,7 +94,7 @@ void BeginFrame() {
         s.placed = true;
         if (e.kind == PointerEvent::Kind::Move) continue;
         bool press = e.kind == PointerEvent::Kind::Down;
-        if (press == s.held) continue;  // a repeated press or release changes nothing
+        if (press == s.held) continue; // a repeated press or release changes nothing
         s.held = press;
         (press ? s.down : s.up) = true;
         break;
@@ -145,6 +145,6 @@ void Reset() {
     s.height = Screen::kDefaultHeight;
 }
 
-}  // namespace input_system
+} // namespace input_system
 
-}  // namespace engine
+} // namespace engine

@@ -12,7 +12,7 @@ JobPool::JobPool(Options options) {
         try {
             m_threads.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
-            break;  // no threads here: the owner runs the jobs
+            break; // no threads here: the owner runs the jobs
         }
     }
 }
@@ -91,4 +91,4 @@ void ParallelFor(size_t count, unsigned workers, const std::function<void(size_t
     pool.Wait();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -28,20 +28,18 @@ namespace {
 
 using Values = std::map<std::string, KeyValueStore::Value>;
 
-constexpr const char* kTable =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " type TEXT NOT NULL,"  // 'int' or 'string'
-    " int_value INTEGER,"
-    " text_value TEXT);";
+constexpr const char* kTable = "CREATE TABLE IF NOT EXISTS prefs ("
+                               " key TEXT PRIMARY KEY NOT NULL,"
+                               " type TEXT NOT NULL," // 'int' or 'string'
+                               " int_value INTEGER,"
+                               " text_value TEXT);";
 
 // The write-ahead log with synchronous=NORMAL: a commit is one write() into the log, no
 // fsync, so a save costs the frame tens of microseconds and survives a killed process. The
 // log is never checkpointed on the game thread: the syncer thread flushes it to the disk after
 // each save and folds it into the database once it grows (see Syncer).
-constexpr const char* kGameThreadSetup =
-    "PRAGMA synchronous=NORMAL;"
-    "PRAGMA wal_autocheckpoint=0;";
+constexpr const char* kGameThreadSetup = "PRAGMA synchronous=NORMAL;"
+                                         "PRAGMA wal_autocheckpoint=0;";
 
 // The sidecar files SQLite keeps beside a database.
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
@@ -208,8 +206,8 @@ void RemoveLeftoverBuilds(const fs::path& file) {
 // What a store file holds, as far as it can be read.
 struct Snapshot {
     Values values;
-    std::vector<std::string> malformed;  // keys whose rows cannot be read
-    std::string damage;                  // why the file is not a sound store; empty when it is
+    std::vector<std::string> malformed; // keys whose rows cannot be read
+    std::string damage;                 // why the file is not a sound store; empty when it is
 };
 
 sqlite3* OpenDatabase(const fs::path& path, int flags, std::string* error) {
@@ -335,8 +333,8 @@ bool PutNewStore(const fs::path& file, const Values& values, std::string* error)
     ::close(fd);
     sqlite3* db = OpenDatabase(temp, SQLITE_OPEN_READWRITE, error);
     // No log of its own: a torn temporary file is never renamed into place.
-    bool ok = db && Exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL;") && Exec(db, kTable) &&
-              Exec(db, "BEGIN");
+    bool ok =
+        db && Exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL;") && Exec(db, kTable) && Exec(db, "BEGIN");
     for (auto it = values.begin(); ok && it != values.end(); ++it) ok = WriteRow(db, it->first, values);
     ok = ok && Exec(db, "COMMIT");
     if (!ok && db) *error = sqlite3_errmsg(db);
@@ -369,7 +367,7 @@ std::string Joined(const std::vector<std::string>& keys) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 // ---- the syncer -----------------------------------------------------------------------------
 
@@ -385,8 +383,7 @@ public:
     Syncer(const fs::path& path, sqlite3* game) : path_(path), game_(game) {
         try {
             thread_ = std::thread([this] { Run(); });
-        } catch (const std::system_error&) {
-        }
+        } catch (const std::system_error&) {}
     }
     ~Syncer() {
         if (thread_.joinable()) {
@@ -421,7 +418,7 @@ public:
     }
 
 private:
-    static constexpr int kFoldPages = 1000;  // about 4 MB
+    static constexpr int kFoldPages = 1000; // about 4 MB
     static constexpr std::chrono::milliseconds kQuiet{30};
 
     void Run() {
@@ -476,7 +473,6 @@ private:
     std::thread thread_;
 };
 
-
 // ---- the store ------------------------------------------------------------------------------
 
 KeyValueStore& KeyValueStore::Instance() {
@@ -498,7 +494,8 @@ bool KeyValueStore::Open(const fs::path& path) {
     if (KindOf(Sidecar(where, kReadySuffix)) == Kind::Regular) {
         std::string error;
         if (FinishSwap(where, &error))
-            Log::Error("key-value store " + file.string() + ": the replacement of a damaged store was cut short; finished it");
+            Log::Error("key-value store " + file.string() +
+                       ": the replacement of a damaged store was cut short; finished it");
         else
             Log::Error("key-value store " + file.string() + ": " + error);
     }
@@ -531,8 +528,8 @@ bool KeyValueStore::Open(const fs::path& path) {
             if (!db_) error = fresh.damage.empty() ? "the new store cannot be read" : fresh.damage;
         }
         if (damaged) {
-            const std::string what = snap.damage.empty() ? "rows that cannot be read (" + Joined(snap.malformed) + ")"
-                                                         : snap.damage;
+            const std::string what =
+                snap.damage.empty() ? "rows that cannot be read (" + Joined(snap.malformed) + ")" : snap.damage;
             if (db_)
                 Log::Error("key-value store " + file.string() + " is damaged (" + what + "); kept as " +
                            aside->string() + ", " + std::to_string(snap.values.size()) + " readable keys carried over");
@@ -554,7 +551,7 @@ bool KeyValueStore::Open(const fs::path& path) {
 }
 
 void KeyValueStore::Close() {
-    syncer_.reset();  // first: the game thread's connection is the last and removes the log
+    syncer_.reset(); // first: the game thread's connection is the last and removes the log
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     file_.clear();
@@ -685,4 +682,4 @@ KeyValueStore::Contents KeyValueStore::Inspect(const fs::path& path) {
     return contents;
 }
 
-}  // namespace engine
+} // namespace engine

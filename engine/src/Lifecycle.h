@@ -33,4 +33,4 @@ struct Runtime::Lifecycle {
     static void CompactLists(Runtime& rt);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -45,7 +45,7 @@ void Write(Log::Level level, const std::string& message) {
     if (sink) sink(level, line);
 }
 
-}  // namespace
+} // namespace
 
 void Log::Info(const std::string& message) { Write(Level::Info, message); }
 void Log::Error(const std::string& message) { Write(Level::Error, message); }
@@ -82,4 +82,4 @@ void Log::Clear() {
     State().lines.clear();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -40,7 +40,7 @@ Quaternion Quaternion::normalized() const {
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     t = std::clamp(t, 0.f, 1.f);
     float d = Dot(a, b);
-    if (d < 0.f) {  // take the shorter arc
+    if (d < 0.f) { // take the shorter arc
         b = {-b.x, -b.y, -b.z, -b.w};
         d = -d;
     }
@@ -49,15 +49,13 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     float s = std::sin(theta);
     float wa = std::sin((1.f - t) * theta) / s;
     float wb = std::sin(t * theta) / s;
-    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
-        .normalized();
+    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
     t = std::clamp(t, 0.f, 1.f);
     if (Dot(a, b) < 0.f) b = {-b.x, -b.y, -b.z, -b.w};
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                      a.w + (b.w - a.w) * t}
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
         .normalized();
 }
 
@@ -90,4 +88,4 @@ float Quaternion::eulerZ() const {
     return deg;
 }
 
-}  // namespace engine
+} // namespace engine

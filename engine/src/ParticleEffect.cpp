@@ -43,4 +43,4 @@ void ParticleEffect::OnEnable() {
 
 void ParticleEffect::OnDisable() { Stop(); }
 
-}  // namespace engine
+} // namespace engine

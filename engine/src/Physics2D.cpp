@@ -20,7 +20,7 @@ void PlaceShape(const Collider2D& c, Vector2 offset, WorldShape& s) {
     const Transform& t = c.transform();
     s.center = t.TransformPoint(Vector3(offset)).xy();
     const Quaternion turn = t.rotation();
-    if (turn == Quaternion{}) return;  // unturned: the axes stay (1, 0) and (0, 1)
+    if (turn == Quaternion{}) return; // unturned: the axes stay (1, 0) and (0, 1)
     float radians = turn.eulerZ() * kDeg2Rad;
     float cs = std::cos(radians), sn = std::sin(radians);
     s.axisX = {cs, sn};
@@ -48,7 +48,7 @@ bool BoxBox(const WorldShape& a, const WorldShape& b) {
 
 bool InMask(int32_t layer, int32_t mask) { return (static_cast<uint32_t>(mask) >> (layer & 31)) & 1u; }
 
-}  // namespace
+} // namespace
 
 bool WorldShape::Contains(Vector2 p) const {
     Vector2 d = p - center;
@@ -154,7 +154,7 @@ public:
         m_events.clear();
         for (Collider2D* area : m_colliders) {
             if (!area->isTrigger) {
-                ClearInside(*area);  // stopped being a trigger while enabled
+                ClearInside(*area); // stopped being a trigger while enabled
                 continue;
             }
             UpdateArea(*area);
@@ -284,6 +284,6 @@ const std::vector<Collider2D*>& Physics2D::colliders() { return PhysicsWorld::Ge
 namespace physics_system {
 void TriggerStep() { PhysicsWorld::Get().TriggerStep(); }
 void Reset() { PhysicsWorld::Get().Reset(); }
-}  // namespace physics_system
+} // namespace physics_system
 
-}  // namespace engine
+} // namespace engine

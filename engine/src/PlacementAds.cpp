@@ -17,7 +17,7 @@ namespace {
 AdKind KindOf(const std::string& placementId) {
     return placementId.find("Rewarded") != std::string::npos ? AdKind::Rewarded : AdKind::Interstitial;
 }
-}  // namespace
+} // namespace
 
 void Configure(const AdNetworkSettings& settings) {
     S().placement.settings = settings;
@@ -29,12 +29,16 @@ void Initialize(const InitOptions& options) {
     Listener* listener = options.listener;
     if (!listener) return;
     if (options.gameId.empty()) {
-        Post(0.0, [listener] {
-            listener->OnInitializationFailed(InitializationError::InvalidArgument, "The game id is empty.");
-        }, listener);
+        Post(
+            0.0,
+            [listener] {
+                listener->OnInitializationFailed(InitializationError::InvalidArgument, "The game id is empty.");
+            },
+            listener);
         return;
     }
-    Initialise(S().placement, [listener] { listener->OnInitializationComplete(); }, listener);
+    Initialise(
+        S().placement, [listener] { listener->OnInitializationComplete(); }, listener);
 }
 
 bool IsInitialized() { return S().placement.init == InitState::Done; }
@@ -48,14 +52,18 @@ void Load(const std::string& placementId, Listener* listener) {
         Post(0.0, fail(LoadError::Unknown, "The placement id is empty."), listener);
         return;
     }
-    ScheduleLoad(S().placement, [listener, placementId] {
-        if (!S().placement.Fill()) {
-            listener->OnAdFailedToLoad(placementId, LoadError::NoFill, "No fill for placement " + placementId + ".");
-            return;
-        }
-        S().loadedPlacements.insert(placementId);
-        listener->OnAdLoaded(placementId);
-    }, fail(LoadError::NotInitialized, "The ad network is not initialised."), listener);
+    ScheduleLoad(
+        S().placement,
+        [listener, placementId] {
+            if (!S().placement.Fill()) {
+                listener->OnAdFailedToLoad(placementId, LoadError::NoFill,
+                                           "No fill for placement " + placementId + ".");
+                return;
+            }
+            S().loadedPlacements.insert(placementId);
+            listener->OnAdLoaded(placementId);
+        },
+        fail(LoadError::NotInitialized, "The ad network is not initialised."), listener);
 }
 
 bool IsLoaded(const std::string& placementId) { return S().loadedPlacements.count(placementId) > 0; }
@@ -63,8 +71,9 @@ bool IsLoaded(const std::string& placementId) { return S().loadedPlacements.coun
 void Show(const std::string& placementId, Listener* listener) {
     if (!listener) return;
     auto fail = [listener, placementId](ShowError error, std::string message) {
-        Post(0.0, [listener, placementId, error, message] { listener->OnShowFailure(placementId, error, message); },
-             listener);
+        Post(
+            0.0, [listener, placementId, error, message] { listener->OnShowFailure(placementId, error, message); },
+            listener);
     };
     if (!IsLoaded(placementId)) {
         fail(ShowError::NotReady, "Placement " + placementId + " is not ready.");
@@ -76,7 +85,8 @@ void Show(const std::string& placementId, Listener* listener) {
     show.adId = placementId;
     show.owner = listener;
     show.onClosed = [listener, placementId](bool completed) {
-        listener->OnShowComplete(placementId, completed ? ShowCompletionState::Completed : ShowCompletionState::Skipped);
+        listener->OnShowComplete(placementId,
+                                 completed ? ShowCompletionState::Completed : ShowCompletionState::Skipped);
     };
     show.onClicked = [listener, placementId] { listener->OnShowClick(placementId); };
     if (!OpenOverlay(std::move(show))) {
@@ -84,7 +94,8 @@ void Show(const std::string& placementId, Listener* listener) {
         return;
     }
     S().loadedPlacements.erase(placementId);
-    Post(0.0, [listener, placementId] { listener->OnShowStart(placementId); }, listener);
+    Post(
+        0.0, [listener, placementId] { listener->OnShowStart(placementId); }, listener);
 }
 
 void Forget(Listener* listener) {
@@ -101,6 +112,6 @@ void Forget(Listener* listener) {
     }
 }
 
-}  // namespace placement_ads
+} // namespace placement_ads
 
-}  // namespace engine
+} // namespace engine

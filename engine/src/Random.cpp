@@ -11,7 +11,7 @@ struct Xoshiro {
     static uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
     void seed(uint32_t seed) {
         uint64_t z = seed;
-        for (auto& word : s) {  // splitmix64 expands the seed
+        for (auto& word : s) { // splitmix64 expands the seed
             z += 0x9E3779B97F4A7C15ull;
             uint64_t r = z;
             r = (r ^ (r >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -47,7 +47,7 @@ uint32_t Next() {
     return Gen().next();
 }
 
-}  // namespace
+} // namespace
 
 void Random::InitState(uint32_t seed) {
     Gen().seed(seed);
@@ -63,7 +63,7 @@ int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-    float t = static_cast<float>(Next() >> 8) / 16777215.0f;  // 24 bits, 0 and 1 both reachable
+    float t = static_cast<float>(Next() >> 8) / 16777215.0f; // 24 bits, 0 and 1 both reachable
     return minInclusive + (maxInclusive - minInclusive) * t;
 }
 
@@ -77,4 +77,4 @@ Vector2 Random::insideUnitCircle() {
 
 uint64_t Random::drawCount() { return g_draws; }
 
-}  // namespace engine
+} // namespace engine

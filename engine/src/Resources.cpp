@@ -50,7 +50,7 @@ const T* Load(std::string_view path, T placeholder, const char* kind) {
     return r.emplace(std::string(path), std::make_unique<T>(std::move(placeholder))).first->second.get();
 }
 
-}  // namespace
+} // namespace
 
 const Sprite* Resources::RegisterSprite(std::string path, Sprite sprite) {
     return Register(std::move(path), std::move(sprite));
@@ -76,4 +76,4 @@ const AudioClip* Resources::LoadAudioClip(std::string_view path) {
     return Load(path, std::move(c), "audio clip");
 }
 
-}  // namespace engine
+} // namespace engine

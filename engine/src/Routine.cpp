@@ -16,7 +16,7 @@ FreeBlock* g_free[kClasses] = {};
 
 std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
 
-}  // namespace
+} // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     std::size_t cls = ClassOf(size);
@@ -25,7 +25,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         g_free[cls] = b->next;
         return b;
     }
-    return ::operator new(cls * kGranule);
+    return ::operator new(cls* kGranule);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
@@ -51,4 +51,4 @@ Routine::~Routine() {
     if (m_handle) m_handle.destroy();
 }
 
-}  // namespace engine
+} // namespace engine

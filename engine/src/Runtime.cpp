@@ -16,7 +16,7 @@ constexpr double kTimeEpsilon = 1e-9;
 // Above this time scale a frame is played as several smaller steps, each no larger than a step
 // at normal speed, so a faster battle takes the same steps as a battle at 1x.
 constexpr float kLargestWholeStepScale = 2.f;
-}
+} // namespace
 
 struct Runtime::Slot {
     std::unique_ptr<GameObject> obj;
@@ -27,7 +27,7 @@ struct Runtime::Scheduled {
     void* target;
     MemberCall call;
     double due;
-    double period;  // < 0: once
+    double period; // < 0: once
     bool dead;
 };
 struct Runtime::RoutineSlot {
@@ -94,7 +94,7 @@ void Runtime::Step(float unscaledDelta) {
     for (int32_t i = 0; i < steps && (i == 0 || timeScale == scale); ++i) {
         ++frameCount;
         unscaledDeltaTime = part;
-        deltaTime = unscaledDelta * (timeScale / static_cast<float>(steps));  // exactly the 1x step at 3x
+        deltaTime = unscaledDelta * (timeScale / static_cast<float>(steps)); // exactly the 1x step at 3x
         time += deltaTime;
         unscaledTime += part;
 
@@ -142,8 +142,7 @@ void Runtime::RunUpdates() {
     const size_t n = m_updatables.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = m_updatables[i];
-        if (c->m_started && c->m_enableCalled && !c->m_destroyed && c->m_gameObject->m_activeInHierarchy)
-            c->Update();
+        if (c->m_started && c->m_enableCalled && !c->m_destroyed && c->m_gameObject->m_activeInHierarchy) c->Update();
     }
 }
 
@@ -159,9 +158,9 @@ void Runtime::RunScheduled() {
             m_scheduledDead = true;
             --s.owner->m_scheduledCount;
         } else {
-            s.due += s.period;  // carry the overshoot so repeating calls do not drift
+            s.due += s.period; // carry the overshoot so repeating calls do not drift
         }
-        call.thunk(target, call);  // may schedule more: `s` is not used after this
+        call.thunk(target, call); // may schedule more: `s` is not used after this
     }
     if (m_scheduledDead) {
         std::erase_if(m_scheduled, [](const Scheduled& s) { return s.dead; });
@@ -179,11 +178,21 @@ void Runtime::RunRoutines() {
         bool ready = false;
         if (frameCount > p.suspendFrame) {
             switch (p.kind) {
-                case WaitKind::ScaledSeconds: ready = time + kTimeEpsilon >= p.resumeAt; break;
-                case WaitKind::RealSeconds: ready = unscaledTime + kTimeEpsilon >= p.resumeAt; break;
-                case WaitKind::NextFrame: ready = true; break;
-                case WaitKind::Until: ready = p.until && p.until(p.untilCtx); break;
-                case WaitKind::None: ready = true; break;
+            case WaitKind::ScaledSeconds:
+                ready = time + kTimeEpsilon >= p.resumeAt;
+                break;
+            case WaitKind::RealSeconds:
+                ready = unscaledTime + kTimeEpsilon >= p.resumeAt;
+                break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Until:
+                ready = p.until && p.until(p.untilCtx);
+                break;
+            case WaitKind::None:
+                ready = true;
+                break;
             }
         }
         if (!ready) continue;
@@ -309,7 +318,7 @@ void Runtime::Lifecycle::ActivateTree(Runtime& rt, GameObject& go) {
     if (!go.m_activeSelf || go.m_lifecycleDeferred) return;
     go.m_activeInHierarchy = true;
     for (size_t i = 0; i < go.m_components.size(); ++i) {
-        if (!go.m_activeInHierarchy) return;  // a component deactivated its own object
+        if (!go.m_activeInHierarchy) return; // a component deactivated its own object
         Component& c = *go.m_components[i];
         if (c.m_destroyed) continue;
         if (!c.m_awoken) {
@@ -417,7 +426,7 @@ void Runtime::FlushDestroyed() {
     while (!m_destroyQueue.empty()) {
         std::vector<ObjectId> batch;
         batch.swap(m_destroyQueue);
-        Lifecycle::DestroyTrees(*this, batch);  // OnDestroy may destroy more: they join the next batch
+        Lifecycle::DestroyTrees(*this, batch); // OnDestroy may destroy more: they join the next batch
         doomed.insert(doomed.end(), batch.begin(), batch.end());
     }
     Lifecycle::ReleaseTrees(*this, doomed);
@@ -508,7 +517,7 @@ void BeginWait(Routine::Handle h, WaitKind kind, double seconds) {
     p.suspendFrame = rt.frameCount;
     p.resumeAt = (kind == WaitKind::RealSeconds ? rt.unscaledTime : rt.time) + seconds;
 }
-}  // namespace detail
+} // namespace detail
 
 // ---- scenes -----------------------------------------------------------------------------
 
@@ -532,4 +541,4 @@ void Runtime::LoadSceneNow(const std::string& name) {
     EndBuild();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -22,7 +22,7 @@ void SpriteAnimation::Update() {
     m_time += Runtime::Current().deltaTime * speed;
     const float cycle = static_cast<float>(n) / fps;
     if (loop) {
-        m_time = std::fmod(m_time, cycle);  // keeps float precision over long battles
+        m_time = std::fmod(m_time, cycle); // keeps float precision over long battles
         if (m_time < 0.f) m_time += cycle;
     }
     int32_t f = static_cast<int32_t>(m_time * fps);
@@ -36,4 +36,4 @@ void SpriteAnimation::Show() {
     if (m_renderer) m_renderer->sprite = frames[static_cast<size_t>(m_frame)];
 }
 
-}  // namespace engine
+} // namespace engine

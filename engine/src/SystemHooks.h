@@ -9,21 +9,21 @@
 namespace engine {
 
 namespace input_system {
-void BeginFrame();     // applies queued pointer events (PreUpdate)
-void PointerStep();    // OnPointerDown / OnPointerUp over colliders (PreUpdate, after input)
-void EndFrame();       // down/up flags last one frame (EndOfFrame)
+void BeginFrame();  // applies queued pointer events (PreUpdate)
+void PointerStep(); // OnPointerDown / OnPointerUp over colliders (PreUpdate, after input)
+void EndFrame();    // down/up flags last one frame (EndOfFrame)
 void Reset();
-}  // namespace input_system
+} // namespace input_system
 
 namespace physics_system {
-void TriggerStep();  // PostUpdate
+void TriggerStep(); // PostUpdate
 void Reset();
-}  // namespace physics_system
+} // namespace physics_system
 
 namespace audio_system {
 void EndFrame();
 void Reset();
-}  // namespace audio_system
+} // namespace audio_system
 
 namespace camera_system {
 void Reset();
@@ -54,4 +54,4 @@ void ForEachEnabledComponent(GameObject& go, Fn&& fn) {
         if (c.enabled() && !c.destroyed()) fn(c);
     }
 }
-}  // namespace engine
+} // namespace engine

@@ -18,4 +18,4 @@ void InstallEngineSystems(Runtime& rt) {
     rt.AddSystem({"widgets", SystemPhase::EndOfFrame, nullptr, &widget_system::Reset});
 }
 
-}  // namespace engine
+} // namespace engine

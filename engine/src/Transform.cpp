@@ -5,8 +5,8 @@
 namespace engine {
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 p = m_shiftOnly ? local + m_localPosition
-                                  : m_localRotation * Vector3::Scale(m_localScale, local) + m_localPosition;
+    const Vector3 p =
+        m_shiftOnly ? local + m_localPosition : m_localRotation * Vector3::Scale(m_localScale, local) + m_localPosition;
     return m_parent ? m_parent->TransformPoint(p) : p;
 }
 
@@ -22,9 +22,12 @@ bool Transform::WorldRotation(Quaternion& out) const {
     Quaternion above;
     const bool turned = m_parent && m_parent->WorldRotation(above);
     const bool own = !(m_localRotation == Quaternion{});
-    if (turned && own) out = above * m_localRotation;
-    else if (turned) out = above;
-    else out = m_localRotation;
+    if (turned && own)
+        out = above * m_localRotation;
+    else if (turned)
+        out = above;
+    else
+        out = m_localRotation;
     return turned || own;
 }
 
@@ -45,4 +48,4 @@ Vector3 Transform::lossyScale() const {
     return t ? Vector3::Scale(t->lossyScale(), m_localScale) : m_localScale;
 }
 
-}  // namespace engine
+} // namespace engine

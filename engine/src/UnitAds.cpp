@@ -27,13 +27,9 @@ struct AdAccess {
     static void MarkLoaded(BannerView& b) { b.m_loaded = true; }
 };
 
-std::string AdError::ToString() const {
-    return "AdError(code=" + std::to_string(code) + ", message=" + message + ")";
-}
+std::string AdError::ToString() const { return "AdError(code=" + std::to_string(code) + ", message=" + message + ")"; }
 
-std::string ResponseInfo::ToString() const {
-    return Describe("ResponseInfo", adUnitId, "responseId=" + responseId);
-}
+std::string ResponseInfo::ToString() const { return Describe("ResponseInfo", adUnitId, "responseId=" + responseId); }
 
 namespace {
 
@@ -53,23 +49,24 @@ ResponseInfo NewResponse(const std::string& adUnitId) {
 
 template <class Ad>
 void LoadFullScreen(const std::string& adUnitId, std::function<void(std::shared_ptr<Ad>, const AdError*)> cb) {
-    auto fail = [cb](AdError e) {
-        return [cb, e] { Call(cb, nullptr, &e); };
-    };
+    auto fail = [cb](AdError e) { return [cb, e] { Call(cb, nullptr, &e); }; };
     if (adUnitId.empty()) {
         Post(0.0, fail(EmptyUnit()));
         return;
     }
-    ScheduleLoad(S().unit, [adUnitId, cb] {
-        if (!S().unit.Fill()) {
-            const AdError e = NoFill();
-            Call(cb, nullptr, &e);
-            return;
-        }
-        auto ad = std::make_shared<Ad>();
-        AdAccess::SetResponse(*ad, NewResponse(adUnitId));
-        Call(cb, ad, nullptr);
-    }, fail(NotInitialised()));
+    ScheduleLoad(
+        S().unit,
+        [adUnitId, cb] {
+            if (!S().unit.Fill()) {
+                const AdError e = NoFill();
+                Call(cb, nullptr, &e);
+                return;
+            }
+            auto ad = std::make_shared<Ad>();
+            AdAccess::SetResponse(*ad, NewResponse(adUnitId));
+            Call(cb, ad, nullptr);
+        },
+        fail(NotInitialised()));
 }
 
 // Opens the overlay for `ad` and queues its opening handlers; a refused show queues the failure.
@@ -109,7 +106,7 @@ void ShowFullScreen(const std::shared_ptr<Ad>& ad, AdKind kind, std::function<vo
     });
 }
 
-}  // namespace
+} // namespace
 
 void Initialize(std::function<void()> onComplete) { Initialise(S().unit, std::move(onComplete)); }
 bool IsInitialized() { return S().unit.init == InitState::Done; }
@@ -158,7 +155,7 @@ void BannerView::LoadAd(const AdRequest&) {
     std::shared_ptr<BannerView> self;
     for (const auto& weak : S().banners)
         if (auto b = weak.lock(); b.get() == this) self = b;
-    if (!self) return;  // not made by Create: nothing could keep it alive
+    if (!self) return; // not made by Create: nothing could keep it alive
     auto fail = [self](AdError e) {
         return [self, e] {
             if (!self->destroyed()) Call(self->onLoadFailed, e);
@@ -168,21 +165,24 @@ void BannerView::LoadAd(const AdRequest&) {
         Post(0.0, fail(EmptyUnit()));
         return;
     }
-    ScheduleLoad(S().unit, [self] {
-        if (self->destroyed()) return;
-        if (!S().unit.Fill()) {
-            Call(self->onLoadFailed, NoFill());
-            return;
-        }
-        AdAccess::MarkLoaded(*self);
-        Call(self->onLoaded, NewResponse(self->adUnitId()));
-        if (self->visible() && !self->destroyed()) {
-            Call(self->onImpressionRecorded);
-            if (!self->destroyed()) Call(self->onPaid, PaidValue());
-        }
-    }, fail(NotInitialised()));
+    ScheduleLoad(
+        S().unit,
+        [self] {
+            if (self->destroyed()) return;
+            if (!S().unit.Fill()) {
+                Call(self->onLoadFailed, NoFill());
+                return;
+            }
+            AdAccess::MarkLoaded(*self);
+            Call(self->onLoaded, NewResponse(self->adUnitId()));
+            if (self->visible() && !self->destroyed()) {
+                Call(self->onImpressionRecorded);
+                if (!self->destroyed()) Call(self->onPaid, PaidValue());
+            }
+        },
+        fail(NotInitialised()));
 }
 
-}  // namespace unit_ads
+} // namespace unit_ads
 
-}  // namespace engine
+} // namespace engine

@@ -18,7 +18,7 @@ std::vector<Widget*>& Registry() {
     }();
     return widgets;
 }
-}  // namespace
+} // namespace
 
 Rect Widget::layoutRect() const {
     Vector3 p = transform().position();
@@ -55,6 +55,6 @@ void Widget::OnDisable() {
 
 namespace widget_system {
 void Reset() { Registry().clear(); }
-}  // namespace widget_system
+} // namespace widget_system
 
-}  // namespace engine
+} // namespace engine

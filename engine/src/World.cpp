@@ -61,7 +61,7 @@ GameObject* FindTag(GameObject& go, std::string_view tag) {
         if (GameObject* r = FindTag(*ch, tag)) return r;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 GameObject* FindObject(std::string_view path, bool includeInactive) {
     if (path.empty()) return nullptr;
@@ -100,14 +100,14 @@ std::unordered_map<std::string, SceneManager::Builder>& Scenes() {
     static std::unordered_map<std::string, SceneManager::Builder> scenes;
     return scenes;
 }
-}  // namespace
+} // namespace
 
 namespace detail {
 SceneManager::Builder* FindSceneBuilder(const std::string& name) {
     auto it = Scenes().find(name);
     return it == Scenes().end() ? nullptr : &it->second;
 }
-}  // namespace detail
+} // namespace detail
 
 void SceneManager::Register(const std::string& name, Builder builder) { Scenes()[name] = std::move(builder); }
 bool SceneManager::IsRegistered(const std::string& name) { return Scenes().count(name) != 0; }
@@ -123,12 +123,12 @@ std::unordered_map<std::string, std::unique_ptr<Template>>& TemplateMap() {
     static std::unordered_map<std::string, std::unique_ptr<Template>> map;
     return map;
 }
-}  // namespace
+} // namespace
 
 const Template* Templates::Register(const std::string& name, Template::Factory factory) {
     auto& slot = TemplateMap()[name];
     if (slot)
-        *slot = Template(name, std::move(factory));  // keep the address callers hold
+        *slot = Template(name, std::move(factory)); // keep the address callers hold
     else
         slot = std::make_unique<Template>(name, std::move(factory));
     return slot.get();
@@ -141,4 +141,4 @@ const Template* Templates::Find(const std::string& name) {
 
 void Templates::Clear() { TemplateMap().clear(); }
 
-}  // namespace engine
+} // namespace engine

@@ -24,7 +24,7 @@ std::string LeadingDeclaration(const std::string& text) {
     std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     if (text.compare(at, 5, "<?xml") != 0 || at + 5 >= text.size()) return {};
     const char next = text[at + 5];
-    if (next != ' ' && next != '\t' && next != '\r' && next != '\n') return {};  // e.g. <?xml-stylesheet
+    if (next != ' ' && next != '\t' && next != '\r' && next != '\n') return {}; // e.g. <?xml-stylesheet
     const std::size_t end = text.find("?>", at + 5);
     return end == std::string::npos ? std::string() : text.substr(0, end + 2);
 }
@@ -42,7 +42,7 @@ std::string Place(const std::string& text, std::ptrdiff_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-}  // namespace
+} // namespace
 
 std::string XmlNode::Name() const { return Node(node_).name(); }
 
@@ -91,9 +91,7 @@ void XmlNode::SetInnerText(const std::string& text) {
     node.append_child(pugi::node_pcdata).set_value(text.c_str());
 }
 
-std::string XmlNode::Attribute(const std::string& name) const {
-    return Node(node_).attribute(name.c_str()).value();
-}
+std::string XmlNode::Attribute(const std::string& name) const { return Node(node_).attribute(name.c_str()).value(); }
 
 void XmlNode::SetAttribute(const std::string& name, const std::string& value) {
     if (!node_) return;
@@ -156,9 +154,7 @@ bool XmlDocument::SaveFile(const std::filesystem::path& path) const {
     return DataFolder::WriteAllText(path, ToString());
 }
 
-XmlNode XmlDocument::Root() {
-    return doc_ ? XmlNode(doc_->document_element().internal_object()) : XmlNode();
-}
+XmlNode XmlDocument::Root() { return doc_ ? XmlNode(doc_->document_element().internal_object()) : XmlNode(); }
 
 XmlNode XmlDocument::CreateRoot(const std::string& name) {
     if (!doc_) doc_ = std::make_unique<pugi::xml_document>();
@@ -167,4 +163,4 @@ XmlNode XmlDocument::CreateRoot(const std::string& name) {
     return XmlNode(doc_->append_child(name.c_str()).internal_object());
 }
 
-}  // namespace engine
+} // namespace engine

@@ -10,8 +10,8 @@ class SpriteRenderer;
 
 class ExplosionShadow : public engine::Component {
 public:
-    float m_fTime = 3.f;     // seconds left
-    float m_fSetTime = 0.f;  // the full time, taken from m_fTime when it starts
+    float m_fTime = 3.f;    // seconds left
+    float m_fSetTime = 0.f; // the full time, taken from m_fTime when it starts
     engine::SpriteRenderer* m_spriteRenderer = nullptr;
     engine::GameObject* m_obj = nullptr;
 

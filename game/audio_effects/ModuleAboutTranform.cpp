@@ -20,20 +20,20 @@ void ModuleAboutTranform::Start() {
 
 void ModuleAboutTranform::Update() {
     switch (m_eTyleTranform) {
-        case TYLE_TRANFORM::Rotation:
-            // Per rendered frame on purpose: the spin keeps its look at any game speed.
-            if (m_transform) m_transform->localEulerZ(m_transform->localEulerZ() + m_fSpeed);
-            break;
-        case TYLE_TRANFORM::Color:
-            m_fSpeed -= engine::Time::deltaTime();
-            ApplyColor();
-            if (m_fSpeed <= 0.f) {
-                m_fSpeed = m_fSetSpeed;
-                gameObject().SetActive(false);
-            }
-            break;
-        case TYLE_TRANFORM::Move:
-            break;
+    case TYLE_TRANFORM::Rotation:
+        // Per rendered frame on purpose: the spin keeps its look at any game speed.
+        if (m_transform) m_transform->localEulerZ(m_transform->localEulerZ() + m_fSpeed);
+        break;
+    case TYLE_TRANFORM::Color:
+        m_fSpeed -= engine::Time::deltaTime();
+        ApplyColor();
+        if (m_fSpeed <= 0.f) {
+            m_fSpeed = m_fSetSpeed;
+            gameObject().SetActive(false);
+        }
+        break;
+    case TYLE_TRANFORM::Move:
+        break;
     }
 }
 

@@ -10,14 +10,14 @@
 namespace engine {
 class SpriteRenderer;
 class Transform;
-}  // namespace engine
+} // namespace engine
 
 class ModuleAboutTranform : public engine::Component {
 public:
     enum class TYLE_TRANFORM : int32_t { Rotation = 0, Move = 1, Color = 2 };
 
     TYLE_TRANFORM m_eTyleTranform = TYLE_TRANFORM::Rotation;
-    float m_fSetSpeed = 0.f;  // degrees per frame (Rotation) or fade seconds (Color)
+    float m_fSetSpeed = 0.f; // degrees per frame (Rotation) or fade seconds (Color)
     float m_fSpeed = 0.f;
     engine::Transform* m_transform = nullptr;
     engine::SpriteRenderer* m_spriteRenderer = nullptr;

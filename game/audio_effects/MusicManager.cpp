@@ -25,10 +25,8 @@ void MusicManager::Awake() {
 }
 
 void MusicManager::OnEnable() {
-    m_connections = {
-        TheEventManager::OnAdsClosed.Connect(this, &MusicManager::HandleAdsClosed),
-        TheEventManager::OnAdsOpened.Connect(this, &MusicManager::HandleAdsOpened)
-    };
+    m_connections = {TheEventManager::OnAdsClosed.Connect(this, &MusicManager::HandleAdsClosed),
+                     TheEventManager::OnAdsOpened.Connect(this, &MusicManager::HandleAdsOpened)};
 }
 
 void MusicManager::Start() {

@@ -11,7 +11,7 @@
 namespace engine {
 class AudioSource;
 struct AudioClip;
-}  // namespace engine
+} // namespace engine
 
 class MusicManager : public engine::Component {
 public:
@@ -44,5 +44,5 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::array<Connection, 2> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 2> m_connections; // made in OnEnable, dropped in OnDisable
 };

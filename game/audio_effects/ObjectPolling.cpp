@@ -12,10 +12,9 @@ engine::GameObject* SpawnIdle(const engine::Template* prefab) {
     obj->SetActive(false);
     return obj;
 }
-}  // namespace
+} // namespace
 
-ObjectPolling::POOL_CONFIG::POOL_CONFIG(TheEnumManager::POOL kind, const engine::Template* prefab,
-                                        int32_t initialSize)
+ObjectPolling::POOL_CONFIG::POOL_CONFIG(TheEnumManager::POOL kind, const engine::Template* prefab, int32_t initialSize)
     : eKindOfPool(kind), objPrefab(prefab) {
     LIST_OBJ->resize(static_cast<size_t>(initialSize > 0 ? initialSize : 0));
 }

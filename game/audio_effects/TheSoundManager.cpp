@@ -16,7 +16,7 @@ constexpr const char* kMuteKey = "Sound";
 // Laser shots that may overlap before the next reset.
 constexpr int32_t kMaxOverlappingShots = 2;
 constexpr float kShotWindow = 0.2f;
-}  // namespace
+} // namespace
 
 TheSoundManager::TheSoundManager() {
     m_usesUpdate = false;
@@ -36,10 +36,8 @@ void TheSoundManager::Awake() {
 }
 
 void TheSoundManager::OnEnable() {
-    m_connections = {
-        TheEventManager::OnAdsClosed.Connect(this, &TheSoundManager::HandleAdsClosed),
-        TheEventManager::OnAdsOpened.Connect(this, &TheSoundManager::HandleAdsOpened)
-    };
+    m_connections = {TheEventManager::OnAdsClosed.Connect(this, &TheSoundManager::HandleAdsClosed),
+                     TheEventManager::OnAdsOpened.Connect(this, &TheSoundManager::HandleAdsOpened)};
 }
 
 void TheSoundManager::OnDisable() {
@@ -69,8 +67,8 @@ engine::Routine TheSoundManager::IePlaySound(SOUND sound, float time) {
 }
 
 void TheSoundManager::PlaySoundOfEnemyDie() {
-    PlaySound(static_cast<SOUND>(engine::Random::Range(static_cast<int32_t>(SOUND::enemy_hit_1),
-                                                       static_cast<int32_t>(SOUND::enemy_hit_4) + 1)));
+    PlaySound(static_cast<SOUND>(
+        engine::Random::Range(static_cast<int32_t>(SOUND::enemy_hit_1), static_cast<int32_t>(SOUND::enemy_hit_4) + 1)));
 }
 
 void TheSoundManager::PlaySoundOfExplosion() {

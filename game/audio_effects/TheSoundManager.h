@@ -13,7 +13,7 @@
 namespace engine {
 class AudioSource;
 struct AudioClip;
-}  // namespace engine
+} // namespace engine
 
 class TheSoundManager : public engine::Component {
 public:
@@ -60,7 +60,7 @@ protected:
 
 private:
     engine::Routine IePlaySound(SOUND sound, float time);
-    std::array<Connection, 2> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 2> m_connections; // made in OnEnable, dropped in OnDisable
 };
 
 // Plays an effect through the sound manager. A scene without one is legal (tests that build part

@@ -14,8 +14,8 @@ public:
     enum class TYPE : int32_t { Destroy = 0, Actice = 1 };
 
     TYPE m_eType = TYPE::Destroy;
-    float m_fTimeLife = 1.f;  // seconds
-    float m_fTime = 0.f;      // seconds left
+    float m_fTimeLife = 1.f; // seconds
+    float m_fTime = 0.f;     // seconds left
     engine::Weak<ThePlayer> pThePlayer;
 
 protected:

@@ -10,7 +10,7 @@ public:
     enum class ACTIVE : int32_t { DESTROY = 0, ACTIVE = 1 };
 
     ACTIVE eActive = ACTIVE::DESTROY;
-    float fTimelife = 1.f;  // seconds
+    float fTimelife = 1.f; // seconds
     // The life is multiplied by the time scale current when it starts, so it lasts about
     // fTimelife seconds of real time at that speed.
     bool bUnscaleTime = false;

@@ -11,10 +11,20 @@ void ColourTargetIcons(TheEnumManager::DEFENDER_CAN_KILL canKill, engine::Image*
     using TheEnumManager::DEFENDER_CAN_KILL;
     engine::Color air, inf;
     switch (canKill) {
-        case DEFENDER_CAN_KILL::all: air = kColourOn; inf = kColourOn; break;
-        case DEFENDER_CAN_KILL::airforce_only: air = kColourOn; inf = kColourIconOff; break;
-        case DEFENDER_CAN_KILL::infantry_only: air = kColourIconOff; inf = kColourOn; break;
-        default: return;
+    case DEFENDER_CAN_KILL::all:
+        air = kColourOn;
+        inf = kColourOn;
+        break;
+    case DEFENDER_CAN_KILL::airforce_only:
+        air = kColourOn;
+        inf = kColourIconOff;
+        break;
+    case DEFENDER_CAN_KILL::infantry_only:
+        air = kColourIconOff;
+        inf = kColourOn;
+        break;
+    default:
+        return;
     }
     if (airforce) airforce->color = air;
     if (infantry) infantry->color = inf;
@@ -27,4 +37,4 @@ void SetButtonText(engine::Button* button, const std::string& text) {
     if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>(true)) label->text(text);
 }
 
-}  // namespace BattleBar
+} // namespace BattleBar

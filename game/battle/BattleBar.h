@@ -11,7 +11,7 @@
 namespace engine {
 class Button;
 class Image;
-}  // namespace engine
+} // namespace engine
 
 namespace BattleBar {
 
@@ -26,4 +26,4 @@ std::string PriceText(int32_t coins);
 // Sets the first text on the button's object or under it.
 void SetButtonText(engine::Button* button, const std::string& text);
 
-}  // namespace BattleBar
+} // namespace BattleBar

@@ -38,7 +38,7 @@ bool BattleOver() {
     return s == TheGameStatus::GAME_STATUS::Winning || s == TheGameStatus::GAME_STATUS::gameover;
 }
 
-}  // namespace
+} // namespace
 
 engine::Color BattleFeedback::PulseColour(float t) {
     const float k = 0.5f - 0.5f * std::cos(t * kTwoPi * 2.f);
@@ -56,7 +56,9 @@ void BattleFeedback::Start() {
         if (t) t->gameObject().SetActive(false);
 }
 
-void BattleFeedback::OnEnable() { TheEventManager::OnEnemyWasKilled.Subscribe(this, &BattleFeedback::HandleEnemyWasKilled); }
+void BattleFeedback::OnEnable() {
+    TheEventManager::OnEnemyWasKilled.Subscribe(this, &BattleFeedback::HandleEnemyWasKilled);
+}
 
 void BattleFeedback::OnDisable() {
     TheEventManager::OnEnemyWasKilled.Unsubscribe(this, &BattleFeedback::HandleEnemyWasKilled);
@@ -66,13 +68,14 @@ void BattleFeedback::OnDisable() {
 void BattleFeedback::HandleEnemyWasKilled(TheEnemy* enemy) {
     if (!enemy || !enemy->DATA) return;
     // Just above the enemy, so the number rises clear of its blast.
-    Float(enemy->POS() + engine::Vector2{0.f, 0.35f}, BattleRules::KillReward(enemy->DATA->iCoin, CoinX5Running()), kCoinColour);
+    Float(enemy->POS() + engine::Vector2{0.f, 0.35f}, BattleRules::KillReward(enemy->DATA->iCoin, CoinX5Running()),
+          kCoinColour);
 }
 
 void BattleFeedback::Float(engine::Vector2 at, int32_t amount, engine::Color colour) {
     engine::TextMesh* text = LIST_FLOATER[m_next];
     Floater& f = m_floaters[m_next];
-    m_next = (m_next + 1) % kFloaters;  // the oldest number makes way when all are up
+    m_next = (m_next + 1) % kFloaters; // the oldest number makes way when all are up
     if (!text) return;
     char buf[16];
     const int n = std::snprintf(buf, sizeof buf, "%+d", static_cast<int>(amount));

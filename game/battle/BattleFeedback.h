@@ -17,7 +17,7 @@ class SpriteRenderer;
 class Text;
 class TextMesh;
 class Transform;
-}  // namespace engine
+} // namespace engine
 class TheEnemy;
 
 class BattleFeedback : public engine::Component {
@@ -25,9 +25,9 @@ public:
     static constexpr int32_t kLowHearts = 5;
     static constexpr size_t kFloaters = 24;
     static constexpr float kFloatSeconds = 0.9f;
-    static constexpr float kRise = 0.9f;         // world units over a floater's life
+    static constexpr float kRise = 0.9f; // world units over a floater's life
     static constexpr float kHomeHitSeconds = 0.4f;
-    static constexpr float kShake = 0.09f;       // world units
+    static constexpr float kShake = 0.09f; // world units
 
     static constexpr engine::Color kCoinColour{1.f, 0.86f, 0.25f, 1.f};
     static constexpr engine::Color kHeartColour{1.f, 0.3f, 0.28f, 1.f};
@@ -65,7 +65,7 @@ private:
     std::array<Floater, kFloaters> m_floaters{};
     size_t m_next = 0;
     int32_t m_iLastHearts = -1;
-    float m_fHomeHit = -1.f;  // seconds since the last heart was lost; negative: none running
+    float m_fHomeHit = -1.f; // seconds since the last heart was lost; negative: none running
     float m_fPulse = 0.f;
     bool m_bPulsing = false;
     engine::SpriteRenderer* m_homeLook = nullptr;

@@ -16,4 +16,4 @@ inline bool Inside(float x, float y, float margin = 0.f) {
            y <= kHalfHeight + margin;
 }
 
-}  // namespace BattleField
+} // namespace BattleField

@@ -40,7 +40,7 @@ engine::Vector2 CanvasCentre(const engine::Button& b) {
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
-}  // namespace
+} // namespace
 
 std::string BattleHints::RoleText(const std::string& trait, TheEnumManager::RANGE range,
                                   TheEnumManager::DEFENDER_CAN_KILL canKill) {
@@ -58,7 +58,9 @@ std::string BattleHints::RoleText(const std::string& trait, TheEnumManager::RANG
     return out;
 }
 
-engine::Color BattleHints::PriceColour(int32_t coins, int32_t price) { return coins < price ? kUnaffordable : kAffordable; }
+engine::Color BattleHints::PriceColour(int32_t coins, int32_t price) {
+    return coins < price ? kUnaffordable : kAffordable;
+}
 
 engine::Button* BattleHints::PointedButton() {
     // Headless play has no pointer: no hit test each frame for a point nobody rests anywhere.

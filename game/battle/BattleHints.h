@@ -19,7 +19,7 @@ class Button;
 class GameObject;
 class SpriteRenderer;
 class Text;
-}  // namespace engine
+} // namespace engine
 class DefenderData;
 class TheSkillManager;
 class TrackOfBuildingPlayer;
@@ -35,10 +35,10 @@ public:
     TrackOfBuildingPlayer* build = nullptr;
     TrackOfProperties* properties = nullptr;
     TheSkillManager* supports = nullptr;
-    engine::GameObject* objTip = nullptr;  // the tip's plate, placed by the button it explains
+    engine::GameObject* objTip = nullptr; // the tip's plate, placed by the button it explains
     engine::Text* txtTipName = nullptr;
     engine::Text* txtTipRole = nullptr;
-    engine::GameObject* objRangePreview = nullptr;  // a range circle of diameter 2 at scale 1
+    engine::GameObject* objRangePreview = nullptr; // a range circle of diameter 2 at scale 1
     // Editor content: a word for what sets a kind apart, indexed by DEFENDER value ("" for
     // none), and each support's name and effect, indexed by SUPPORT value ("%d" stands for its seconds).
     std::array<std::string, 6> ROLE_OF_KIND;
@@ -63,7 +63,7 @@ private:
     void HideTip();
 
     engine::Button* m_restOn = nullptr;
-    engine::Button* m_tipFor = nullptr;  // the button the tip now explains
+    engine::Button* m_tipFor = nullptr; // the button the tip now explains
     float m_fRest = 0.f;
-    bool m_bClicked = false;  // the rested button was pressed: no tip until the pointer leaves it
+    bool m_bClicked = false; // the rested button was pressed: no tip until the pointer leaves it
 };

@@ -29,10 +29,14 @@ int32_t GroupSize(int32_t totalRoadSameTime) {
 
 float SpawnPause(GROUP_ENEMY group) {
     switch (group) {
-        case GROUP_ENEMY::Soldier: return 1.f;
-        case GROUP_ENEMY::Car: return 4.f;
-        case GROUP_ENEMY::Tank: return 4.f;
-        case GROUP_ENEMY::Airplane: return 6.f;
+    case GROUP_ENEMY::Soldier:
+        return 1.f;
+    case GROUP_ENEMY::Car:
+        return 4.f;
+    case GROUP_ENEMY::Tank:
+        return 4.f;
+    case GROUP_ENEMY::Airplane:
+        return 6.f;
     }
     return 0.f;
 }
@@ -51,8 +55,8 @@ bool CanKill(DEFENDER_CAN_KILL canKill, KIND_OF_ENEMY kind) {
     return true;
 }
 
-int32_t ChooseTarget(std::span<const TargetCandidate> candidates, DEFENDER_CAN_KILL canKill,
-                     engine::Vector2 from, float range) {
+int32_t ChooseTarget(std::span<const TargetCandidate> candidates, DEFENDER_CAN_KILL canKill, engine::Vector2 from,
+                     float range) {
     int32_t best = -1;
     float bestDistance = kTargetDistanceCap;
     for (size_t i = 0; i < candidates.size(); ++i) {
@@ -70,10 +74,13 @@ int32_t ChooseTarget(std::span<const TargetCandidate> candidates, DEFENDER_CAN_K
 
 float HomeBlastScale(GROUP_ENEMY group) {
     switch (group) {
-        case GROUP_ENEMY::Soldier: return 0.2f;
-        case GROUP_ENEMY::Car:
-        case GROUP_ENEMY::Tank: return 0.5f;
-        case GROUP_ENEMY::Airplane: return 1.f;
+    case GROUP_ENEMY::Soldier:
+        return 0.2f;
+    case GROUP_ENEMY::Car:
+    case GROUP_ENEMY::Tank:
+        return 0.5f;
+    case GROUP_ENEMY::Airplane:
+        return 1.f;
     }
     return 1.f;
 }
@@ -84,8 +91,6 @@ int32_t KillReward(int32_t coin, bool coinX5Active) { return coinX5Active ? coin
 
 std::string FirstWaveText(int32_t maxWave) { return "1 / " + std::to_string(maxWave); }
 
-std::string WaveText(int32_t wave, int32_t maxWave) {
-    return std::to_string(wave) + "/" + std::to_string(maxWave);
-}
+std::string WaveText(int32_t wave, int32_t maxWave) { return std::to_string(wave) + "/" + std::to_string(maxWave); }
 
-}  // namespace BattleRules
+} // namespace BattleRules

@@ -50,7 +50,7 @@ int32_t ClampRoadIndex(int32_t index, int32_t totalPoint);
 struct TargetCandidate {
     engine::Vector2 pos;
     TheEnumManager::KIND_OF_ENEMY kind = TheEnumManager::KIND_OF_ENEMY::infantry;
-    bool moving = false;  // state `move`; nothing else may be targeted
+    bool moving = false; // state `move`; nothing else may be targeted
 };
 
 // Whether a defender of `canKill` may shoot an enemy of `kind`.
@@ -58,8 +58,8 @@ bool CanKill(TheEnumManager::DEFENDER_CAN_KILL canKill, TheEnumManager::KIND_OF_
 
 // Index of the nearest eligible candidate within `range` of `from` (and nearer than
 // kTargetDistanceCap), the earliest one on ties; -1 when none qualifies.
-int32_t ChooseTarget(std::span<const TargetCandidate> candidates,
-                     TheEnumManager::DEFENDER_CAN_KILL canKill, engine::Vector2 from, float range);
+int32_t ChooseTarget(std::span<const TargetCandidate> candidates, TheEnumManager::DEFENDER_CAN_KILL canKill,
+                     engine::Vector2 from, float range);
 
 // Uniform scale of the blast over the home when an enemy of `group` reaches it.
 float HomeBlastScale(TheEnumManager::GROUP_ENEMY group);
@@ -73,4 +73,4 @@ int32_t KillReward(int32_t coin, bool coinX5Active);
 std::string FirstWaveText(int32_t maxWave);
 std::string WaveText(int32_t wave, int32_t maxWave);
 
-}  // namespace BattleRules
+} // namespace BattleRules

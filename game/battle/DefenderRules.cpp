@@ -40,15 +40,15 @@ ShotStyle BaseShotStyle(TheEnumManager::DEFENDER kind) {
     using TheEnumManager::POOL;
     using SOUND = TheSoundManagerTypes::SOUND;
     switch (kind) {
-        case DEFENDER::soldier_gun_machine:
-            return {SOUND::soldier_machine_shot, POOL::eff_exploision_soldier_normal};
-        case DEFENDER::cannon:
-            return {SOUND::canon_shot, POOL::eff_exploision_soldier_cannon};
-        case DEFENDER::cannon_airplane:
-            return {SOUND::cannon_airplane_shot, POOL::eff_exploision_soldier_ariplane};
-        default:
-            return {SOUND::soldier_nomarl_shot, POOL::eff_exploision_soldier_normal};
+    case DEFENDER::soldier_gun_machine:
+        return {SOUND::soldier_machine_shot, POOL::eff_exploision_soldier_normal};
+    case DEFENDER::cannon:
+        return {SOUND::canon_shot, POOL::eff_exploision_soldier_cannon};
+    case DEFENDER::cannon_airplane:
+        return {SOUND::cannon_airplane_shot, POOL::eff_exploision_soldier_ariplane};
+    default:
+        return {SOUND::soldier_nomarl_shot, POOL::eff_exploision_soldier_normal};
     }
 }
 
-}  // namespace DefenderRules
+} // namespace DefenderRules

@@ -37,4 +37,4 @@ struct ShotStyle {
 };
 ShotStyle BaseShotStyle(TheEnumManager::DEFENDER kind);
 
-}  // namespace DefenderRules
+} // namespace DefenderRules

@@ -5,7 +5,7 @@
 namespace {
 // Below this many slots the holes are left alone.
 constexpr size_t kCompactAt = 64;
-}  // namespace
+} // namespace
 
 EnemyRoster::~EnemyRoster() {
     for (const Ref& r : m_items)
@@ -18,7 +18,7 @@ const EnemyRoster::Ref& EnemyRoster::operator[](size_t i) const {
 }
 
 int64_t EnemyRoster::Find(const TheEnemy* enemy) const {
-    if (!enemy || !enemy->m_roster) return -1;  // in no roster at all
+    if (!enemy || !enemy->m_roster) return -1; // in no roster at all
     if (enemy->m_roster == this) {
         const size_t slot = static_cast<size_t>(enemy->m_rosterSlot);
         if (slot < m_items.size() && m_items[slot].Is(enemy)) return static_cast<int64_t>(slot);

@@ -80,5 +80,5 @@ private:
 
     mutable std::vector<Ref> m_items;
     mutable uint64_t m_layout = 0;
-    size_t m_count = 0;  // enemies, holes left out
+    size_t m_count = 0; // enemies, holes left out
 };

@@ -13,7 +13,7 @@
 namespace engine {
 class GameObject;
 class Template;
-}  // namespace engine
+} // namespace engine
 
 class TheEnemy;
 

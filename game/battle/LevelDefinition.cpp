@@ -151,8 +151,7 @@ void CheckRules(const LevelDefinition& def) {
     for (const auto& r : def.roads) (r.isAir() ? hasAirRoad : hasGroundRoad) = true;
     bool anyGround = false, anyAir = false;
     for (auto id : def.enemies) (BattleRules::IsAirforce(id) ? anyAir : anyGround) = true;
-    if (anyGround && !hasGroundRoad)
-        Fail(def.source, "roads", "a level with ground enemies needs an infantry road");
+    if (anyGround && !hasGroundRoad) Fail(def.source, "roads", "a level with ground enemies needs an infantry road");
     if (anyAir && !hasAirRoad) Fail(def.source, "roads", "a level with aircraft needs the road \"Road_Air\"");
     if (!anyGround) {
         auto roads = static_cast<int32_t>(def.roads.size());
@@ -164,7 +163,7 @@ void CheckRules(const LevelDefinition& def) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool LevelDefinition::Enables(TheEnumManager::ENEMY_ID id) const {
     return std::find(enemies.begin(), enemies.end(), id) != enemies.end();

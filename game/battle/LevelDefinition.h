@@ -11,19 +11,19 @@
 #include "game/foundation/TheEnumManager.h"
 
 struct LevelRoad {
-    std::string name;  // "Road_Air" is the air road
+    std::string name; // "Road_Air" is the air road
     std::vector<engine::Vector2> points;
     bool isAir() const { return name == "Road_Air"; }
 };
 
 struct LevelDefinition {
-    std::string source;  // resource path, for messages
+    std::string source; // resource path, for messages
     int32_t MAX_WAVE = 0;
     int32_t iDEBUG_PLAY_LEVEL = 0;
-    std::vector<TheEnumManager::ENEMY_ID> enemies;  // the types the level enables
+    std::vector<TheEnumManager::ENEMY_ID> enemies; // the types the level enables
     std::vector<LevelRoad> roads;
     engine::Vector2 homePosition;
-    engine::Vector2 homeTriggerSize{2.f, 2.f};  // box around the home, world units
+    engine::Vector2 homeTriggerSize{2.f, 2.f}; // box around the home, world units
     std::vector<engine::Vector2> buildSpots;
     std::string sprPlayerPos = "PlayerPos/Default";
 
@@ -37,8 +37,8 @@ inline constexpr int32_t kWaves = 100;
 inline constexpr size_t kRoads = 16;
 inline constexpr size_t kRoadPoints = 64;
 inline constexpr size_t kBuildSpots = 64;
-inline constexpr float kShortestSegment = 0.01f;  // world units
-}  // namespace LevelLimits
+inline constexpr float kShortestSegment = 0.01f; // world units
+} // namespace LevelLimits
 
 // A level file that breaks a rule: the message names the file, the place and the rule.
 class LevelError : public std::runtime_error {

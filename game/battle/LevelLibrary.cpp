@@ -10,7 +10,7 @@
 namespace {
 LevelLibrary::Builder g_builder;
 std::map<std::string, std::shared_ptr<const LevelDefinition>> g_definitions;
-}  // namespace
+} // namespace
 
 void LevelLibrary::SetContentDir(std::filesystem::path dir) {
     ContentFolder::SetRoot(std::move(dir));
@@ -37,7 +37,7 @@ const engine::Template* LevelLibrary::Load(const std::string& resourcePath) {
     if (const engine::Template* t = engine::Templates::Find(resourcePath)) return t;
     try {
         Definition(resourcePath);
-        std::shared_ptr<const LevelDefinition> def = g_definitions[resourcePath];  // the template keeps it alive
+        std::shared_ptr<const LevelDefinition> def = g_definitions[resourcePath]; // the template keeps it alive
         if (!g_builder) {
             engine::Log::Error("no level builder registered for " + resourcePath);
             return nullptr;

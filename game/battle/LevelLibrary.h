@@ -11,7 +11,7 @@
 namespace engine {
 class GameObject;
 class Template;
-}  // namespace engine
+} // namespace engine
 
 class LevelLibrary {
 public:

@@ -30,13 +30,14 @@ Main_Gameplay* Main_Gameplay::Instance = nullptr;
 
 namespace {
 void HideRangeCircles() {
-    if (ObjectPolling::Instance) ObjectPolling::Instance->GetPool(TheEnumManager::POOL::circle_distance_of_player).Hide();
+    if (ObjectPolling::Instance)
+        ObjectPolling::Instance->GetPool(TheEnumManager::POOL::circle_distance_of_player).Hide();
 }
 // Objects going away with the scene are left alone.
 void SetActive(engine::GameObject* obj, bool value) {
     if (obj && !obj->pendingDestroy()) obj->SetActive(value);
 }
-}  // namespace
+} // namespace
 
 void Main_Gameplay::Awake() {
     Instance = this;

@@ -13,7 +13,7 @@ class Text;
 class Image;
 class GameObject;
 class Collider2D;
-}  // namespace engine
+} // namespace engine
 class DefenderData;
 class TrackOfBuildingPlayer;
 class TrackOfProperties;

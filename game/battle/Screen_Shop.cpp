@@ -27,7 +27,7 @@ int32_t GemsFor(int32_t coins) { return TheDataManager::Instance->GAME_CONFIG.Co
 
 int32_t UpgradeGems(const ThePlayer& defender) { return GemsFor(defender.DATA->GetPriceUpgrade(defender.eLevel)); }
 
-}  // namespace
+} // namespace
 
 void Screen_Shop::Awake() {
     if (!Instance) Instance = this;

@@ -11,7 +11,7 @@
 namespace engine {
 class Button;
 class Text;
-}  // namespace engine
+} // namespace engine
 class ThePlayer;
 
 class Screen_Shop : public engine::Component {
@@ -30,7 +30,7 @@ public:
     engine::Text* m_txtContent_2 = nullptr;
     engine::Text* m_txtButGem = nullptr;
     engine::Text* m_txtBack = nullptr;
-    engine::Button* buBuy = nullptr;   // a text among its children shows the gem price
+    engine::Button* buBuy = nullptr; // a text among its children shows the gem price
     engine::Button* buBack = nullptr;
 
     void SetUpToBuild(TheEnumManager::DEFENDER kind);

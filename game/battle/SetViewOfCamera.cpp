@@ -42,5 +42,6 @@ void SetViewOfCamera::Apply() {
 void SetViewOfCamera::Refit() {
     engine::Camera* cam = engine::Camera::main();
     if (cam && cam->GetComponent<SetViewOfCamera>())
-        cam->rect = ViewportFor(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+        cam->rect =
+            ViewportFor(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
 }

@@ -10,7 +10,7 @@
 namespace {
 // A beam sprite at scale 1 is 1 / 0.6 world units long.
 constexpr float kBeamScalePerUnit = 0.6f;
-}  // namespace
+} // namespace
 
 void SoldierLazer::Shot() {
     if (!IsPlaying()) return;

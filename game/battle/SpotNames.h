@@ -20,4 +20,4 @@ inline std::string SpotOfDefender(const std::string& defender, const std::string
     return Renumber(defender, "Defender_", "PlayerPos_", fallback);
 }
 
-}  // namespace SpotNames
+} // namespace SpotNames

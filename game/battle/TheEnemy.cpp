@@ -38,13 +38,14 @@ void ShowEffect(POOL pool, engine::Vector2 at, float scale) {
     obj->SetActive(true);
 }
 
-}  // namespace
+} // namespace
 
 void TheEnemy::Awake() {
     thisTran = &transform();
     if (!m_tranRender) return;
     m_builtBodyRotation = m_tranRender->localRotation();
-    if ((m_bodyLook = m_tranRender->gameObject().GetComponent<engine::SpriteRenderer>())) m_builtBodyColour = m_bodyLook->color;
+    if ((m_bodyLook = m_tranRender->gameObject().GetComponent<engine::SpriteRenderer>()))
+        m_builtBodyColour = m_bodyLook->color;
     if (auto* walk = m_tranRender->gameObject().GetComponent<engine::SpriteAnimation>()) m_builtWalkSpeed = walk->speed;
 }
 
@@ -63,8 +64,7 @@ void TheEnemy::OnEnable() {
     m_connections = {
         TheEventManager::OnRocketExplosion.Connect(this, &TheEnemy::HandleOnRocketExplosion),
         TheEventManager::OnSupportActived_Freeze.Connect(this, &TheEnemy::HandleOnSupportFreeze),
-        TheEventManager::OnSupportActived_HomeDefense.Connect(this, &TheEnemy::HandleOnSupportHomeDefense)
-    };
+        TheEventManager::OnSupportActived_HomeDefense.Connect(this, &TheEnemy::HandleOnSupportHomeDefense)};
 }
 
 void TheEnemy::OnDisable() {
@@ -76,7 +76,7 @@ engine::Vector2 TheEnemy::POS() const { return thisTran->position().xy(); }
 
 void TheEnemy::POS(engine::Vector2 value) {
     Place(value);
-    m_aimed = false;  // put somewhere: the heading is worked out afresh
+    m_aimed = false; // put somewhere: the heading is worked out afresh
 }
 
 void TheEnemy::Place(engine::Vector2 value) {
@@ -89,7 +89,7 @@ void TheEnemy::Init(isRoad* _road) {
     m_fSpeedMovable = DATA->fSpeedMove;
     if (DATA->eEnemy == ENEMY_ID::Soldier) m_fSpeedMovable *= engine::Random::Range(0.8f, 1.2f);
     if (m_tranBarHeart) m_tranBarHeart->localScale({1.f, 1.f, 1.f});
-    SetWalkSpeed(m_builtWalkSpeed);  // one that died frozen would walk on at the frozen pace
+    SetWalkSpeed(m_builtWalkSpeed); // one that died frozen would walk on at the frozen pace
     const int32_t wave = ThePrefabLevel::Instance ? ThePrefabLevel::Instance->m_iCurrentWave : 1;
     iOriginalHP = iCurrentHP = DATA->GetHp(wave);
     m_iIndexRoad = 0;
@@ -140,24 +140,24 @@ void TheEnemy::Rotation(engine::Vector2 target, float dt) {
     }
     if (!m_tranRender) return;
     const engine::Quaternion body = m_tranRender->rotation();
-    if (body == m_quaGoalDirection) return;  // turned already
+    if (body == m_quaGoalDirection) return; // turned already
     m_tranRender->rotation(engine::Quaternion::RotateTowards(body, m_quaGoalDirection, DATA->fSpeedRoationOfBody * dt));
 }
 
 void TheEnemy::SetStatus(ENEMY_STATUS _status) {
     eEnemyStatus = _status;
     switch (_status) {
-        case ENEMY_STATUS::completed:
-            TheEventManager::PostEnemyEvent_CompletedRoad(this);
-            Die();
-            break;
-        case ENEMY_STATUS::be_kill:
-            ShowDeathEffects();
-            TheEventManager::PostEnemyEvent_OnEnemyWasKilled(this);
-            Die();
-            break;
-        default:
-            break;
+    case ENEMY_STATUS::completed:
+        TheEventManager::PostEnemyEvent_CompletedRoad(this);
+        Die();
+        break;
+    case ENEMY_STATUS::be_kill:
+        ShowDeathEffects();
+        TheEventManager::PostEnemyEvent_OnEnemyWasKilled(this);
+        Die();
+        break;
+    default:
+        break;
     }
 }
 
@@ -169,7 +169,8 @@ void TheEnemy::ShowDeathEffects() {
             TheSoundManager::Instance->PlaySoundOfExplosion();
     }
     const engine::Vector2 at = POS();
-    if (DATA->eKindOfEnemy == TheEnumManager::KIND_OF_ENEMY::airforce) ShowEffect(POOL::eff_explosion_of_airplane, at, 0.f);
+    if (DATA->eKindOfEnemy == TheEnumManager::KIND_OF_ENEMY::airforce)
+        ShowEffect(POOL::eff_explosion_of_airplane, at, 0.f);
     const float scale = BattleRules::DeathEffectScale(DATA->eEnemyGroup);
     ShowEffect(POOL::eff_organce_explosion, at, scale);
     // Aircraft die in the air and leave no mark on the ground.
@@ -197,7 +198,8 @@ void TheEnemy::HitButllet(int32_t pDam) {
     }
     if (m_bodyLook) {
         m_fHitFlash = kHitFlashSeconds;
-        m_bodyLook->color = {m_builtBodyColour.r, m_builtBodyColour.g * 0.45f, m_builtBodyColour.b * 0.45f, m_builtBodyColour.a};
+        m_bodyLook->color = {m_builtBodyColour.r, m_builtBodyColour.g * 0.45f, m_builtBodyColour.b * 0.45f,
+                             m_builtBodyColour.a};
     }
     const float ratio = iOriginalHP > 0 ? static_cast<float>(iCurrentHP) / static_cast<float>(iOriginalHP) : 0.f;
     m_vScaleBar.x = ratio;

@@ -17,7 +17,7 @@ namespace engine {
 class GameObject;
 class SpriteRenderer;
 class Transform;
-}  // namespace engine
+} // namespace engine
 class EnemyConfigData;
 class EnemyRoster;
 struct EnemyIdleMarks;
@@ -28,12 +28,12 @@ public:
     using ENEMY_STATUS = TheEnumManager::ENEMY_STATUS;
 
     ENEMY_STATUS eEnemyStatus = ENEMY_STATUS::move;
-    const EnemyConfigData* DATA = nullptr;  // set on the template
+    const EnemyConfigData* DATA = nullptr; // set on the template
     bool ALIVE = false;
     bool bContaintSoldier = false;
     int32_t iOriginalHP = 0;
     int32_t iCurrentHP = 0;
-    float m_fSpeedMovable = 0.f;  // world units per second
+    float m_fSpeedMovable = 0.f; // world units per second
     int32_t m_iIndexRoad = 0;
     engine::Weak<isRoad> m_Road;
     engine::Quaternion m_quaGoalDirection;
@@ -46,7 +46,7 @@ public:
     engine::GameObject* objIconContaintSoldier = nullptr;
     engine::Vector2 pNextPoision;
     engine::Vector2 p_vMoveDirection;
-    float p_fAngle = 0.f;  // degrees
+    float p_fAngle = 0.f; // degrees
     engine::Vector2 m_vScaleBar{1.f, 1.f};
 
     // World position (x, y); setting it puts the enemy at z 0.
@@ -92,11 +92,11 @@ private:
     float m_fHitFlash = 0.f;
     friend class EnemyRoster;
     static inline uint64_t s_placements = 0;
-    const EnemyRoster* m_roster = nullptr;  // the roster that knows this enemy's slot
+    const EnemyRoster* m_roster = nullptr; // the roster that knows this enemy's slot
     int32_t m_rosterSlot = -1;
     std::shared_ptr<EnemyIdleMarks> m_poolMarks;
     size_t m_poolIndex = 0;
-    engine::Vector2 m_aimedAt;  // the point p_fAngle heads for
+    engine::Vector2 m_aimedAt; // the point p_fAngle heads for
     bool m_aimed = false;
 
     void Place(engine::Vector2 value);
@@ -105,5 +105,5 @@ private:
     void ShowDeathEffects();
     void SetWalkSpeed(float factor);
     void Flash(float dt);
-    std::array<Connection, 3> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 3> m_connections; // made in OnEnable, dropped in OnDisable
 };

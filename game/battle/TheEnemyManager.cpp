@@ -27,7 +27,7 @@ engine::AudioSource* SourceOf(engine::GameObject* obj) {
     return obj->GetComponentInChildren<engine::AudioSource>(true);
 }
 
-}  // namespace
+} // namespace
 
 void TheEnemyManager::Awake() {
     if (!Instance) Instance = this;
@@ -39,13 +39,11 @@ void TheEnemyManager::Awake() {
 }
 
 void TheEnemyManager::OnEnable() {
-    m_connections = {
-        TheEventManager::OnEnemyBorned.Connect(this, &TheEnemyManager::HandleOnEnemyBorned),
-        TheEventManager::OnEnemyDestroy.Connect(this, &TheEnemyManager::HandleOnEnemyDestroy),
-        TheEventManager::OnSoundTurnOnOff.Connect(this, &TheEnemyManager::HandleSoundPlay),
-        TheEventManager::OnAdsClosed.Connect(this, &TheEnemyManager::HandleAdsClosed),
-        TheEventManager::OnAdsOpened.Connect(this, &TheEnemyManager::HandleAdsOpened)
-    };
+    m_connections = {TheEventManager::OnEnemyBorned.Connect(this, &TheEnemyManager::HandleOnEnemyBorned),
+                     TheEventManager::OnEnemyDestroy.Connect(this, &TheEnemyManager::HandleOnEnemyDestroy),
+                     TheEventManager::OnSoundTurnOnOff.Connect(this, &TheEnemyManager::HandleSoundPlay),
+                     TheEventManager::OnAdsClosed.Connect(this, &TheEnemyManager::HandleAdsClosed),
+                     TheEventManager::OnAdsOpened.Connect(this, &TheEnemyManager::HandleAdsOpened)};
     for (engine::GameObject* obj : {objAudioOfTank, objAudioOfCar, objAudioOfAirplane})
         if (obj) obj->SetActive(false);
 }
@@ -70,7 +68,7 @@ int32_t CellIndex(float v, float origin, float cell) {
 
 size_t GroupIndex(GROUP_ENEMY group) { return static_cast<size_t>(group) & 3u; }
 
-}  // namespace
+} // namespace
 
 void TheEnemyManager::FillTargetGrid() {
     TargetGrid& g = m_grid;
@@ -84,7 +82,7 @@ void TheEnemyManager::FillTargetGrid() {
         TheEnemy* enemy = slots[i].Get();
         if (!enemy || !enemy->DATA) continue;
         const engine::Vector2 p = enemy->POS();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;  // never within reach
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue; // never within reach
         g.at[i] = p;
         g.cellOf[i] = 0;
         if (!any) minX = maxX = p.x, minY = maxY = p.y, any = true;
@@ -97,8 +95,9 @@ void TheEnemyManager::FillTargetGrid() {
     for (int32_t c : g.cellOf) placed += c >= 0;
     const float spanX = std::max(maxX - minX, kMinTargetCell), spanY = std::max(maxY - minY, kMinTargetCell);
     const float fit = std::sqrt(spanX * spanY * 2.f / static_cast<float>(std::max<size_t>(placed, 1)));
-    g.cell = std::max({std::clamp(fit, kMinTargetCell, kMaxTargetCell), spanX / static_cast<float>(kMaxCellsPerSide - 1),
-                       spanY / static_cast<float>(kMaxCellsPerSide - 1)});
+    g.cell =
+        std::max({std::clamp(fit, kMinTargetCell, kMaxTargetCell), spanX / static_cast<float>(kMaxCellsPerSide - 1),
+                  spanY / static_cast<float>(kMaxCellsPerSide - 1)});
     g.left = minX;
     g.bottom = minY;
     g.cols = std::clamp(CellIndex(maxX, minX, g.cell) + 1, 1, kMaxCellsPerSide);
@@ -207,10 +206,14 @@ void TheEnemyManager::HandleOnEnemyDestroy(TheEnemy* _enemy) {
 
 engine::GameObject* TheEnemyManager::EngineSoundOf(GROUP_ENEMY group) const {
     switch (group) {
-        case GROUP_ENEMY::Airplane: return objAudioOfAirplane;
-        case GROUP_ENEMY::Tank: return objAudioOfTank;
-        case GROUP_ENEMY::Car: return objAudioOfCar;
-        default: return nullptr;
+    case GROUP_ENEMY::Airplane:
+        return objAudioOfAirplane;
+    case GROUP_ENEMY::Tank:
+        return objAudioOfTank;
+    case GROUP_ENEMY::Car:
+        return objAudioOfCar;
+    default:
+        return nullptr;
     }
 }
 

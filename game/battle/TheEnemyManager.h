@@ -35,14 +35,13 @@ public:
     engine::GameObject* objAudioOfCar = nullptr;
     engine::GameObject* objAudioOfAirplane = nullptr;
     EnenyPool ENEMY_POOL;
-    EnemyRoster LIST_ENEMY_ON_GAMEPLAY;  // in order of registration
+    EnemyRoster LIST_ENEMY_ON_GAMEPLAY; // in order of registration
     int32_t iTotalEnemy = 0;
 
     static bool isAirforce(TheEnumManager::ENEMY_ID _enemy);
     // The nearest moving enemy of a kind the defender can hit, within `_range` of its position
     // and nearer than 10 units; the one registered first on ties; null when there is none.
-    TheEnemy* GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _cankill, engine::Vector2 _theplayerPos,
-                             float _range);
+    TheEnemy* GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _cankill, engine::Vector2 _theplayerPos, float _range);
 
     void HandleOnEnemyBorned(TheEnemy* _theEnemy);
     void HandleOnEnemyDestroy(TheEnemy* _enemy);
@@ -66,9 +65,9 @@ private:
     struct TargetGrid {
         float left = 0.f, bottom = 0.f, cell = 1.f;
         int32_t cols = 0, rows = 0;
-        std::vector<int32_t> start;    // per cell, into `slots`; one more for the end
-        std::vector<int32_t> slots;    // roster slots, cell by cell, in roster order within a cell
-        std::vector<int32_t> cellOf;   // per roster slot; -1 for none
+        std::vector<int32_t> start;  // per cell, into `slots`; one more for the end
+        std::vector<int32_t> slots;  // roster slots, cell by cell, in roster order within a cell
+        std::vector<int32_t> cellOf; // per roster slot; -1 for none
         std::vector<engine::Vector2> at;
         uint64_t placements = 0, layout = 0, resets = 0;
         size_t rosterSlots = 0;
@@ -78,6 +77,6 @@ private:
     void FillTargetGrid();
 
     TargetGrid m_grid;
-    int32_t m_onField[4] = {};  // registered enemies by GROUP_ENEMY
-    std::array<Connection, 5> m_connections;  // made in OnEnable, dropped in OnDisable
+    int32_t m_onField[4] = {};               // registered enemies by GROUP_ENEMY
+    std::array<Connection, 5> m_connections; // made in OnEnable, dropped in OnDisable
 };

@@ -26,8 +26,7 @@ void SetTimeScale(float scale) {
 }
 
 void StopMusic() {
-    if (MusicManager::Instance && MusicManager::Instance->m_audioSource)
-        MusicManager::Instance->m_audioSource->Stop();
+    if (MusicManager::Instance && MusicManager::Instance->m_audioSource) MusicManager::Instance->m_audioSource->Stop();
 }
 
 engine::Image* ImageOf(engine::Button* button) {
@@ -40,7 +39,7 @@ void SetSprite(engine::Button* button, const std::string& sprite) {
     if (engine::Image* image = ImageOf(button)) image->sprite = engine::Resources::LoadSprite(sprite);
 }
 
-}  // namespace
+} // namespace
 
 bool TheGameStatus::ThirdSpeedOffered() { return engine::KeyValueStore::Instance().GetInt(kThirdSpeedKey) == 1; }
 
@@ -62,11 +61,9 @@ void TheGameStatus::Start() {
 }
 
 void TheGameStatus::OnEnable() {
-    m_connections = {
-        TheEventManager::OnShowPopup.Connect(this, &TheGameStatus::HandleShowPopup),
-        TheEventManager::OnHidePopup.Connect(this, &TheGameStatus::HandleHidePopup),
-        TheEventManager::OnChangeTimeScale.Connect(this, &TheGameStatus::HandleTimeScale)
-    };
+    m_connections = {TheEventManager::OnShowPopup.Connect(this, &TheGameStatus::HandleShowPopup),
+                     TheEventManager::OnHidePopup.Connect(this, &TheGameStatus::HandleHidePopup),
+                     TheEventManager::OnChangeTimeScale.Connect(this, &TheGameStatus::HandleTimeScale)};
 }
 
 void TheGameStatus::OnDisable() {

@@ -12,7 +12,7 @@
 namespace engine {
 class Button;
 class GameObject;
-}  // namespace engine
+} // namespace engine
 
 class TheGameStatus : public engine::Component {
 public:
@@ -30,7 +30,7 @@ public:
     engine::GameObject* m_objTextPause = nullptr;
     std::string m_spSpeedNormal;
     std::string m_spSpeedFast;
-    engine::GameObject* m_objSpeedThree = nullptr;  // the "3x" mark on the fast picture
+    engine::GameObject* m_objSpeedThree = nullptr; // the "3x" mark on the fast picture
     // The scene sets the starting value; nothing may act before the start button.
     GAME_STATUS CURRENT_STATUS = GAME_STATUS::WaittingUser;
     // Time scale saved when a popup stopped the game; 0 until the first save.
@@ -56,5 +56,5 @@ private:
     void HandleTimeScale();
     void StartBattle();
     void ToggleSpeed();
-    std::array<Connection, 3> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 3> m_connections; // made in OnEnable, dropped in OnDisable
 };

@@ -25,7 +25,7 @@ bool IsAircraft(const TheEnemy* enemy) {
     return enemy && enemy->DATA && enemy->DATA->eKindOfEnemy == KIND_OF_ENEMY::airforce;
 }
 
-}  // namespace
+} // namespace
 
 void TheHomeOfLevel::OnEnable() {
     m_connections = {TheEventManager::OnEnemyCompletedRoad.Connect(this, &TheHomeOfLevel::HandleOnEnemyCompletedRoad)};

@@ -31,5 +31,5 @@ protected:
 
 private:
     void ShowBlast(float scale);
-    std::array<Connection, 1> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 1> m_connections; // made in OnEnable, dropped in OnDisable
 };

@@ -29,10 +29,9 @@ void SetBadge(engine::SpriteRenderer* badge, LEVEL level) {
     if (!path.empty()) badge->sprite = engine::Resources::LoadSprite(path);
 }
 
-}  // namespace
+} // namespace
 
-engine::GameObject* ThePlayer::ShowEffect(TheEnumManager::POOL pool, engine::Vector3 position,
-                                          float uniformScale) {
+engine::GameObject* ThePlayer::ShowEffect(TheEnumManager::POOL pool, engine::Vector3 position, float uniformScale) {
     if (!ObjectPolling::Instance) return nullptr;
     engine::GameObject* effect = ObjectPolling::Instance->GetPool(pool).GetObj();
     if (!effect) return nullptr;
@@ -47,8 +46,7 @@ engine::Vector3 ThePlayer::POS() const {
 }
 
 bool ThePlayer::IsPlaying() const {
-    return TheGameStatus::Instance &&
-           TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing;
+    return TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing;
 }
 
 void ThePlayer::Awake() {
@@ -58,12 +56,10 @@ void ThePlayer::Awake() {
 }
 
 void ThePlayer::OnEnable() {
-    m_connections = {
-        TheEventManager::OnSupportActived_LevelUp.Connect(this, &ThePlayer::HandleOnSupportLevelUp),
-        // Through the virtual, so a variant's override is the one called.
-        TheEventManager::OnEnemyDestroy.Connect(this, &ThePlayer::HandleOnEnemyDestroy),
-        TheEventManager::OnClickBG.Connect(this, &ThePlayer::HandleOnClickBG)
-    };
+    m_connections = {TheEventManager::OnSupportActived_LevelUp.Connect(this, &ThePlayer::HandleOnSupportLevelUp),
+                     // Through the virtual, so a variant's override is the one called.
+                     TheEventManager::OnEnemyDestroy.Connect(this, &ThePlayer::HandleOnEnemyDestroy),
+                     TheEventManager::OnClickBG.Connect(this, &ThePlayer::HandleOnClickBG)};
 }
 
 void ThePlayer::OnDisable() {
@@ -89,9 +85,7 @@ void ThePlayer::RefreshStats() {
     fReloadTime = DATA->fReload();
 }
 
-void ThePlayer::ShowRangeCircle() {
-    ShowEffect(POOL::circle_distance_of_player, POS(), fRange);
-}
+void ThePlayer::ShowRangeCircle() { ShowEffect(POOL::circle_distance_of_player, POS(), fRange); }
 
 void ThePlayer::UpdateTarget() {
     // A held target is kept until a shot finds it out of range or it leaves the field.
@@ -111,7 +105,8 @@ void ThePlayer::Shot() {
         CURRENT_ENEMY.reset();
         return;
     }
-    DefenderRules::ShotStyle style = DefenderRules::BaseShotStyle(DATA ? DATA->eDefender : TheEnumManager::DEFENDER::soldier_normal);
+    DefenderRules::ShotStyle style =
+        DefenderRules::BaseShotStyle(DATA ? DATA->eDefender : TheEnumManager::DEFENDER::soldier_normal);
     PlaySfx(style.sound);
     engine::Vector2 at = enemy->POS();
     objEffExplosionOfBullet = ShowEffect(style.impact, {at.x, at.y, 0.f});

@@ -16,7 +16,7 @@ namespace engine {
 class GameObject;
 class SpriteRenderer;
 class Transform;
-}  // namespace engine
+} // namespace engine
 class DefenderData;
 class TheEnemy;
 
@@ -73,5 +73,5 @@ protected:
     void ShowRangeCircle();
 
 private:
-    std::array<Connection, 3> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 3> m_connections; // made in OnEnable, dropped in OnDisable
 };

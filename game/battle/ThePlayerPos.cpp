@@ -11,12 +11,17 @@ void ThePlayerPos::Awake() { thisTranform = &transform(); }
 
 void ThePlayerPos::Start() {
     sprSpriteRenderder = GetComponent<engine::SpriteRenderer>();
-    if (sprSpriteRenderder && ThePrefabLevel::Instance) sprSpriteRenderder->sprite = engine::Resources::LoadSprite(ThePrefabLevel::Instance->sprPlayerPos);
+    if (sprSpriteRenderder && ThePrefabLevel::Instance)
+        sprSpriteRenderder->sprite = engine::Resources::LoadSprite(ThePrefabLevel::Instance->sprPlayerPos);
 }
 
-void ThePlayerPos::OnEnable() { m_connections = {TheEventManager::OnClickBG.Connect(this, &ThePlayerPos::HandleClickBG)}; }
+void ThePlayerPos::OnEnable() {
+    m_connections = {TheEventManager::OnClickBG.Connect(this, &ThePlayerPos::HandleClickBG)};
+}
 
-void ThePlayerPos::OnDisable() { for (Connection& c : m_connections) c.Disconnect(); }
+void ThePlayerPos::OnDisable() {
+    for (Connection& c : m_connections) c.Disconnect();
+}
 
 engine::Vector2 ThePlayerPos::POS() const { return thisTranform->position().xy(); }
 

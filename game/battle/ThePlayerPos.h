@@ -9,7 +9,7 @@
 namespace engine {
 class Transform;
 class SpriteRenderer;
-}  // namespace engine
+} // namespace engine
 
 class ThePlayerPos : public engine::Component {
 public:
@@ -27,5 +27,5 @@ protected:
     void OnDisable() override;
 
 private:
-    std::array<Connection, 1> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 1> m_connections; // made in OnEnable, dropped in OnDisable
 };

@@ -52,15 +52,13 @@ bool CoinX5Active() {
     return coin && coin->isActiving();
 }
 
-bool IsPlaying() {
-    return TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == GAME_STATUS::Playing;
-}
+bool IsPlaying() { return TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == GAME_STATUS::Playing; }
 
 void SetStatus(GAME_STATUS status) {
     if (TheGameStatus::Instance) TheGameStatus::Instance->SetGameStatus(status);
 }
 
-}  // namespace
+} // namespace
 
 void ThePrefabLevel::Awake() {
     if (!Instance) Instance = this;
@@ -84,11 +82,9 @@ void ThePrefabLevel::SetBackground() {
 }
 
 void ThePrefabLevel::OnEnable() {
-    m_connections = {
-        TheEventManager::OnEnemyWasKilled.Connect(this, &ThePrefabLevel::HandleEnemyWasKilled),
-        TheEventManager::OnEnemyDestroy.Connect(this, &ThePrefabLevel::HandleOnEnemyDestroy),
-        TheEventManager::OnEnemyCompletedRoad.Connect(this, &ThePrefabLevel::HandleOnEnemyCompletedRoad)
-    };
+    m_connections = {TheEventManager::OnEnemyWasKilled.Connect(this, &ThePrefabLevel::HandleEnemyWasKilled),
+                     TheEventManager::OnEnemyDestroy.Connect(this, &ThePrefabLevel::HandleOnEnemyDestroy),
+                     TheEventManager::OnEnemyCompletedRoad.Connect(this, &ThePrefabLevel::HandleOnEnemyCompletedRoad)};
 }
 
 void ThePrefabLevel::OnDisable() {
@@ -122,7 +118,8 @@ const std::array<ThePrefabLevel::EnemyFlag, 14> ThePrefabLevel::kEnemyFlags = {{
 static_assert(TheEnumManager::Count<ENEMY_ID> == 14, "every enemy type has a flag");
 
 bool& ThePrefabLevel::Enables(ENEMY_ID id) {
-    const auto it = std::find_if(kEnemyFlags.begin(), kEnemyFlags.end(), [id](const EnemyFlag& f) { return f.id == id; });
+    const auto it =
+        std::find_if(kEnemyFlags.begin(), kEnemyFlags.end(), [id](const EnemyFlag& f) { return f.id == id; });
     return this->*(it->flag);
 }
 
@@ -176,7 +173,7 @@ void ThePrefabLevel::PrepareReleasedSoldiers() {
         }
         most = std::max(most, dropped);
     }
-    constexpr int32_t kMostPrepared = 400;  // beyond this a level grows them as it goes
+    constexpr int32_t kMostPrepared = 400; // beyond this a level grows them as it goes
     most = std::min(most, kMostPrepared);
     m_releasedSoldiers.reserve(static_cast<size_t>(most) + 16);
     while (static_cast<int32_t>(m_releasedSoldiers.size()) < most) {
@@ -193,7 +190,8 @@ int32_t ThePrefabLevel::GetTotalRoadSameTime(int32_t _currentWave) const {
 isRoad* ThePrefabLevel::GetRoadFor_Infantry() const {
     // Without a ground road the draw below could never end; the level loader rejects such content.
     bool anyGround = false;
-    for (isRoad* road : LIST_ROAD_IN_LELVE) anyGround = anyGround || road->eRoad == TheEnumManager::KIND_OF_ROAD::infantry;
+    for (isRoad* road : LIST_ROAD_IN_LELVE)
+        anyGround = anyGround || road->eRoad == TheEnumManager::KIND_OF_ROAD::infantry;
     if (!anyGround) return nullptr;
     const auto count = static_cast<int32_t>(LIST_ROAD_IN_LELVE.size());
     for (;;) {
@@ -217,7 +215,7 @@ void ThePrefabLevel::SkipDebugWaves() {
 
 void ThePrefabLevel::LoadWave() {
     if (LIST_WAVE.empty() && MAX_WAVE > 0) {
-        m_bWaveRequested = true;  // the first wave starts as soon as it exists
+        m_bWaveRequested = true; // the first wave starts as soon as it exists
         return;
     }
     SkipDebugWaves();
@@ -263,8 +261,8 @@ void ThePrefabLevel::ReleaseSoldiers(TheEnemy& carrier) {
         }
         TheEnemy* enemy = obj->GetComponent<TheEnemy>();
         if (!enemy) continue;
-        enemy->StartAsNewCopy();  // a soldier dropped before starts as a new copy would
-        enemy->Init(road);  // registers the soldier before the carrier's destroy event
+        enemy->StartAsNewCopy(); // a soldier dropped before starts as a new copy would
+        enemy->Init(road);       // registers the soldier before the carrier's destroy event
         enemy->POS(at + engine::Random::insideUnitCircle() * BattleRules::kSoldierDropRadius);
         enemy->m_iIndexRoad = index;
         enemy->pNextPoision = road->GetPos(index + 1);

@@ -26,8 +26,8 @@ public:
 
     int32_t m_iCurrentCoin = 0;
     int32_t m_iCurrentHeart = 0;
-    int32_t MAX_WAVE = 0;            // content
-    int32_t iDEBUG_PLAY_LEVEL = 0;   // content: first waves skipped in debug mode
+    int32_t MAX_WAVE = 0;          // content
+    int32_t iDEBUG_PLAY_LEVEL = 0; // content: first waves skipped in debug mode
     int32_t m_iCurrentWave = 1;
     int32_t m_iKilled = 0;
     int32_t m_iMiss = 0;
@@ -57,8 +57,8 @@ public:
     bool& Enables(TheEnumManager::ENEMY_ID id);
     std::vector<TheEnumManager::ENEMY_ID> LIST_ENEMY_CONFIG;
     std::vector<Wave> LIST_WAVE;
-    std::vector<isRoad*> LIST_ROAD_IN_LELVE;  // roads of this template, added by the roads
-    std::string sprPlayerPos;                 // content: sprite path of the build spots
+    std::vector<isRoad*> LIST_ROAD_IN_LELVE; // roads of this template, added by the roads
+    std::string sprPlayerPos;                // content: sprite path of the build spots
 
     // Coins; setting shows them on the battle bar (a caller may let them go negative).
     int32_t COIN() const { return m_iCurrentCoin; }
@@ -99,5 +99,5 @@ private:
     void ReleaseSoldiers(TheEnemy& carrier);
     void PrepareReleasedSoldiers();
     void SetBackground();
-    std::array<Connection, 3> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 3> m_connections; // made in OnEnable, dropped in OnDisable
 };

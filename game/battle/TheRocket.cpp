@@ -28,8 +28,7 @@ void TheRocket::SetupTarget(TheEnemy* target) {
 }
 
 void TheRocket::Update() {
-    if (!TheGameStatus::Instance ||
-        TheGameStatus::Instance->CURRENT_STATUS != TheGameStatus::GAME_STATUS::Playing)
+    if (!TheGameStatus::Instance || TheGameStatus::Instance->CURRENT_STATUS != TheGameStatus::GAME_STATUS::Playing)
         return;
     if (TheEnemy* target = thisEnemyTarget.Get(); target && target->ALIVE) {
         engine::Vector2 p = target->POS();
@@ -60,5 +59,6 @@ void TheRocket::Turn() {
         pAngle = DefenderRules::RocketGoalAngle(m_vMoveDirection);
         m_quaGoalDirection = engine::Quaternion::AngleZ(pAngle);
     }
-    thisTran->rotation(DefenderRules::RocketTurnStep(thisTran->rotation(), m_quaGoalDirection, engine::Time::deltaTime()));
+    thisTran->rotation(
+        DefenderRules::RocketTurnStep(thisTran->rotation(), m_quaGoalDirection, engine::Time::deltaTime()));
 }

@@ -9,7 +9,7 @@
 namespace engine {
 class GameObject;
 class Transform;
-}  // namespace engine
+} // namespace engine
 class TheEnemy;
 class ThePlayer;
 

@@ -39,16 +39,23 @@ void SetStock(SUPPORT support, int32_t value) {
     if (!TheDataManager::Instance) return;
     ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
     switch (support) {
-        case SUPPORT::level_up: player.iSupport_LevelUp(value); break;
-        case SUPPORT::freeze: player.iSupport_Freeze(value); break;
-        case SUPPORT::coinX5: player.iSupport_CoinX5(value); break;
-        case SUPPORT::home_defense: player.iSupport_HomeDefense(value); break;
+    case SUPPORT::level_up:
+        player.iSupport_LevelUp(value);
+        break;
+    case SUPPORT::freeze:
+        player.iSupport_Freeze(value);
+        break;
+    case SUPPORT::coinX5:
+        player.iSupport_CoinX5(value);
+        break;
+    case SUPPORT::home_defense:
+        player.iSupport_HomeDefense(value);
+        break;
     }
 }
 
 bool IsPlaying() {
-    return TheGameStatus::Instance &&
-           TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing;
+    return TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing;
 }
 
 // Hiding and showing the coin board again restarts its show animation.
@@ -60,7 +67,7 @@ void RestartCoinBoard() {
     board->SetActive(true);
 }
 
-}  // namespace
+} // namespace
 
 TheSkillManager::SupportElement* TheSkillManager::GetSupport(SUPPORT support) {
     for (SupportElement& element : LIST_SUPPORT_UI)
@@ -75,8 +82,9 @@ void TheSkillManager::Start() {
     for (size_t i = 0; i < LIST_SUPPORT_UI.size(); ++i) {
         SupportElement& element = LIST_SUPPORT_UI[i];
         element.fCountTime = 0.f;
-        const ItemSupportData* data =
-            TheDataManager::Instance ? TheDataManager::Instance->ITEM_SUPPORT_MANAGER.GetItemData(element.eSupport) : nullptr;
+        const ItemSupportData* data = TheDataManager::Instance
+                                          ? TheDataManager::Instance->ITEM_SUPPORT_MANAGER.GetItemData(element.eSupport)
+                                          : nullptr;
         if (data) element.fTimDelay = data->fTimeReset;
         if (element.buSupport) element.buSupport->onClick.AddListener([this, i] { ActiveSupport(LIST_SUPPORT_UI[i]); });
         if (element.imaBlack) element.imaBlack->fillAmount(0.f);
@@ -92,10 +100,8 @@ void TheSkillManager::OnDestroy() {
 }
 
 void TheSkillManager::OnEnable() {
-    m_connections = {
-        TheEventManager::OnUpdateBoard.Connect(this, &TheSkillManager::UpdateTextOfSupporter),
-        TheEventManager::OnBuyItemInShop.Connect(this, &TheSkillManager::UpdateTextOfSupporter)
-    };
+    m_connections = {TheEventManager::OnUpdateBoard.Connect(this, &TheSkillManager::UpdateTextOfSupporter),
+                     TheEventManager::OnBuyItemInShop.Connect(this, &TheSkillManager::UpdateTextOfSupporter)};
 }
 
 void TheSkillManager::OnDisable() {
@@ -134,10 +140,18 @@ void TheSkillManager::ActiveSupport(SupportElement& element) {
 
 void TheSkillManager::StartRoutineOf(SUPPORT support, float duration) {
     switch (support) {
-        case SUPPORT::level_up: StartCoroutine(IeLevelUp()); break;
-        case SUPPORT::freeze: StartCoroutine(IeFreeze(duration)); break;
-        case SUPPORT::coinX5: StartCoroutine(IeCoinX5(duration)); break;
-        case SUPPORT::home_defense: StartCoroutine(IeHomeDefense()); break;
+    case SUPPORT::level_up:
+        StartCoroutine(IeLevelUp());
+        break;
+    case SUPPORT::freeze:
+        StartCoroutine(IeFreeze(duration));
+        break;
+    case SUPPORT::coinX5:
+        StartCoroutine(IeCoinX5(duration));
+        break;
+    case SUPPORT::home_defense:
+        StartCoroutine(IeHomeDefense());
+        break;
     }
 }
 
@@ -187,7 +201,8 @@ engine::Routine TheSkillManager::IeHomeDefense() {
     PlaySfx(TheSoundManager::SOUND::using_skill_home_defense);
     for (int32_t j = 0; j < kHomeDefenseStrikes; ++j) {
         engine::GameObject* blast =
-            ObjectPolling::Instance ? ObjectPolling::Instance->GetPool(TheEnumManager::POOL::eff_big_explosion).GetObj() : nullptr;
+            ObjectPolling::Instance ? ObjectPolling::Instance->GetPool(TheEnumManager::POOL::eff_big_explosion).GetObj()
+                                    : nullptr;
         // Both draws happen with or without a picture, so a run's random sequence never depends
         // on the pools.
         const engine::Vector2 p = StrikePoint(POS_OF_HOME, engine::Random::insideUnitCircle());

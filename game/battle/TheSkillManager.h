@@ -17,16 +17,16 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
-}  // namespace engine
+} // namespace engine
 
 class TheSkillManager : public engine::Component {
 public:
     struct SupportElement {
         TheEnumManager::SUPPORT eSupport = TheEnumManager::SUPPORT::level_up;
-        engine::Button* buSupport = nullptr;  // a text among its children shows the stock
-        engine::Image* imaBlack = nullptr;    // fill: 1 just fired, 0 ready
-        float fCountTime = 0.f;               // seconds of cool-down left
-        float fTimDelay = 0.f;                // cool-down and effect length, seconds
+        engine::Button* buSupport = nullptr; // a text among its children shows the stock
+        engine::Image* imaBlack = nullptr;   // fill: 1 just fired, 0 ready
+        float fCountTime = 0.f;              // seconds of cool-down left
+        float fTimDelay = 0.f;               // cool-down and effect length, seconds
 
         // Still cooling down. The last 0.1 s already counts as ready.
         bool isActiving() const { return fCountTime > 0.1f; }
@@ -56,9 +56,7 @@ public:
 
     // Remaining cool-down after `dt` seconds of play, and the overlay fill that shows it.
     static float CoolDownAfter(float countTime, float dt) { return countTime - dt; }
-    static float CoolDownFill(float countTime, float timDelay) {
-        return timDelay > 0.f ? countTime / timDelay : 0.f;
-    }
+    static float CoolDownFill(float countTime, float timDelay) { return timDelay > 0.f ? countTime / timDelay : 0.f; }
     // The point of a home-defence strike for a draw `unit` inside the unit circle.
     static engine::Vector2 StrikePoint(engine::Vector2 home, engine::Vector2 unit) {
         return home + unit * kHomeDefenseSpread;
@@ -79,5 +77,5 @@ private:
     engine::Routine IeFreeze(float duration);
     engine::Routine IeCoinX5(float duration);
     engine::Routine IeHomeDefense();
-    std::array<Connection, 2> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 2> m_connections; // made in OnEnable, dropped in OnDisable
 };

@@ -17,7 +17,7 @@ void SetActive(engine::GameObject* obj, bool value) {
     if (obj && !obj->pendingDestroy()) obj->SetActive(value);
 }
 
-}  // namespace
+} // namespace
 
 void TrackOfBuildingPlayer::Active(bool value) { gameObject().SetActive(value); }
 

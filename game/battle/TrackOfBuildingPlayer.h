@@ -12,15 +12,15 @@
 namespace engine {
 class Button;
 class Image;
-}  // namespace engine
+} // namespace engine
 class DefenderData;
 
 class TrackOfBuildingPlayer : public engine::Component {
 public:
     struct ConfigBuyConfig {
         TheEnumManager::DEFENDER ePlayer = TheEnumManager::DEFENDER::soldier_normal;
-        engine::Button* buBuy = nullptr;       // a text among its children shows the price
-        const DefenderData* DATA = nullptr;    // looked up from ePlayer at start
+        engine::Button* buBuy = nullptr;    // a text among its children shows the price
+        const DefenderData* DATA = nullptr; // looked up from ePlayer at start
         engine::Image* imaAirfore = nullptr;
         engine::Image* imaInfantry = nullptr;
 

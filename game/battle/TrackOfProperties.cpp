@@ -56,7 +56,7 @@ void ShowRangeCircle(const ThePlayer& defender) {
 
 LEVEL NextLevel(LEVEL level) { return static_cast<LEVEL>(static_cast<int32_t>(level) + 1); }
 
-}  // namespace
+} // namespace
 
 std::string TrackOfProperties::ShortFloat(float value) {
     // The fewest decimals that read back as the same float (not every standard library has

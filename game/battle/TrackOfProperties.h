@@ -13,14 +13,14 @@ namespace engine {
 class Button;
 class Image;
 class Text;
-}  // namespace engine
+} // namespace engine
 class ThePlayer;
 
 class TrackOfProperties : public engine::Component {
 public:
     TrackOfProperties() { m_usesUpdate = false; }
 
-    engine::Weak<ThePlayer> m_thePlayer;  // the defender shown
+    engine::Weak<ThePlayer> m_thePlayer; // the defender shown
     engine::Text* txtNameTower = nullptr;
     engine::Text* txtLevel = nullptr;
     engine::Text* txtDamage = nullptr;

@@ -24,7 +24,7 @@ public:
     TheEnumManager::ENEMY_ID _eEnemyId = TheEnumManager::ENEMY_ID::Soldier;
     TheEnumManager::KIND_OF_ENEMY eKindOfEnemy = TheEnumManager::KIND_OF_ENEMY::infantry;
     int32_t _iNumber = 0;
-    isRoad* _road = nullptr;  // a road of the same level template, which owns this group
+    isRoad* _road = nullptr; // a road of the same level template, which owns this group
     bool isCompleted = false;
     engine::Weak<engine::GameObject> objEnemy;
     engine::Weak<TheEnemy> _theEnemy;

@@ -15,7 +15,7 @@ bool HasGroundType(const std::vector<TheEnumManager::ENEMY_ID>& types) {
     return std::any_of(types.begin(), types.end(), [](auto id) { return !BattleRules::IsAirforce(id); });
 }
 
-}  // namespace
+} // namespace
 
 void Wave::Init() {
     ThePrefabLevel* level = ThePrefabLevel::Instance;

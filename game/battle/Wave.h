@@ -14,9 +14,9 @@ public:
     Wave() = default;
     Wave(int32_t index, int32_t totalRoadSameTime) : iIndex(index), iTotalRoadSameTime(totalRoadSameTime) {}
 
-    int32_t iIndex = 0;  // from 1
+    int32_t iIndex = 0; // from 1
     int32_t iTotalRoadSameTime = 0;
-    std::vector<isRoad*> LIST_ROAD_IS_USED;  // ground roads already given to a group
+    std::vector<isRoad*> LIST_ROAD_IS_USED; // ground roads already given to a group
     std::vector<UnitWave> LIST_UNIT_WAVE;
 
     // Composes the wave from the running level's enemy types and roads: at most one aircraft

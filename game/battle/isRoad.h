@@ -19,7 +19,7 @@ public:
 
     engine::Transform* thisTran = nullptr;
     TheEnumManager::KIND_OF_ROAD eRoad = TheEnumManager::KIND_OF_ROAD::infantry;
-    std::vector<engine::Vector2> LIST_ROAD;  // world units, first to last
+    std::vector<engine::Vector2> LIST_ROAD; // world units, first to last
     int32_t iTotalPoint = 0;
 
     // Where an enemy heading to point `_index` aims: the index is clamped to the road, points 0

@@ -34,9 +34,7 @@ std::string Child(const std::string& path, std::string_view key) {
     return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
 
-std::string Element(const std::string& path, size_t index) {
-    return path + "[" + std::to_string(index) + "]";
-}
+std::string Element(const std::string& path, size_t index) { return path + "[" + std::to_string(index) + "]"; }
 
 int32_t AsInt(std::string_view file, const std::string& path, const json& v) {
     if (v.is_number_unsigned()) {
@@ -69,8 +67,7 @@ class ObjectReader {
 public:
     ObjectReader(std::string_view file, std::string path, const json& object)
         : m_file(file), m_path(std::move(path)), m_object(object) {
-        if (!m_object.is_object())
-            Fail(m_file, m_path.empty() ? "(root)" : m_path, "expected an object");
+        if (!m_object.is_object()) Fail(m_file, m_path.empty() ? "(root)" : m_path, "expected an object");
     }
 
     int32_t Int(const char* key) { return AsInt(m_file, Child(m_path, key), Get(key)); }
@@ -117,9 +114,7 @@ public:
         const std::string path = Child(m_path, key);
         if (!v.is_array()) Fail(m_file, path, "expected an array");
         if (v.size() != count)
-            Fail(m_file, path,
-                 "expected " + std::to_string(count) + " entries, found " +
-                     std::to_string(v.size()));
+            Fail(m_file, path, "expected " + std::to_string(count) + " entries, found " + std::to_string(v.size()));
         std::vector<int32_t> list;
         list.reserve(count);
         for (size_t i = 0; i < count; ++i) {
@@ -165,7 +160,7 @@ json ParseJson(const char* file, const std::string& text) {
     if (auto key = FirstRepeatedKey(text)) Fail(file, *key, "key given twice");
     try {
         return json::parse(text);
-    } catch (const json::exception& e) {  // also a number beyond the double range
+    } catch (const json::exception& e) { // also a number beyond the double range
         Fail(file, "(file)", std::string("malformed JSON: ") + e.what());
     }
 }
@@ -177,14 +172,13 @@ const json& RootArray(const char* file, const json& root) {
 
 // One record per value of the key enumeration: no duplicate, none missing.
 template <class Enum, class Record, class KeyOf>
-void CheckEveryKeyOnce(const char* file, const char* keyField, const std::vector<Record>& records,
-                       KeyOf keyOf) {
+void CheckEveryKeyOnce(const char* file, const char* keyField, const std::vector<Record>& records, KeyOf keyOf) {
     for (size_t i = 0; i < records.size(); ++i)
         for (size_t j = 0; j < i; ++j)
             if (keyOf(records[j]) == keyOf(records[i]))
                 Fail(file, Element("", i) + "." + keyField,
-                     "duplicate record for " + Quoted(E::Name(keyOf(records[i]))) + " (first at " +
-                         Element("", j) + ")");
+                     "duplicate record for " + Quoted(E::Name(keyOf(records[i]))) + " (first at " + Element("", j) +
+                         ")");
     for (int32_t v = 0; v < E::Count<Enum>; ++v) {
         bool found = false;
         for (const Record& r : records) found = found || keyOf(r) == static_cast<Enum>(v);
@@ -229,8 +223,7 @@ EnemyConfigData ReadEnemy(ObjectReader& r) {
     const bool aircraftId = static_cast<int32_t>(e.eEnemy) < 4;
     if (aircraftId != (e.eKindOfEnemy == E::KIND_OF_ENEMY::airforce))
         Fail(r.File(), r.Path("eKindOfEnemy"),
-             aircraftId ? "must be airforce for an AirPlane identifier"
-                        : "must be infantry for a ground identifier");
+             aircraftId ? "must be airforce for an AirPlane identifier" : "must be infantry for a ground identifier");
     if ((e.eEnemyGroup == E::GROUP_ENEMY::Airplane) != aircraftId)
         Fail(r.File(), r.Path("eEnemyGroup"),
              aircraftId ? "must be Airplane for an AirPlane identifier"
@@ -256,9 +249,7 @@ MapData ReadWorld(ObjectReader& r) {
     return m;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // The engine opens only http, https and mailto links.
 std::string Link(ObjectReader& r, const char* key, bool mailAllowed) {
@@ -267,8 +258,7 @@ std::string Link(ObjectReader& r, const char* key, bool mailAllowed) {
     const bool mail = mailAllowed && StartsWith(link, "mailto:");
     if (!web && !mail)
         Fail(r.File(), r.Path(key),
-             mailAllowed ? "expected an http, https or mailto link"
-                         : "expected an http or https link");
+             mailAllowed ? "expected an http, https or mailto link" : "expected an http or https link");
     return link;
 }
 
@@ -282,8 +272,7 @@ InfoGame ReadPlatform(ObjectReader& r) {
     g.sprLogoPNG = r.String("sprLogoPNG");
     g.strEmailReport = Link(r, "strEmailReport", true);
     g.strEmailUser = r.String("strEmailUser");
-    if (g.strEmailUser.find('@') == std::string::npos ||
-        g.strEmailUser.find(' ') != std::string::npos)
+    if (g.strEmailUser.find('@') == std::string::npos || g.strEmailUser.find(' ') != std::string::npos)
         Fail(r.File(), r.Path("strEmailUser"), "expected an e-mail address");
     g.strAdmob_Id_Banner = r.String("strAdmob_Id_Banner");
     g.strAdmob_Id_Interstitital = r.String("strAdmob_Id_Interstitital");
@@ -322,12 +311,11 @@ void Resolve(const char* file, std::vector<Record>& records) {
     for (size_t i = 0; i < records.size(); ++i) {
         records[i].objPrefab = engine::Templates::Find(records[i].strPrefab);
         if (!records[i].objPrefab)
-            Fail(file, Element("", i) + ".strPrefab",
-                 "no template named " + Quoted(records[i].strPrefab));
+            Fail(file, Element("", i) + ".strPrefab", "no template named " + Quoted(records[i].strPrefab));
     }
 }
 
-}  // namespace
+} // namespace
 
 void ParseConfigText(const std::string& fileName, const std::string& text, GameContent& c) {
     namespace F = ConfigFiles;
@@ -345,14 +333,12 @@ void ParseConfigText(const std::string& fileName, const std::string& text, GameC
                                       [](const ItemSupportData& s) { return s.eSupport; });
     } else if (fileName == F::kWorlds) {
         c.LIST_MAP_CONFIG = ReadList<MapData>(F::kWorlds, text, ReadWorld);
-        CheckEveryKeyOnce<E::MAP>(F::kWorlds, "eMap", c.LIST_MAP_CONFIG,
-                                  [](const MapData& m) { return m.eMap; });
+        CheckEveryKeyOnce<E::MAP>(F::kWorlds, "eMap", c.LIST_MAP_CONFIG, [](const MapData& m) { return m.eMap; });
         // The progression lists worlds in this order, so it must be world order.
         for (size_t i = 0; i < c.LIST_MAP_CONFIG.size(); ++i)
             if (static_cast<size_t>(c.LIST_MAP_CONFIG[i].eMap) != i)
                 Fail(F::kWorlds, Element("", i) + ".eMap",
-                     "expected " + Quoted(E::Name(static_cast<E::MAP>(i))) +
-                         " (worlds are listed in world order)");
+                     "expected " + Quoted(E::Name(static_cast<E::MAP>(i))) + " (worlds are listed in world order)");
     } else if (fileName == F::kGameConfig) {
         const json root = ParseJson(F::kGameConfig, text);
         ObjectReader r(F::kGameConfig, "", root);
@@ -363,11 +349,10 @@ void ParseConfigText(const std::string& fileName, const std::string& text, GameC
             for (size_t j = 0; j < i; ++j)
                 if (c.LIST_INFO_GAME[j].ePlatform == c.LIST_INFO_GAME[i].ePlatform)
                     Fail(F::kPlatforms, Element("", i) + ".ePlatform",
-                         "duplicate record for " + Quoted(E::Name(c.LIST_INFO_GAME[i].ePlatform)) +
-                             " (first at " + Element("", j) + ")");
+                         "duplicate record for " + Quoted(E::Name(c.LIST_INFO_GAME[i].ePlatform)) + " (first at " +
+                             Element("", j) + ")");
         bool android = false;
-        for (const InfoGame& g : c.LIST_INFO_GAME)
-            android = android || g.ePlatform == E::PLATFORM::android;
+        for (const InfoGame& g : c.LIST_INFO_GAME) android = android || g.ePlatform == E::PLATFORM::android;
         if (!android) Fail(F::kPlatforms, "ePlatform", "no record for \"android\"");
     } else {
         Fail(fileName, "(file)", "not a configuration file");

@@ -53,7 +53,7 @@ inline constexpr const char* kSupports = "Supports.json";
 inline constexpr const char* kWorlds = "Worlds.json";
 inline constexpr const char* kGameConfig = "GameConfig.json";
 inline constexpr const char* kPlatforms = "Platforms.json";
-}  // namespace ConfigFiles
+} // namespace ConfigFiles
 
 // `contentDir` is the content root (the folder holding Data/). Throws ConfigError.
 GameContent LoadConfig(const std::filesystem::path& contentDir);

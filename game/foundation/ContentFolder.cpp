@@ -2,7 +2,7 @@
 
 namespace {
 std::filesystem::path g_root;
-}  // namespace
+} // namespace
 
 void ContentFolder::SetRoot(std::filesystem::path dir) { g_root = std::move(dir); }
 

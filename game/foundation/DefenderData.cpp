@@ -8,7 +8,7 @@
 
 namespace {
 int32_t Unit() { return FoundationContext::Current().Config().UNIT_COIN_PER_DEFENDER_POWER; }
-}  // namespace
+} // namespace
 
 int32_t DefenderData::iBuildPrice() const { return Formulas::BuildPrice(POWER, Unit()); }
 

@@ -12,7 +12,7 @@ namespace engine {
 class Template;
 class GameObject;
 struct Vector3;
-}  // namespace engine
+} // namespace engine
 
 class DefenderData {
 public:
@@ -24,10 +24,10 @@ public:
     std::string strPrefab;
     const engine::Template* objPrefab = nullptr;
     std::string strName;
-    std::vector<int32_t> LIST_DAMAGE;  // per LEVEL, 7 entries
-    int32_t iBienThienSpeed = 0;       // authoring only
-    int32_t BASE_POWER = 0;            // authoring only
-    std::vector<int32_t> POWER;        // per LEVEL, 7 entries
+    std::vector<int32_t> LIST_DAMAGE; // per LEVEL, 7 entries
+    int32_t iBienThienSpeed = 0;      // authoring only
+    int32_t BASE_POWER = 0;           // authoring only
+    std::vector<int32_t> POWER;       // per LEVEL, 7 entries
 
     // Prices use UNIT_COIN_PER_DEFENDER_POWER of the data root's configuration.
     int32_t iBuildPrice() const;
@@ -35,8 +35,8 @@ public:
     int32_t GetPriceUpgrade(TheEnumManager::LEVEL _currentLevel) const;
     // Damage of one hit; 0 for a level without an entry.
     int32_t GetDamage(TheEnumManager::LEVEL _level) const;
-    float fReload() const;  // seconds between shots
-    float fRange() const;   // world units
+    float fReload() const; // seconds between shots
+    float fRange() const;  // world units
 
     // Spawns a copy of objPrefab at `_pos` with no rotation; null when the template is missing.
     engine::GameObject* Build(engine::Vector3 _pos) const;

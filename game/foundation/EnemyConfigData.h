@@ -19,11 +19,11 @@ public:
     std::string strPrefab;
     const engine::Template* objPrefab = nullptr;
     int32_t iBaseHP = 0;
-    float fSpeedMove = 0.f;           // world units per second
-    float fSpeedRoationOfBody = 0.f;  // degrees per second
-    int32_t iDamage = 0;              // hearts taken at the home
+    float fSpeedMove = 0.f;          // world units per second
+    float fSpeedRoationOfBody = 0.f; // degrees per second
+    int32_t iDamage = 0;             // hearts taken at the home
     int32_t iCoin = 0;
-    int32_t iSoldierToBring = 0;      // 0 for types that never carry
+    int32_t iSoldierToBring = 0; // 0 for types that never carry
 
     // Hit points for a unit entering during `_wave`, grown by the player's current difficulty
     // and world (read through FoundationContext).

@@ -79,7 +79,7 @@ struct HandlerKey {
         return target == o.target && *type == *o.type && std::memcmp(op, o.op, kOpSize) == 0;
     }
 };
-}  // namespace event_detail
+} // namespace event_detail
 
 // Owns one subscription; movable, not copyable.
 class Connection {
@@ -109,10 +109,10 @@ private:
     friend class Event;
     using Remove = void (*)(void* event, const event_detail::HandlerKey& key);
 
-    Connection(void* event, std::weak_ptr<void> alive, const event_detail::HandlerKey& key,
-               Remove remove, Remove silence)
-        : m_event(event), m_alive(std::move(alive)), m_key(key), m_remove(remove),
-          m_silence(silence), m_connected(true) {}
+    Connection(void* event, std::weak_ptr<void> alive, const event_detail::HandlerKey& key, Remove remove,
+               Remove silence)
+        : m_event(event), m_alive(std::move(alive)), m_key(key), m_remove(remove), m_silence(silence),
+          m_connected(true) {}
 
     // The owner is going: besides removing the appearance, running posts must skip it.
     void Release() {
@@ -157,14 +157,12 @@ public:
     // Adds the handler at the end; the same pair may be added more than once and then runs once
     // per appearance. `target` must outlive its subscription (Connect lifts that).
     template <class T, class Owner>
-        requires std::is_base_of_v<Owner, T>
-    void Subscribe(T* target, void (Owner::*op)(Args...)) {
-        Add(MakeHandler<Owner>(static_cast<Owner*>(target), op));
-    }
+    requires std::is_base_of_v<Owner, T>
+    void Subscribe(T* target, void (Owner::*op)(Args...)) { Add(MakeHandler<Owner>(static_cast<Owner*>(target), op)); }
 
     // Subscribes as Subscribe does and hands back the connection that owns this appearance.
     template <class T, class Owner>
-        requires std::is_base_of_v<Owner, T>
+    requires std::is_base_of_v<Owner, T>
     [[nodiscard]] Connection Connect(T* target, void (Owner::*op)(Args...)) {
         const event_detail::HandlerKey key = Add(MakeHandler<Owner>(static_cast<Owner*>(target), op));
         if (!m_alive) m_alive = std::make_shared<char>();
@@ -173,7 +171,7 @@ public:
 
     // Removes the most recently added appearance of the pair; an absent pair changes nothing.
     template <class T, class Owner>
-        requires std::is_base_of_v<Owner, T>
+    requires std::is_base_of_v<Owner, T>
     void Unsubscribe(T* target, void (Owner::*op)(Args...)) {
         if (!m_list) return;
         const Handler h = MakeHandler<Owner>(static_cast<Owner*>(target), op);
@@ -210,8 +208,8 @@ private:
 
     struct Handler {
         event_detail::HandlerKey key;
-        Invoker invoke;  // null once unsubscribed
-        int32_t previous = -1;  // the earlier appearance of the same pair still in the list
+        Invoker invoke;        // null once unsubscribed
+        int32_t previous = -1; // the earlier appearance of the same pair still in the list
 
         bool operator==(const Handler& o) const { return key.SamePair(o.key); }
     };
@@ -219,8 +217,7 @@ private:
     // A post in progress; the innermost is m_running. A connection destroyed during posts
     // silences its appearance in the lists they run over.
     struct RunningPost {
-        RunningPost(const Event& e, const std::vector<Handler>& l)
-            : event(e), list(l), outer(e.m_running) {
+        RunningPost(const Event& e, const std::vector<Handler>& l) : event(e), list(l), outer(e.m_running) {
             e.m_running = this;
         }
         ~RunningPost() { event.m_running = outer; }
@@ -273,8 +270,7 @@ private:
     void Silence(const event_detail::HandlerKey& key) {
         for (const RunningPost* p = m_running; p; p = p->outer)
             for (const Handler& h : p->list)
-                if (h.key.serial == key.serial && h.key.SamePair(key))
-                    const_cast<Handler&>(h).invoke = nullptr;
+                if (h.key.serial == key.serial && h.key.SamePair(key)) const_cast<Handler&>(h).invoke = nullptr;
     }
 
     static void RemoveThunk(void* event, const event_detail::HandlerKey& key) {
@@ -370,7 +366,7 @@ private:
     std::vector<Handler>& Writable() {
         if (!m_list) {
             m_list = std::make_shared<std::vector<Handler>>();
-            m_list->reserve(kInitialCapacity);  // a battle's enemies subscribe without regrowing it
+            m_list->reserve(kInitialCapacity); // a battle's enemies subscribe without regrowing it
         } else if (m_list.use_count() > 1) {
             // A post is running over the current list: edit a copy. The list it runs over is kept
             // and becomes the next copy's buffer once that post is over, so this costs no
@@ -393,7 +389,7 @@ private:
     std::shared_ptr<std::vector<Handler>> m_spare;
     EventSlots m_slots;
     size_t m_live = 0;
-    uint64_t m_serial = 0;  // never reused, so a connection cannot remove a later appearance
-    std::shared_ptr<char> m_alive;  // connections hold it weakly
+    uint64_t m_serial = 0;         // never reused, so a connection cannot remove a later appearance
+    std::shared_ptr<char> m_alive; // connections hold it weakly
     mutable const RunningPost* m_running = nullptr;
 };

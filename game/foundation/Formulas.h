@@ -27,12 +27,10 @@ int32_t UpgradePrice(const std::vector<int32_t>& power, TheEnumManager::LEVEL le
 
 // The authoring curve: fills both lists with 7 entries each (replacing what they held).
 void PowerToDamage(int32_t basePower, int32_t bienThienSpeed, TheEnumManager::RELOAD reload,
-                   TheEnumManager::RANGE range, std::vector<int32_t>& power,
-                   std::vector<int32_t>& damage);
+                   TheEnumManager::RANGE range, std::vector<int32_t>& power, std::vector<int32_t>& damage);
 
 // Hit points of an enemy entering the field during `wave`.
-int32_t EnemyHp(int32_t baseHp, TheEnumManager::DIFFICUFT difficulty, TheEnumManager::MAP map,
-                int32_t wave);
+int32_t EnemyHp(int32_t baseHp, TheEnumManager::DIFFICUFT difficulty, TheEnumManager::MAP map, int32_t wave);
 
 // A fresh 40 % decision for a carrier; no draw for a type that carries nobody.
 bool ContainSoldier(int32_t soldierToBring);
@@ -47,4 +45,4 @@ int32_t VictoryStar(int32_t currentHeart, int32_t originalHeart);
 // count that earns nothing.
 int32_t VictoryGem(int32_t star, TheEnumManager::DIFFICUFT difficulty);
 
-}  // namespace Formulas
+} // namespace Formulas

@@ -18,10 +18,6 @@ struct FoundationContext {
 
     // The configuration to read: the data root's, or the initial values when none is set.
     const GameConfgData& Config() const;
-    TheEnumManager::DIFFICUFT Difficulty() const {
-        return difficulty ? *difficulty : TheEnumManager::DIFFICUFT::Easy;
-    }
-    TheEnumManager::MAP CurrentMap() const {
-        return currentMap ? *currentMap : TheEnumManager::MAP::map1;
-    }
+    TheEnumManager::DIFFICUFT Difficulty() const { return difficulty ? *difficulty : TheEnumManager::DIFFICUFT::Easy; }
+    TheEnumManager::MAP CurrentMap() const { return currentMap ? *currentMap : TheEnumManager::MAP::map1; }
 };

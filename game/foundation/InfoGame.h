@@ -12,7 +12,7 @@ public:
     std::string strLinkMoreGame;
     std::string strLinkLike;
     std::string strFacebook;
-    std::string sprLogoPNG;  // resource path of the logo sprite, e.g. "UI/Logo"
+    std::string sprLogoPNG; // resource path of the logo sprite, e.g. "UI/Logo"
     std::string strEmailReport;
     std::string strEmailUser;
     std::string strAdmob_Id_Banner;

@@ -39,7 +39,7 @@ public:
 private:
     struct Frame {
         bool array = false;
-        size_t next = 0;  // index of the next element of an array
+        size_t next = 0; // index of the next element of an array
         std::string path;
         std::string lastKey;
         std::unordered_set<std::string> keys;
@@ -76,7 +76,7 @@ private:
     std::vector<Frame> m_open;
 };
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> FirstRepeatedKey(const std::string& text) {
     RepeatedKeyFinder finder;

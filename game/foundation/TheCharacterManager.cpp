@@ -5,8 +5,10 @@
 TheCharacterManager* TheCharacterManager::Instance = nullptr;
 
 void TheCharacterManager::Awake() {
-    if (!Instance) Instance = this;
-    else if (Instance != this) engine::Destroy(&gameObject());
+    if (!Instance)
+        Instance = this;
+    else if (Instance != this)
+        engine::Destroy(&gameObject());
     engine::DontDestroyOnLoad(&gameObject());
 }
 

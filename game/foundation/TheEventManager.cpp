@@ -14,14 +14,10 @@ constinit EventOf<TheEventManager::GameEvent>::type TheEventManager::OnAdsClosed
 constinit EventOf<TheEventManager::GameEvent>::type TheEventManager::OnVictoty;
 constinit EventOf<TheEventManager::GameEvent>::type TheEventManager::OnGameover;
 constinit EventOf<TheEventManager::GameEvent>::type TheEventManager::OnStartLevel;
-constinit EventOf<TheEventManager::SupportEvent_Freeze>::type
-    TheEventManager::OnSupportActived_Freeze;
-constinit EventOf<TheEventManager::SupportEvent_CoinX5>::type
-    TheEventManager::OnSupportActived_CoinX5;
-constinit EventOf<TheEventManager::SupportEvent_LeveUp>::type
-    TheEventManager::OnSupportActived_LevelUp;
-constinit EventOf<TheEventManager::SupportEvent_HomeDefense>::type
-    TheEventManager::OnSupportActived_HomeDefense;
+constinit EventOf<TheEventManager::SupportEvent_Freeze>::type TheEventManager::OnSupportActived_Freeze;
+constinit EventOf<TheEventManager::SupportEvent_CoinX5>::type TheEventManager::OnSupportActived_CoinX5;
+constinit EventOf<TheEventManager::SupportEvent_LeveUp>::type TheEventManager::OnSupportActived_LevelUp;
+constinit EventOf<TheEventManager::SupportEvent_HomeDefense>::type TheEventManager::OnSupportActived_HomeDefense;
 constinit EventOf<TheEventManager::ClickEvent>::type TheEventManager::OnClickBG;
 constinit EventOf<TheEventManager::RocketEvent>::type TheEventManager::OnRocketExplosion;
 constinit EventOf<TheEventManager::EnemyEvent>::type TheEventManager::OnEnemyBorned;
@@ -41,34 +37,18 @@ void TheEventManager::PostEvent_OnAdsClosed() { OnAdsClosed.Post(); }
 void TheEventManager::PostEvent_OnVictoty() { OnVictoty.Post(); }
 void TheEventManager::PostEvent_OnGameover() { OnGameover.Post(); }
 void TheEventManager::PostEvent_OnStartLevel() { OnStartLevel.Post(); }
-void TheEventManager::PostSupportEvent_Freeze(bool _active) {
-    OnSupportActived_Freeze.Post(_active);
-}
-void TheEventManager::PostSupportEvent_CoinX5(bool _active) {
-    OnSupportActived_CoinX5.Post(_active);
-}
-void TheEventManager::PostSupportEvent_LevelUp(bool _active) {
-    OnSupportActived_LevelUp.Post(_active);
-}
-void TheEventManager::PostSupportEvent_HomeDefense(Vector2 _pos) {
-    OnSupportActived_HomeDefense.Post(_pos);
-}
+void TheEventManager::PostSupportEvent_Freeze(bool _active) { OnSupportActived_Freeze.Post(_active); }
+void TheEventManager::PostSupportEvent_CoinX5(bool _active) { OnSupportActived_CoinX5.Post(_active); }
+void TheEventManager::PostSupportEvent_LevelUp(bool _active) { OnSupportActived_LevelUp.Post(_active); }
+void TheEventManager::PostSupportEvent_HomeDefense(Vector2 _pos) { OnSupportActived_HomeDefense.Post(_pos); }
 void TheEventManager::PostEvent_OnClickBG(Vector2 _pos) { OnClickBG.Post(_pos); }
 void TheEventManager::PostRocketEvent_OnRocketExplosion(Vector2 _explosionPos, int32_t _damage) {
     OnRocketExplosion.Post(_explosionPos, _damage);
 }
-void TheEventManager::PostEnemyEvent_OnEnemyBorned(TheEnemy* _theEnemy) {
-    OnEnemyBorned.Post(_theEnemy);
-}
-void TheEventManager::PostEnemyEvent_CompletedRoad(TheEnemy* _theEnemy) {
-    OnEnemyCompletedRoad.Post(_theEnemy);
-}
-void TheEventManager::PostEnemyEvent_OnEnemyWasKilled(TheEnemy* _theEnemy) {
-    OnEnemyWasKilled.Post(_theEnemy);
-}
-void TheEventManager::PostEnemyEvent_OnEnemyDestroy(TheEnemy* _theEnemy) {
-    OnEnemyDestroy.Post(_theEnemy);
-}
+void TheEventManager::PostEnemyEvent_OnEnemyBorned(TheEnemy* _theEnemy) { OnEnemyBorned.Post(_theEnemy); }
+void TheEventManager::PostEnemyEvent_CompletedRoad(TheEnemy* _theEnemy) { OnEnemyCompletedRoad.Post(_theEnemy); }
+void TheEventManager::PostEnemyEvent_OnEnemyWasKilled(TheEnemy* _theEnemy) { OnEnemyWasKilled.Post(_theEnemy); }
+void TheEventManager::PostEnemyEvent_OnEnemyDestroy(TheEnemy* _theEnemy) { OnEnemyDestroy.Post(_theEnemy); }
 
 void TheEventManager::ClearAll() {
     OnUpdateBoard.Clear();

@@ -14,7 +14,7 @@ void WriteStock(const char* key, int32_t value) {
     store.SetInt(key, std::max(value, 0));
     store.Save();
 }
-}  // namespace
+} // namespace
 
 int32_t ThePlayerData::iGem() const { return std::clamp(Read("GemUser"), 0, kMaxGems); }
 void ThePlayerData::iGem(int32_t value) {
@@ -41,10 +41,14 @@ void ThePlayerData::iSupport_HomeDefense(int32_t value) { WriteStock("SkillDefen
 
 int32_t ThePlayerData::GetCurrentSupportValue(TheEnumManager::SUPPORT support) const {
     switch (support) {
-        case TheEnumManager::SUPPORT::level_up: return iSupport_LevelUp();
-        case TheEnumManager::SUPPORT::freeze: return iSupport_Freeze();
-        case TheEnumManager::SUPPORT::coinX5: return iSupport_CoinX5();
-        case TheEnumManager::SUPPORT::home_defense: return iSupport_HomeDefense();
+    case TheEnumManager::SUPPORT::level_up:
+        return iSupport_LevelUp();
+    case TheEnumManager::SUPPORT::freeze:
+        return iSupport_Freeze();
+    case TheEnumManager::SUPPORT::coinX5:
+        return iSupport_CoinX5();
+    case TheEnumManager::SUPPORT::home_defense:
+        return iSupport_HomeDefense();
     }
     return -1;
 }

@@ -10,7 +10,7 @@ class ThePlayerData {
 public:
     TheEnumManager::DIFFICUFT eDifficuft = TheEnumManager::DIFFICUFT::Easy;
     TheEnumManager::MAP eCurrentMap = TheEnumManager::MAP::map1;
-    int32_t iCurrentLevel = 0;  // zero-based level index within eCurrentMap
+    int32_t iCurrentLevel = 0; // zero-based level index within eCurrentMap
 
     // The most gems a balance holds. Nine digits fit every gem display, and a balance at the
     // top plus any reward still fits a 32-bit sum.

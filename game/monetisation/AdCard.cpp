@@ -13,14 +13,15 @@ void AdCard::Start() {
     if (m_buCloseAd) m_buCloseAd->onClick.AddListener([] { engine::AdOverlay::Close(); });
     if (m_objCard) m_objCard->SetActive(false);
     if (m_objBanner) {
-        if (auto* b = m_objBanner->GetComponent<engine::Button>()) b->onClick.AddListener([] { engine::AdOverlay::ClickBanner(); });
+        if (auto* b = m_objBanner->GetComponent<engine::Button>())
+            b->onClick.AddListener([] { engine::AdOverlay::ClickBanner(); });
         m_objBanner->SetActive(false);
     }
 }
 
 engine::Vector2 AdCard::BannerCentre(int32_t screenWidth, int32_t screenHeight, float stripHeight) {
-    const engine::Vector2 top = engine::Canvas::ScreenToCanvas(
-        {static_cast<float>(screenWidth) * 0.5f, static_cast<float>(screenHeight)});
+    const engine::Vector2 top =
+        engine::Canvas::ScreenToCanvas({static_cast<float>(screenWidth) * 0.5f, static_cast<float>(screenHeight)});
     return {0.f, top.y - stripHeight * 0.5f};
 }
 

@@ -14,7 +14,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 class AdCard : public engine::Component {
 public:
@@ -22,7 +22,7 @@ public:
     engine::Text* m_txtTitle = nullptr;
     engine::Text* m_txtInfo = nullptr;
     engine::Button* m_buCloseAd = nullptr;
-    engine::GameObject* m_objBanner = nullptr;  // a button the size of the strip, hidden at start
+    engine::GameObject* m_objBanner = nullptr; // a button the size of the strip, hidden at start
 
     // The strip's centre in canvas units for a screen of `width` x `height` and a strip `height`
     // canvas units tall: its top edge on the screen's top edge.

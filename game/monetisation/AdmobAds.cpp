@@ -24,7 +24,7 @@ std::function<void(A...)> While(const AdmobAds::Lifetime& alive, F fn) {
     };
 }
 
-}  // namespace
+} // namespace
 
 AdmobAds::~AdmobAds() {
     if (thisBannerAd.thisBannerView) thisBannerAd.thisBannerView->Destroy();
@@ -64,7 +64,8 @@ void AdmobAds::BannerAd::AttachHandlers() {
     v.onLoadFailed = While<const ua::AdError&>(m_alive, [](const ua::AdError& e) {
         Log::Error("Banner view failed to load an ad with error : " + e.ToString());
     });
-    v.onPaid = While<const ua::AdValue&>(m_alive, [](const ua::AdValue& value) { Log::Info(Paid("Banner view", value)); });
+    v.onPaid =
+        While<const ua::AdValue&>(m_alive, [](const ua::AdValue& value) { Log::Info(Paid("Banner view", value)); });
     v.onImpressionRecorded = While<>(m_alive, [] { Log::Info("Banner view recorded an impression."); });
     v.onClicked = While<>(m_alive, [] { Log::Info("Banner view was clicked."); });
     v.onFullScreenOpened = While<>(m_alive, [] { Log::Info("Banner view full screen content opened."); });
@@ -204,4 +205,4 @@ void AdmobAds::AdmobRewardedAd::ShowRewardedAd(REWARED_VIDEO reward) {
     }));
 }
 
-}  // namespace TheAdsManagerTypes
+} // namespace TheAdsManagerTypes

@@ -71,7 +71,7 @@ public:
     };
 
     AdmobAds() = default;
-    AdmobAds(const AdmobAds&) = delete;  // the records point back at their network
+    AdmobAds(const AdmobAds&) = delete; // the records point back at their network
     AdmobAds& operator=(const AdmobAds&) = delete;
     ~AdmobAds();
 
@@ -88,4 +88,4 @@ private:
     bool m_started = false;
 };
 
-}  // namespace TheAdsManagerTypes
+} // namespace TheAdsManagerTypes

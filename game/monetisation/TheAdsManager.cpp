@@ -104,7 +104,7 @@ void TheAdsManager::ShowInterstitialOneTime() {
     if (thisAdmobAds.thisAdmobInterstitial.isReadyToShow())
         thisAdmobAds.thisAdmobInterstitial.Show();
     else if (thisVistraAds.isAdReadyToShow_Interstitial)
-        thisVistraAds.ShowInterstitial();  // marks itself done even while the network is disabled
+        thisVistraAds.ShowInterstitial(); // marks itself done even while the network is disabled
     else
         return;
     bShowOneTime = true;
@@ -148,7 +148,7 @@ void AnnounceGrant() {
     }
 }
 
-}  // namespace
+} // namespace
 
 void TheAdsManager::ProcessRewared() {
     const REWARED_VIDEO reward = eCurrentRewarded;

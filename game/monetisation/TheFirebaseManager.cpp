@@ -20,11 +20,9 @@ void TheFirebaseManager::OnDestroy() {
 }
 
 void TheFirebaseManager::OnEnable() {
-    m_connections = {
-        TheEventManager::OnStartLevel.Connect(this, &TheFirebaseManager::OnStartLevel),
-        TheEventManager::OnVictoty.Connect(this, &TheFirebaseManager::OnVictoty),
-        TheEventManager::OnGameover.Connect(this, &TheFirebaseManager::OnGameover)
-    };
+    m_connections = {TheEventManager::OnStartLevel.Connect(this, &TheFirebaseManager::OnStartLevel),
+                     TheEventManager::OnVictoty.Connect(this, &TheFirebaseManager::OnVictoty),
+                     TheEventManager::OnGameover.Connect(this, &TheFirebaseManager::OnGameover)};
 }
 
 void TheFirebaseManager::OnDisable() {

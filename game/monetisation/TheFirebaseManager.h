@@ -28,5 +28,5 @@ private:
     void OnStartLevel();
     void OnVictoty();
     void OnGameover();
-    std::array<Connection, 3> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 3> m_connections; // made in OnEnable, dropped in OnDisable
 };

@@ -78,4 +78,4 @@ void VistraAds::OnShowComplete(const std::string& placementId, pa::ShowCompletio
     TheAdsManager::RaiseAdsClosed();
 }
 
-}  // namespace TheAdsManagerTypes
+} // namespace TheAdsManagerTypes

@@ -27,8 +27,12 @@ public:
     REWARED_VIDEO eCurrentReward = REWARED_VIDEO::Null;
 
     // This build runs on no phone, which counts as "any other platform": the Android ids.
-    std::string strVistraIntersitialPlacementId() const { return PlacementIdsFor(TheEnumManager::PLATFORM::android).interstitial; }
-    std::string strVistraRewaredPlacementId() const { return PlacementIdsFor(TheEnumManager::PLATFORM::android).rewarded; }
+    std::string strVistraIntersitialPlacementId() const {
+        return PlacementIdsFor(TheEnumManager::PLATFORM::android).interstitial;
+    }
+    std::string strVistraRewaredPlacementId() const {
+        return PlacementIdsFor(TheEnumManager::PLATFORM::android).rewarded;
+    }
 
     struct PlacementIds {
         const char* interstitial;
@@ -58,4 +62,4 @@ private:
     void StartLoading(float time);
 };
 
-}  // namespace TheAdsManagerTypes
+} // namespace TheAdsManagerTypes

@@ -15,8 +15,8 @@
 
 InitDataToSDAndroid* InitDataToSDAndroid::Instance = nullptr;
 
-std::vector<InitDataToSDAndroid::TextAsset> InitDataToSDAndroid::LoadInitialStarFiles(
-    const std::filesystem::path& contentDir, int32_t levelsPerWorld) {
+std::vector<InitDataToSDAndroid::TextAsset>
+InitDataToSDAndroid::LoadInitialStarFiles(const std::filesystem::path& contentDir, int32_t levelsPerWorld) {
     std::vector<TextAsset> assets;
     for (int32_t i = 0; i < TheEnumManager::Count<TheEnumManager::MAP>; ++i) {
         const std::string name = ThePathDataManager::UserDataName(static_cast<TheEnumManager::MAP>(i));
@@ -25,14 +25,15 @@ std::vector<InitDataToSDAndroid::TextAsset> InitDataToSDAndroid::LoadInitialStar
         std::optional<std::string> text = engine::DataFolder::ReadAllText(path);
         if (!text) throw std::runtime_error(shown + ": file: cannot be read from " + path.string());
         // A bad initial copy would reset the world of every player who loses the file later.
-        if (const auto fault = TheLoadXmlManager::InitialFileFault(*text)) throw std::runtime_error(shown + ": " + *fault);
+        if (const auto fault = TheLoadXmlManager::InitialFileFault(*text))
+            throw std::runtime_error(shown + ": " + *fault);
         if (levelsPerWorld > 0) {
             engine::XmlDocument doc;
             doc.LoadFromString(*text);
             const size_t levels = doc.Root().ChildCount();
             if (levels != static_cast<size_t>(levelsPerWorld))
-                throw std::runtime_error(shown + ": root element: must hold the world's " + std::to_string(levelsPerWorld) +
-                                         " levels, holds " + std::to_string(levels));
+                throw std::runtime_error(shown + ": root element: must hold the world's " +
+                                         std::to_string(levelsPerWorld) + " levels, holds " + std::to_string(levels));
         }
         assets.push_back({name, std::move(*text)});
     }

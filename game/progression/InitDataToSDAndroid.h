@@ -22,8 +22,8 @@ public:
 
     static InitDataToSDAndroid* Instance;
 
-    std::vector<TextAsset> m_data;  // the initial star files, set by the scene
-    bool m_bLoadDataDone = false;   // every star file is in the data folder
+    std::vector<TextAsset> m_data; // the initial star files, set by the scene
+    bool m_bLoadDataDone = false;  // every star file is in the data folder
 
     // The initial star files of every world from the content folder; throws std::runtime_error
     // with "file: place: rule" when one is missing or breaks the star-file rules, or holds

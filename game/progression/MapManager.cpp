@@ -10,13 +10,11 @@
 
 namespace {
 
-bool DebugMode() {
-    return TheDataManager::Instance && TheDataManager::Instance->eMode == TheDataManager::MODE::debug;
-}
+bool DebugMode() { return TheDataManager::Instance && TheDataManager::Instance->eMode == TheDataManager::MODE::debug; }
 
 MapManager* Progression() { return TheDataManager::Instance ? &TheDataManager::Instance->MAP_MANAGER : nullptr; }
 
-}  // namespace
+} // namespace
 
 bool MapManager::InfoLevel::isUnlocked() const { return DebugMode() || iLevel == 0 || iStar > 0 || isNextLevel(); }
 
@@ -56,7 +54,8 @@ bool MapManager::Map::IsUnlocked() const {
     if (DebugMode() || DATA.eMap == TheEnumManager::MAP::map1) return true;
     MapManager* progression = Progression();
     const Map* previous =
-        progression ? progression->GetMap(static_cast<TheEnumManager::MAP>(static_cast<int32_t>(DATA.eMap) - 1)) : nullptr;
+        progression ? progression->GetMap(static_cast<TheEnumManager::MAP>(static_cast<int32_t>(DATA.eMap) - 1))
+                    : nullptr;
     return previous && previous->IsComplepted();
 }
 

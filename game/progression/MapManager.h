@@ -14,8 +14,8 @@ public:
     public:
         TheEnumManager::DIFFICUFT eDifficuft = TheEnumManager::DIFFICUFT::Easy;
         TheEnumManager::MAP eMap = TheEnumManager::MAP::map1;
-        int32_t iLevel = 0;  // zero-based position in its world
-        int32_t iStar = 0;   // 0 when never won, else 1 to 3
+        int32_t iLevel = 0; // zero-based position in its world
+        int32_t iStar = 0;  // 0 when never won, else 1 to 3
 
         // Open in debug mode, as the first level, once won, or as the next level.
         bool isUnlocked() const;
@@ -39,8 +39,8 @@ public:
         bool IsUnlocked() const;
     };
 
-    std::vector<MapData> LIST_MAP_CONFIG;  // one per world, in world order
-    std::vector<Map> LIST_MAP;             // empty until Init
+    std::vector<MapData> LIST_MAP_CONFIG; // one per world, in world order
+    std::vector<Map> LIST_MAP;            // empty until Init
 
     // Appends one world per configuration, read from its star file; runs once per start.
     void Init();

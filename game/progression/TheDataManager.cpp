@@ -19,7 +19,7 @@ void SaveInt(const char* key, int32_t value) {
     Store().SetInt(key, value);
     Store().Save();
 }
-}  // namespace
+} // namespace
 
 void TheDataManager::Awake() {
     if (Instance && Instance != this) {

@@ -28,7 +28,7 @@ public:
     GameConfgData GAME_CONFIG;
     ThePlayerData THE_PLAYER;
     ItemSupportManager ITEM_SUPPORT_MANAGER;
-    std::vector<MapData> LIST_MAP_DATA;  // the worlds, in world order
+    std::vector<MapData> LIST_MAP_DATA; // the worlds, in world order
     // Filled by the first-run copy once the star files are in place; its world list comes from
     // LIST_MAP_DATA when the scene leaves LIST_MAP_CONFIG empty.
     MapManager MAP_MANAGER;

@@ -138,17 +138,17 @@ Opened OpenOrRestore(MAP map, engine::XmlDocument& doc) {
         return Opened::failed;
     }
     switch (read) {
-        case Read::ok:
-            break;
-        case Read::unreadable:
-            // Not damaged: the file stays as it is, untouched, and the world is not saved.
-            engine::Log::Error("star file " + path + " " + fault + ": " + WorldName(map) +
-                               " plays from its initial copy and its stars are not saved");
-            doc = std::move(initial.doc);
-            return Opened::memory_only;
-        case Read::damaged:
-            doc = std::move(initial.doc);
-            return RestoreFromInitial(map, fault, initial.text);
+    case Read::ok:
+        break;
+    case Read::unreadable:
+        // Not damaged: the file stays as it is, untouched, and the world is not saved.
+        engine::Log::Error("star file " + path + " " + fault + ": " + WorldName(map) +
+                           " plays from its initial copy and its stars are not saved");
+        doc = std::move(initial.doc);
+        return Opened::memory_only;
+    case Read::damaged:
+        doc = std::move(initial.doc);
+        return RestoreFromInitial(map, fault, initial.text);
     }
     if (levels < worldLevels) {
         // Levels the file lacks are taken from the initial copy; what it has is kept as it is.
@@ -163,7 +163,7 @@ Opened OpenOrRestore(MAP map, engine::XmlDocument& doc) {
     return Opened::on_disk;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<int32_t> TheLoadXmlManager::ParseField(const std::string& text) {
     const char* ws = " \t\r\n";
@@ -179,7 +179,7 @@ std::optional<int32_t> TheLoadXmlManager::ParseField(const std::string& text) {
 }
 
 std::optional<std::vector<MapManager::InfoLevel>> TheLoadXmlManager::ParseStarDocument(engine::XmlDocument& doc,
-                                                                                        MAP map, std::string* fault) {
+                                                                                       MAP map, std::string* fault) {
     engine::XmlNode root = doc.Root();
     const std::vector<engine::XmlNode> nodes = root.Children();
     if (nodes.empty()) {
@@ -221,8 +221,9 @@ std::optional<std::string> TheLoadXmlManager::InitialFileFault(const std::string
     if (!doc.LoadFromString(text, &error)) {
         // error reads "line L, column C: what".
         const size_t colon = error.find(": ");
-        return colon == std::string::npos ? error
-                                          : error.substr(0, colon) + ": not valid XML (" + error.substr(colon + 2) + ")";
+        return colon == std::string::npos
+                   ? error
+                   : error.substr(0, colon) + ": not valid XML (" + error.substr(colon + 2) + ")";
     }
     const std::vector<engine::XmlNode> nodes = doc.Root().Children();
     if (nodes.empty()) return "root element: must hold at least one level";
@@ -246,7 +247,9 @@ std::vector<MapManager::InfoLevel> TheLoadXmlManager::LoadStarWorldfromXml(MAP m
     return ParseStarDocument(doc, map, &fault).value_or(std::vector<MapManager::InfoLevel>{});
 }
 
-bool TheLoadXmlManager::SaveStarWorldToXml(const MapManager::Map& mapdata) { return WriteStarWorld(CurrentMap(), mapdata); }
+bool TheLoadXmlManager::SaveStarWorldToXml(const MapManager::Map& mapdata) {
+    return WriteStarWorld(CurrentMap(), mapdata);
+}
 
 bool TheLoadXmlManager::WriteStarWorld(MAP map, const MapManager::Map& mapdata) {
     engine::XmlDocument doc;

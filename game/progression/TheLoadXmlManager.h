@@ -33,9 +33,8 @@ public:
     static std::string PathOfDataGame();
 
     // The levels of a star document, or nothing with *fault saying what is wrong.
-    static std::optional<std::vector<MapManager::InfoLevel>> ParseStarDocument(engine::XmlDocument& doc,
-                                                                               TheEnumManager::MAP map,
-                                                                               std::string* fault);
+    static std::optional<std::vector<MapManager::InfoLevel>>
+    ParseStarDocument(engine::XmlDocument& doc, TheEnumManager::MAP map, std::string* fault);
     // What is wrong with the text of an initial star file, as "place: rule", or nothing. Initial
     // files are content and are held to the rules, where a player's file is read leniently.
     static std::optional<std::string> InitialFileFault(const std::string& text);

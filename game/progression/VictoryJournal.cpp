@@ -58,7 +58,7 @@ int32_t BalanceAfter(int32_t before, int32_t reward) {
     return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(before) + reward, 0, ThePlayerData::kMaxGems));
 }
 
-}  // namespace
+} // namespace
 
 std::filesystem::path VictoryJournal::File() { return engine::DataFolder::Root() / "victory.journal"; }
 
@@ -113,13 +113,14 @@ void VictoryJournal::FinishCutShort() {
         saved = TheLoadXmlManager::WriteStarWorld(note->map, world);
     }
     engine::KeyValueStore& store = engine::KeyValueStore::Instance();
-    const int32_t gems = std::clamp(store.GetInt("GemUser"), 0, ThePlayerData::kMaxGems);  // as iGem reads it
+    const int32_t gems = std::clamp(store.GetInt("GemUser"), 0, ThePlayerData::kMaxGems); // as iGem reads it
     bool paid = gems == note->gemsAfter;
     if (gems == note->gemsBefore && note->gemsBefore != note->gemsAfter) {
         store.SetInt("GemUser", note->gemsAfter);
         paid = store.Save();
     }
-    engine::Log::Error("a victory on level " + std::to_string(note->level + 1) + " of " + TheEnumManager::Name(note->map) +
+    engine::Log::Error("a victory on level " + std::to_string(note->level + 1) + " of " +
+                       TheEnumManager::Name(note->map) +
                        " was cut short: " + (saved ? "its stars are stored" : "its stars could not be stored") + ", " +
                        (paid ? "its gems are paid" : "the gem balance moved on since, left as it is"));
     engine::DataFolder::Delete(File());

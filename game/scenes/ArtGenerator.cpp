@@ -17,8 +17,9 @@ void GenerateArt() {
     const std::vector<SpriteEntry>& entries = SpriteCatalogue();
     std::vector<std::vector<uint8_t>> pixels(entries.size());
     // The big backgrounds dominate the cost, so the work is spread over a few threads.
-    engine::ParallelFor(entries.size(), engine::JobPool::Cores(8),
-                [&](size_t i) { pixels[i] = DrawSprite(entries[i].path, entries[i].width, entries[i].height); });
+    engine::ParallelFor(entries.size(), engine::JobPool::Cores(8), [&](size_t i) {
+        pixels[i] = DrawSprite(entries[i].path, entries[i].width, entries[i].height);
+    });
     for (size_t i = 0; i < entries.size(); ++i) {
         engine::Sprite sprite;
         sprite.width = entries[i].width;
@@ -28,4 +29,4 @@ void GenerateArt() {
     }
 }
 
-}  // namespace scenes
+} // namespace scenes

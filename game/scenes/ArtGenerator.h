@@ -15,4 +15,4 @@ std::vector<uint8_t> DrawSprite(const std::string& path, int32_t width, int32_t 
 // Fills every catalogue sprite with its picture (registering each path again with pixels).
 void GenerateArt();
 
-}  // namespace scenes
+} // namespace scenes

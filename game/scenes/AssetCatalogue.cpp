@@ -39,7 +39,7 @@ const Catalogue<ClipEntry>& Clips() {
     return c;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<SpriteEntry>& SpriteCatalogue() { return Sprites().entries; }
 const std::vector<ClipEntry>& ClipCatalogue() { return Clips().entries; }
@@ -69,4 +69,4 @@ void GenerateAssets() {
     GenerateSounds();
 }
 
-}  // namespace scenes
+} // namespace scenes

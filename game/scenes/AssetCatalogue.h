@@ -20,13 +20,13 @@ using Synth = void (*)(std::vector<float>& samples);
 
 struct SpriteEntry {
     std::string path;
-    int32_t width, height;  // pixels at 100 pixels per world unit
+    int32_t width, height; // pixels at 100 pixels per world unit
     Painter paint;
 };
 struct ClipEntry {
     std::string path;
-    float length;  // seconds
-    float peak;    // the loudest sample, 0..1 of full scale
+    float length; // seconds
+    float peak;   // the loudest sample, 0..1 of full scale
     Synth synth;
 };
 
@@ -42,4 +42,4 @@ void RegisterAssetCatalogue();
 // runs do not).
 void GenerateAssets();
 
-}  // namespace scenes
+} // namespace scenes

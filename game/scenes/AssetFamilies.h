@@ -13,13 +13,13 @@
 namespace scenes {
 
 // game/scenes/art
-std::vector<SpriteEntry> LandSprites();      // the battle grounds
+std::vector<SpriteEntry> LandSprites(); // the battle grounds
 std::vector<SpriteEntry> EnemySprites();
-std::vector<SpriteEntry> DefenderSprites();  // towers, their level badges and shots
+std::vector<SpriteEntry> DefenderSprites(); // towers, their level badges and shots
 std::vector<SpriteEntry> EffectSprites();
-std::vector<SpriteEntry> LevelSprites();     // road, home and build spots
-std::vector<SpriteEntry> UiSprites();        // buttons, icons and counters
-std::vector<SpriteEntry> FrontEndSprites();  // world tiles, menu backdrop, clouds, popup boards
+std::vector<SpriteEntry> LevelSprites();    // road, home and build spots
+std::vector<SpriteEntry> UiSprites();       // buttons, icons and counters
+std::vector<SpriteEntry> FrontEndSprites(); // world tiles, menu backdrop, clouds, popup boards
 // game/scenes/sound
 std::vector<ClipEntry> EffectClips();
 std::vector<ClipEntry> MusicClips();
@@ -53,7 +53,8 @@ consteval bool EveryValueInOrder(const std::array<Row, N>& rows) {
 template <class E, size_t N>
 void AddNamed(std::vector<SpriteEntry>& out, const char* folder, int32_t width, int32_t height,
               const std::array<NamedSprite<E>, N>& rows) {
-    for (const auto& r : rows) out.push_back({folder + std::string(TheEnumManager::Name(r.value)), width, height, r.paint});
+    for (const auto& r : rows)
+        out.push_back({folder + std::string(TheEnumManager::Name(r.value)), width, height, r.paint});
 }
 template <class E, size_t N>
 void AddNamed(std::vector<ClipEntry>& out, const char* folder, float peak, const std::array<NamedClip<E>, N>& rows) {
@@ -61,4 +62,4 @@ void AddNamed(std::vector<ClipEntry>& out, const char* folder, float peak, const
         out.push_back({folder + std::string(TheEnumManager::Name(r.value)), r.length, peak, r.synth});
 }
 
-}  // namespace scenes
+} // namespace scenes

@@ -39,16 +39,18 @@ void DrawSmallNow(const std::vector<SpriteEntry>& entries) {
     }
 }
 
-}  // namespace
+} // namespace
 
 BackgroundAssets::BackgroundAssets() {
     const std::vector<SpriteEntry>& sprites = SpriteCatalogue();
     std::vector<ClipEntry> clips = ClipCatalogue();
     // Short effects first (a click wants its sound soon), then the tracks, with the pictures
     // between them: a track's synthesis holds tens of MB, so two should not run side by side.
-    std::stable_sort(clips.begin(), clips.end(), [](const ClipEntry& a, const ClipEntry& b) { return a.length < b.length; });
+    std::stable_sort(clips.begin(), clips.end(),
+                     [](const ClipEntry& a, const ClipEntry& b) { return a.length < b.length; });
     std::vector<Task> tracks;
-    for (const ClipEntry& c : clips) (c.length >= kLongClipSeconds ? tracks : m_tasks).push_back({c.path, 0, 0, c.length});
+    for (const ClipEntry& c : clips)
+        (c.length >= kLongClipSeconds ? tracks : m_tasks).push_back({c.path, 0, 0, c.length});
     if (!tracks.empty()) {
         m_tasks.push_back(tracks.back());
         tracks.pop_back();
@@ -65,7 +67,7 @@ BackgroundAssets::BackgroundAssets() {
     DrawSmallNow(sprites);
 }
 
-BackgroundAssets::~BackgroundAssets() = default;  // the pool goes first: see m_pool
+BackgroundAssets::~BackgroundAssets() = default; // the pool goes first: see m_pool
 
 // A few workers: each holds a big buffer while it draws, and the game needs a core too.
 unsigned BackgroundAssets::Workers() { return std::clamp(engine::JobPool::Cores(4) - 1, 1u, 3u); }
@@ -108,7 +110,7 @@ bool BackgroundAssets::Install() {
 }
 
 void BackgroundAssets::Pump() {
-    if (m_pool.threads() == 0) m_pool.RunFor(kInlineSlice);  // no thread to wait for: a slice here
+    if (m_pool.threads() == 0) m_pool.RunFor(kInlineSlice); // no thread to wait for: a slice here
     if (!Install() && engine::SceneManager::ActiveSceneName() != "Slash") Finish();
 }
 
@@ -117,4 +119,4 @@ void BackgroundAssets::Finish() {
     Install();
 }
 
-}  // namespace scenes
+} // namespace scenes

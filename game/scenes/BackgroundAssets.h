@@ -45,8 +45,8 @@ public:
 private:
     struct Task {
         std::string path;
-        int32_t width = 0, height = 0;  // a sprite's size; 0 for a clip
-        float seconds = 0.f;            // a clip's length
+        int32_t width = 0, height = 0; // a sprite's size; 0 for a clip
+        float seconds = 0.f;           // a clip's length
     };
     struct Result {
         size_t task;
@@ -61,11 +61,11 @@ private:
     std::vector<Task> m_tasks;
     std::mutex m_longClip;
     std::mutex m_mutex;
-    std::vector<Result> m_ready;  // guarded by m_mutex
+    std::vector<Result> m_ready; // guarded by m_mutex
     size_t m_installed = 0;
     // Last, so it is destroyed first: tasks not started are dropped, the running ones finish
     // while everything they use is still there.
     engine::JobPool m_pool{{.workers = Workers()}};
 };
 
-}  // namespace scenes
+} // namespace scenes

@@ -53,7 +53,7 @@ engine::Text* AddText(GameObject* parent, const std::string& name, Vector2 local
     auto* text = Child(parent, name, local)->AddComponent<engine::Text>();
     text->size = size;
     text->fontSize = fontSize;
-    text->color = engine::Color::white();  // every panel here is dark
+    text->color = engine::Color::white(); // every panel here is dark
     text->text(std::move(value));
     return text;
 }
@@ -73,10 +73,10 @@ void SetSprite(GameObject* obj, const std::string& path) {
     if (auto* image = obj->GetComponent<engine::Image>()) image->sprite = engine::Resources::LoadSprite(path);
 }
 
-}  // namespace
+} // namespace
 
 TrackOfBuildingPlayer* BuildBuildPanel(GameObject* parent) {
-    engine::BuildScope scope;  // the panel wakes once every field is set
+    engine::BuildScope scope; // the panel wakes once every field is set
     GameObject* root = Child(parent, "TRACK_BUTTON_BUILDING_PLAYER", kBarPosition);
     scenes::ui::MakeBoard(root, "Back", {}, kBarSize);
     auto* panel = root->AddComponent<TrackOfBuildingPlayer>();
@@ -85,12 +85,14 @@ TrackOfBuildingPlayer* BuildBuildPanel(GameObject* parent) {
         TrackOfBuildingPlayer::ConfigBuyConfig entry;
         entry.ePlayer = kBuildPanelKinds[i];
         const std::string name = std::string("buBuy_") + TheEnumManager::Name(entry.ePlayer);
-        entry.buBuy = AddButton(root, name, {left + kBuyButtonStep * static_cast<float>(i), 0.f}, kBuyButtonSize, "txtPrice");
+        entry.buBuy =
+            AddButton(root, name, {left + kBuyButtonStep * static_cast<float>(i), 0.f}, kBuyButtonSize, "txtPrice");
         GameObject* button = &entry.buBuy->gameObject();
         SetSprite(button, "UI/Slot");
         // The defender's own picture, above its price.
         engine::Image* picture = AddImage(Child(button, "imaPicture", {0.f, 8.f}), {112.f, 112.f});
-        picture->sprite = engine::Resources::LoadSprite(std::string("Defenders/") + TheEnumManager::Name(entry.ePlayer));
+        picture->sprite =
+            engine::Resources::LoadSprite(std::string("Defenders/") + TheEnumManager::Name(entry.ePlayer));
         picture->raycastTarget = false;
         button->FindChild("txtPrice")->SetAsLastSibling();
         entry.imaAirfore = AddImage(Child(button, "imaAirfore", {-50.f, 55.f}), kIconSize);
@@ -103,7 +105,7 @@ TrackOfBuildingPlayer* BuildBuildPanel(GameObject* parent) {
 }
 
 TrackOfProperties* BuildPropertiesPanel(GameObject* parent) {
-    engine::BuildScope scope;  // the panel wakes once every field is set
+    engine::BuildScope scope; // the panel wakes once every field is set
     GameObject* root = Child(parent, "TRACK_PROPERTIES_OF_PLAYER", kBarPosition);
     scenes::ui::MakeBoard(root, "Back", {}, kBarSize);
     auto* panel = root->AddComponent<TrackOfProperties>();
@@ -129,10 +131,10 @@ TrackOfProperties* BuildPropertiesPanel(GameObject* parent) {
 }
 
 Screen_Shop* BuildShopInGameplay(GameObject* parent) {
-    engine::BuildScope scope;  // the panel wakes once every field is set
+    engine::BuildScope scope; // the panel wakes once every field is set
     GameObject* root = Child(parent, "shop_in_gameplay", {});
     root->SetActive(false);
-    AddImage(root, {1920.f, 1080.f}, {0.f, 0.f, 0.f, 0.6f});  // keeps presses off the battle
+    AddImage(root, {1920.f, 1080.f}, {0.f, 0.f, 0.f, 0.6f}); // keeps presses off the battle
     GameObject* board = &scenes::ui::MakeBoard(root, "board", {}, {760.f, 460.f})->gameObject();
     auto* shop = root->AddComponent<Screen_Shop>();
     shop->m_txtContent_1 = AddText(board, "m_txtContent_1", {0.f, 140.f}, "NOT ENOUGH COINS", 38);
@@ -160,7 +162,7 @@ Screen_Shop* BuildShopInGameplay(GameObject* parent) {
 }
 
 TheSkillManager* BuildSupportsBar(GameObject* parent, engine::Image* coinPicture) {
-    engine::BuildScope scope;  // the panel wakes once every field is set
+    engine::BuildScope scope; // the panel wakes once every field is set
     GameObject* root = Child(parent, "SupportsBar", {});
     auto* manager = root->AddComponent<TheSkillManager>();
     GameObject* ice = Child(root, "m_objScreenSkillIce", {});
@@ -176,8 +178,8 @@ TheSkillManager* BuildSupportsBar(GameObject* parent, engine::Image* coinPicture
         const std::string look = std::string("UI/Support_") + TheEnumManager::Name(element.eSupport);
         SetSprite(&element.buSupport->gameObject(), look);
         // The sweep is cut out of the button's own round picture, so it stays inside the disc.
-        element.imaBlack = AddImage(Child(&element.buSupport->gameObject(), "imaBlack", {}), kSupportSize,
-                                    {0.f, 0.f, 0.f, 0.6f});
+        element.imaBlack =
+            AddImage(Child(&element.buSupport->gameObject(), "imaBlack", {}), kSupportSize, {0.f, 0.f, 0.f, 0.6f});
         element.imaBlack->sprite = engine::Resources::LoadSprite(look);
         element.imaBlack->type = engine::Image::Type::Filled;
         element.imaBlack->fillMethod = engine::Image::FillMethod::Radial360;
@@ -220,7 +222,7 @@ BattleHints* BuildBattleHints(GameObject* parent, TrackOfBuildingPlayer* build, 
     auto* circle = preview->AddComponent<engine::SpriteRenderer>();
     circle->sprite = engine::Resources::LoadSprite("Effects/RangeCircle");
     circle->size = {2.f, 2.f};
-    circle->color = {0.55f, 0.9f, 1.f, 0.9f};  // a kind not yet bought: not the white of a built one
+    circle->color = {0.55f, 0.9f, 1.f, 0.9f}; // a kind not yet bought: not the white of a built one
     preview->SetActive(false);
     hints->objRangePreview = preview;
 

@@ -12,7 +12,7 @@
 namespace engine {
 class GameObject;
 class Image;
-}  // namespace engine
+} // namespace engine
 class BattleHints;
 class Screen_Shop;
 class TheSkillManager;
@@ -21,14 +21,14 @@ class TrackOfProperties;
 
 // The kinds on the build panel, left to right.
 inline constexpr std::array<TheEnumManager::DEFENDER, 6> kBuildPanelKinds = {
-    TheEnumManager::DEFENDER::soldier_normal, TheEnumManager::DEFENDER::soldier_gun_machine,
-    TheEnumManager::DEFENDER::soldier_lazer,  TheEnumManager::DEFENDER::cannon,
+    TheEnumManager::DEFENDER::soldier_normal,  TheEnumManager::DEFENDER::soldier_gun_machine,
+    TheEnumManager::DEFENDER::soldier_lazer,   TheEnumManager::DEFENDER::cannon,
     TheEnumManager::DEFENDER::cannon_airplane, TheEnumManager::DEFENDER::rocket};
 
 // The supports on the bar, left to right.
 inline constexpr std::array<TheEnumManager::SUPPORT, 4> kSupportsBarItems = {
-    TheEnumManager::SUPPORT::level_up, TheEnumManager::SUPPORT::freeze,
-    TheEnumManager::SUPPORT::coinX5, TheEnumManager::SUPPORT::home_defense};
+    TheEnumManager::SUPPORT::level_up, TheEnumManager::SUPPORT::freeze, TheEnumManager::SUPPORT::coinX5,
+    TheEnumManager::SUPPORT::home_defense};
 
 // Object "TRACK_BUTTON_BUILDING_PLAYER".
 TrackOfBuildingPlayer* BuildBuildPanel(engine::GameObject* parent);

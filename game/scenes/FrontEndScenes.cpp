@@ -40,7 +40,7 @@ using engine::Vector3;
 namespace scenes {
 namespace {
 
-constexpr float kBoardHalfWidth = 19.2f;  // world units between the two camera positions
+constexpr float kBoardHalfWidth = 19.2f; // world units between the two camera positions
 constexpr float kFadeInSeconds = 1.f;
 // The gem balance sits top left on both selection screens, beside the quit or back button.
 constexpr engine::Vector2 kGemBoardAt{-620.f, 460.f};
@@ -71,8 +71,8 @@ GameObject* SceneCanvas(const char* name) {
 
 // The black fade that opens a scene; it lets presses through to what lies under it.
 void FadeIn(GameObject* canvas) {
-    engine::Image* image = ui::MakeImage(canvas, "Screen_Loading", {}, {1920.f, 1080.f}, "UI/Dim",
-                                         {0.f, 0.f, 0.f, kFadeInSeconds});
+    engine::Image* image =
+        ui::MakeImage(canvas, "Screen_Loading", {}, {1920.f, 1080.f}, "UI/Dim", {0.f, 0.f, 0.f, kFadeInSeconds});
     image->raycastTarget = false;
     image->gameObject().AddComponent<Screen_Loading>()->m_fTime = kFadeInSeconds;
 }
@@ -98,8 +98,9 @@ void QuitConfirmation(GameObject* canvas) {
     ui::MakeText(popup, "txtContent", {0.f, 110.f}, {700.f, 80.f}, "Do you want to quit?", 44);
     LabelledButton(popup, "buYes", {-240.f, -100.f}, "QUIT")->onClick.AddListener([quit] { quit->Button_Quit(); });
     LabelledButton(popup, "buLikeUs", {0.f, -100.f}, "RATE US")->onClick.AddListener([quit] { quit->Button_LikeUs(); });
-    LabelledButton(popup, "buNo", {240.f, -100.f}, "STAY")
-        ->onClick.AddListener([quit, popup] { quit->HidePopup(popup); });
+    LabelledButton(popup, "buNo", {240.f, -100.f}, "STAY")->onClick.AddListener([quit, popup] {
+        quit->HidePopup(popup);
+    });
     ui::MakeButton(canvas, "buQuit", {-880.f, 460.f}, {100.f, 100.f}, "UI/ButtonClose", "X")
         ->onClick.AddListener([quit, popup] { quit->ShowPopup(popup); });
 }
@@ -174,7 +175,7 @@ TheButtonLevel* LevelButton(int32_t index) {
     lock->SetActive(false);
 
     GameObject* number = engine::CreateObject("txtText", go);
-    number->transform().localPosition({0.f, -0.1f, 0.f});  // under the button's row of stars
+    number->transform().localPosition({0.f, -0.1f, 0.f}); // under the button's row of stars
     auto* label = number->AddComponent<engine::TextMesh>();
     label->characterSize = 0.6f;
     label->sortingOrder = 13;
@@ -204,19 +205,19 @@ void BoardBackground(int32_t world) {
 void BoardControls(GameObject* canvas, Main_LevelSelection& main) {
     main.buBoardLeft = ui::MakeButton(canvas, "buBoardLeft", {-860.f, 0.f}, {120.f, 120.f}, "UI/BoardArrow_Left");
     main.buBoardRight = ui::MakeButton(canvas, "buBoardRight", {860.f, 0.f}, {120.f, 120.f}, "UI/BoardArrow_Right");
-    main.buBoardLeft->gameObject().SetActive(false);  // the board opens on its first half
+    main.buBoardLeft->gameObject().SetActive(false); // the board opens on its first half
     main.m_sPageDotOn = FrontSprite("UI/PageDot_On", 48, 48);
     main.m_sPageDotOff = FrontSprite("UI/PageDot_Off", 48, 48);
     for (size_t i = 0; i < main.m_arrPageDot.size(); ++i) {
         engine::Image* dot = ui::MakeImage(canvas, "m_imPageDot_" + std::to_string(i + 1),
                                            {-30.f + 60.f * static_cast<float>(i), -385.f}, {42.f, 42.f},
                                            i == 0 ? "UI/PageDot_On" : "UI/PageDot_Off");
-        dot->raycastTarget = false;  // a swipe may start on it
+        dot->raycastTarget = false; // a swipe may start on it
         main.m_arrPageDot[i] = dot;
     }
 }
 
-}  // namespace
+} // namespace
 
 void BuildSlashScene() {
     EnsureLongLivedManagers();
@@ -259,7 +260,7 @@ void BuildWorldSelectionScene() {
         engine::Button* b = ui::MakeButton(canvas, std::string("m_arrButtonDiffcult_") + name,
                                            {-300.f + 300.f * static_cast<float>(i), 320.f}, {260.f, 100.f},
                                            "UI/DifficultyOff", name, 32);
-        b->gameObject().FindChild("Text")->transform().localPosition({28.f, 4.f, 0.f});  // clear of the check mark
+        b->gameObject().FindChild("Text")->transform().localPosition({28.f, 4.f, 0.f}); // clear of the check mark
         main->m_arrButtonDiffcult[static_cast<size_t>(i)] = b;
     }
     for (int32_t i = 0; i < TheEnumManager::Count<TheEnumManager::MAP>; ++i)
@@ -297,9 +298,8 @@ void BuildLevelSelectionScene() {
     for (int stars = 0; stars <= 3; ++stars)
         main->m_arrSpiteButtonLevel.push_back(FrontSprite("UI/LevelButton_" + std::to_string(stars)));
     for (int32_t i = 0; i < kLevelsPerWorld; ++i) main->LIST_BUTTON_LEVEL.push_back(LevelButton(i));
-    BoardBackground(TheDataManager::Instance
-                        ? static_cast<int32_t>(TheDataManager::Instance->THE_PLAYER.eCurrentMap) + 1
-                        : 1);
+    BoardBackground(
+        TheDataManager::Instance ? static_cast<int32_t>(TheDataManager::Instance->THE_PLAYER.eCurrentMap) + 1 : 1);
 
     GameObject* canvas = SceneCanvas("CanvasLevelSelection");
     main->m_txtNameWorldBattle = ui::MakeText(canvas, "m_txtNameWorldBattle", {0.f, 470.f}, {900.f, 80.f}, "", 54);
@@ -340,7 +340,7 @@ engine::Button* CloseButton(GameObject* panel, const char* name, Vector2 boardSi
                           "UI/ButtonClose", "X");
 }
 
-}  // namespace
+} // namespace
 
 Screen_Setting* BuildSettingPopup(GameObject* parent) {
     engine::BuildScope scope;
@@ -355,7 +355,8 @@ Screen_Setting* BuildSettingPopup(GameObject* parent) {
     s->m_buSound->gameObject().FindChild("Text")->name("m_txtSound");
     s->m_buFacebook = ui::MakeButton(panel, "m_buFacebook", {-200.f, 30.f}, {300.f, 100.f}, "UI/Button", "FACEBOOK");
     s->m_buLikeUs = ui::MakeButton(panel, "m_buLikeUs", {200.f, 30.f}, {300.f, 100.f}, "UI/Button", "LIKE US");
-    s->m_buResetGame = ui::MakeButton(panel, "m_buResetGame", {-200.f, -90.f}, {300.f, 100.f}, "UI/Button", "RESET GAME");
+    s->m_buResetGame =
+        ui::MakeButton(panel, "m_buResetGame", {-200.f, -90.f}, {300.f, 100.f}, "UI/Button", "RESET GAME");
     s->buAboutUs = ui::MakeButton(panel, "buAboutUs", {200.f, -90.f}, {300.f, 100.f}, "UI/Button", "ABOUT US");
     s->m_buSpeedThree = ui::MakeButton(panel, "m_buSpeedThree", {0.f, -210.f}, {700.f, 100.f}, "UI/Button");
     s->m_txtSpeedThree = s->m_buSpeedThree->gameObject().FindChild("Text")->GetComponent<engine::Text>();
@@ -372,13 +373,17 @@ Screen_Tutorial* BuildTutorialPopup(GameObject* parent) {
     for (const char* page : {"UI/Tutorial_1", "UI/Tutorial_2"})
         t->m_arrSpriteTutorial.push_back(FrontSprite(page, 1200, 620));
     t->m_imSprite = ui::MakeImage(panel, "m_imSprite", {0.f, 20.f}, {1200.f, 620.f}, "UI/Tutorial_1");
-    t->m_txtContent = ui::MakeText(panel, "m_txtContent", {0.f, 380.f}, {1200.f, 90.f}, Screen_Tutorial::CaptionOf(0), 96);
-    ui::MakeButton(panel, "buBack", {-560.f, 20.f}, {120.f, 120.f}, "UI/Button", "<")
-        ->onClick.AddListener([t] { t->Button_Back(); });
-    ui::MakeButton(panel, "buNext", {560.f, 20.f}, {120.f, 120.f}, "UI/Button", ">")
-        ->onClick.AddListener([t] { t->Button_Next(); });
-    ui::MakeButton(panel, "buSkip", {0.f, -370.f}, {260.f, 100.f}, "UI/Button", "SKIP")
-        ->onClick.AddListener([t] { t->Button_Skip(); });
+    t->m_txtContent =
+        ui::MakeText(panel, "m_txtContent", {0.f, 380.f}, {1200.f, 90.f}, Screen_Tutorial::CaptionOf(0), 96);
+    ui::MakeButton(panel, "buBack", {-560.f, 20.f}, {120.f, 120.f}, "UI/Button", "<")->onClick.AddListener([t] {
+        t->Button_Back();
+    });
+    ui::MakeButton(panel, "buNext", {560.f, 20.f}, {120.f, 120.f}, "UI/Button", ">")->onClick.AddListener([t] {
+        t->Button_Next();
+    });
+    ui::MakeButton(panel, "buSkip", {0.f, -370.f}, {260.f, 100.f}, "UI/Button", "SKIP")->onClick.AddListener([t] {
+        t->Button_Skip();
+    });
     return t;
 }
 
@@ -417,4 +422,4 @@ Screen_Reset* BuildResetPopup(GameObject* parent) {
     return r;
 }
 
-}  // namespace scenes
+} // namespace scenes

@@ -33,4 +33,4 @@ Sceen_RateUS* BuildRateUsPopup(engine::GameObject* parent);
 Screen_AboutUs* BuildAboutUsPopup(engine::GameObject* parent);
 Screen_Reset* BuildResetPopup(engine::GameObject* parent);
 
-}  // namespace scenes
+} // namespace scenes

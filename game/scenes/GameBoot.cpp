@@ -18,7 +18,7 @@ GameContent& Content() {
     static GameContent content;
     return content;
 }
-}  // namespace scenes
+} // namespace scenes
 
 std::filesystem::path GameStoreFile(const std::filesystem::path& dataDir) { return dataDir / "prefs.sqlite"; }
 
@@ -31,10 +31,15 @@ void LockDataFolder(const std::filesystem::path& dataDir) {
     std::filesystem::create_directories(dataDir, ec);
     std::string error;
     switch (DataFolderLock::Acquire(dataDir, DataFolderLock::Mode::Exclusive, &error)) {
-        case DataFolderLock::Outcome::Held: return;
-        case DataFolderLock::Outcome::InUse: throw DataFolderInUse(dataDir);
-        case DataFolderLock::Outcome::ReadOnly: engine::Log::Error(error); return;
-        case DataFolderLock::Outcome::Failed: throw std::runtime_error(error);
+    case DataFolderLock::Outcome::Held:
+        return;
+    case DataFolderLock::Outcome::InUse:
+        throw DataFolderInUse(dataDir);
+    case DataFolderLock::Outcome::ReadOnly:
+        engine::Log::Error(error);
+        return;
+    case DataFolderLock::Outcome::Failed:
+        throw std::runtime_error(error);
     }
 }
 

@@ -139,7 +139,8 @@ Bar BuildBattleBar(GameObject* canvas, TheGameStatus* status) {
     status->m_buFastSpeed = ui::MakeButton(top, "m_buFastSpeed", {740.f, 0.f}, {90.f, 70.f}, "UI/SpeedNormal");
     status->m_spSpeedNormal = "UI/SpeedNormal";
     status->m_spSpeedFast = "UI/SpeedFast";
-    auto* three = ui::MakeText(&status->m_buFastSpeed->gameObject(), "txtSpeedThree", {30.f, -28.f}, {60.f, 40.f}, "3x", 30);
+    auto* three =
+        ui::MakeText(&status->m_buFastSpeed->gameObject(), "txtSpeedThree", {30.f, -28.f}, {60.f, 40.f}, "3x", 30);
     status->m_objSpeedThree = &three->gameObject();
     status->m_objSpeedThree->SetActive(false);
     status->m_buStartGame =
@@ -208,7 +209,7 @@ void DrawRoad(GameObject& root, const LevelRoad& r) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void BuildGameplayScene() {
     EnsureLongLivedManagers();
@@ -288,4 +289,4 @@ void BuildLevel(GameObject& root, const LevelDefinition& def) {
     }
 }
 
-}  // namespace scenes
+} // namespace scenes

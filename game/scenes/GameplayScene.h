@@ -12,4 +12,4 @@ namespace scenes {
 void BuildGameplayScene();
 // Builds a level object tree from its definition (the level template's factory).
 void BuildLevel(engine::GameObject& root, const LevelDefinition& def);
-}  // namespace scenes
+} // namespace scenes

@@ -74,21 +74,36 @@ GameObject* PlainPanel(TheUIManager::SCREEN screen, GameObject* canvas) {
 GameObject* BuildPanel(TheUIManager::SCREEN screen, GameObject* canvas) {
     using S = TheUIManager::SCREEN;
     switch (screen) {
-        case S::shop_in_gameplay: return &BuildShopInGameplay(canvas)->gameObject();
-        case S::spin: return &BuildSpinPopup(canvas)->gameObject();
-        case S::daily_gift: return &BuildDailyGiftPopup(canvas)->gameObject();
-        case S::rewarded_video: return &BuildRewardedVideoPopup(canvas)->gameObject();
-        case S::shop_iap: return &BuildShopIapPopup(canvas)->gameObject();
-        case S::success: return BuildSuccessPopup(canvas);
-        case S::win: return &BuildWinPopup(canvas)->gameObject();
-        case S::gameover: return &BuildGameoverPopup(canvas)->gameObject();
-        case S::pause: return &BuildPausePopup(canvas)->gameObject();
-        case S::setting: return &BuildSettingPopup(canvas)->gameObject();
-        case S::tutorial: return &BuildTutorialPopup(canvas)->gameObject();
-        case S::rate_us: return &BuildRateUsPopup(canvas)->gameObject();
-        case S::about_us: return &BuildAboutUsPopup(canvas)->gameObject();
-        case S::reset_game: return &BuildResetPopup(canvas)->gameObject();
-        default: return PlainPanel(screen, canvas);
+    case S::shop_in_gameplay:
+        return &BuildShopInGameplay(canvas)->gameObject();
+    case S::spin:
+        return &BuildSpinPopup(canvas)->gameObject();
+    case S::daily_gift:
+        return &BuildDailyGiftPopup(canvas)->gameObject();
+    case S::rewarded_video:
+        return &BuildRewardedVideoPopup(canvas)->gameObject();
+    case S::shop_iap:
+        return &BuildShopIapPopup(canvas)->gameObject();
+    case S::success:
+        return BuildSuccessPopup(canvas);
+    case S::win:
+        return &BuildWinPopup(canvas)->gameObject();
+    case S::gameover:
+        return &BuildGameoverPopup(canvas)->gameObject();
+    case S::pause:
+        return &BuildPausePopup(canvas)->gameObject();
+    case S::setting:
+        return &BuildSettingPopup(canvas)->gameObject();
+    case S::tutorial:
+        return &BuildTutorialPopup(canvas)->gameObject();
+    case S::rate_us:
+        return &BuildRateUsPopup(canvas)->gameObject();
+    case S::about_us:
+        return &BuildAboutUsPopup(canvas)->gameObject();
+    case S::reset_game:
+        return &BuildResetPopup(canvas)->gameObject();
+    default:
+        return PlainPanel(screen, canvas);
     }
 }
 
@@ -153,7 +168,7 @@ void BuildAdCard() {
     card->m_objBanner = &banner->gameObject();
 }
 
-}  // namespace
+} // namespace
 
 void EnsureLongLivedManagers() {
     if (TheDataManager::Instance) return;
@@ -165,4 +180,4 @@ void EnsureLongLivedManagers() {
     engine::CreateObject("TheFirebaseManager")->AddComponent<TheFirebaseManager>();
 }
 
-}  // namespace scenes
+} // namespace scenes

@@ -6,4 +6,4 @@ namespace scenes {
 // Creates the managers unless they already live (a scene entered directly in tests and tools
 // gets them too).
 void EnsureLongLivedManagers();
-}
+} // namespace scenes

@@ -59,7 +59,7 @@ engine::Button* Wide(GameObject* panel, const char* name, engine::Vector2 pos, c
     return ui::MakeButton(panel, name, pos, {380.f, 100.f}, "UI/Button", label);
 }
 
-}  // namespace
+} // namespace
 
 Screen_Win* BuildWinPopup(GameObject* canvas) {
     EnsureSprite(kStarSprite, 128);
@@ -86,11 +86,12 @@ Screen_Win* BuildWinPopup(GameObject* canvas) {
 Screen_Lose* BuildGameoverPopup(GameObject* canvas) {
     GameObject* panel = Panel(canvas, TheUIManager::SCREEN::gameover, "DEFEAT");
     auto* lose = panel->AddComponent<Screen_Lose>();
-    ui::MakeImage(panel, "Heart", {0.f, 110.f}, {180.f, 180.f}, "UI/Heart", {0.45f, 0.4f, 0.42f, 1.f});  // all spent
+    ui::MakeImage(panel, "Heart", {0.f, 110.f}, {180.f, 180.f}, "UI/Heart", {0.45f, 0.4f, 0.42f, 1.f}); // all spent
     ui::MakeText(panel, "txtReason", {0.f, -45.f}, {800.f, 60.f}, "The enemy broke through to your home", 36);
     const engine::Vector2 button{280.f, 100.f};
     lose->m_buRestart = ui::MakeButton(panel, "m_buRestart", {-300.f, -235.f}, button, "UI/ButtonStart", "REPLAY");
-    lose->m_buLevelSelection = ui::MakeButton(panel, "m_buLevelSelection", {0.f, -235.f}, button, "UI/Button", "LEVELS");
+    lose->m_buLevelSelection =
+        ui::MakeButton(panel, "m_buLevelSelection", {0.f, -235.f}, button, "UI/Button", "LEVELS");
     lose->m_buMenu = ui::MakeButton(panel, "m_buMenu", {300.f, -235.f}, button, "UI/Button", "WORLDS");
     lose->m_buLevelSelection2 =
         ui::MakeButton(panel, "m_buLevelSelection2", {450.f, 330.f}, {90.f, 90.f}, "UI/ButtonClose", "X");
@@ -114,4 +115,4 @@ Screen_Pause* BuildPausePopup(GameObject* canvas) {
     return pause;
 }
 
-}  // namespace scenes
+} // namespace scenes

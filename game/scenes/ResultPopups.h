@@ -13,4 +13,4 @@ namespace scenes {
 Screen_Win* BuildWinPopup(engine::GameObject* canvas);
 Screen_Lose* BuildGameoverPopup(engine::GameObject* canvas);
 Screen_Pause* BuildPausePopup(engine::GameObject* canvas);
-}  // namespace scenes
+} // namespace scenes

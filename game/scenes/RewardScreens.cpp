@@ -34,7 +34,7 @@ constexpr Vector2 kFullScreen{1920.f, 1080.f};
 constexpr Vector2 kBoardSize{1000.f, 720.f};
 constexpr Vector2 kCloseAt{460.f, 320.f};
 constexpr Vector2 kCloseSize{90.f, 90.f};
-constexpr float kWheelRadius = 165.f;  // where the sector labels sit
+constexpr float kWheelRadius = 165.f; // where the sector labels sit
 // Sector k sits under the pointer at the top while the wheel's angle is inside k's range.
 constexpr float kPointerDegrees = 90.f;
 
@@ -74,10 +74,14 @@ std::string SectorLabel(int32_t sector) {
 // What a shop row says about its support.
 const char* Description(SUPPORT support) {
     switch (support) {
-        case SUPPORT::level_up: return "Level up every defender";
-        case SUPPORT::freeze: return "Freeze every enemy";
-        case SUPPORT::coinX5: return "Five-fold coins for a while";
-        case SUPPORT::home_defense: return "Barrage around the home";
+    case SUPPORT::level_up:
+        return "Level up every defender";
+    case SUPPORT::freeze:
+        return "Freeze every enemy";
+    case SUPPORT::coinX5:
+        return "Five-fold coins for a while";
+    case SUPPORT::home_defense:
+        return "Barrage around the home";
     }
     return "";
 }
@@ -90,20 +94,22 @@ void AddShopRow(GameObject* panel, const ItemSupportData& item, float y) {
     background->sprite = engine::Resources::LoadSprite("UI/Plate");
     auto* track = row->AddComponent<TrackIAP>();
     track->m_ItemSupportData = &item;
-    ui::MakeImage(row, "Icon", {-365.f, 0.f}, {86.f, 86.f}, std::string("UI/Support_") + TheEnumManager::Name(item.eSupport));
-    track->m_txtContent = ui::MakeText(row, "m_txtContent", {-70.f, 20.f}, {500.f, 40.f}, Description(item.eSupport), 28);
+    ui::MakeImage(row, "Icon", {-365.f, 0.f}, {86.f, 86.f},
+                  std::string("UI/Support_") + TheEnumManager::Name(item.eSupport));
+    track->m_txtContent =
+        ui::MakeText(row, "m_txtContent", {-70.f, 20.f}, {500.f, 40.f}, Description(item.eSupport), 28);
     track->m_txtPrice = ui::MakeText(row, "m_txtPrice", {-70.f, -25.f}, {500.f, 40.f}, "", 30);
     track->buBuy = AddButton(row, "buBuy", {300.f, 0.f}, {200.f, 90.f}, "UI/Button", "m_txtGem", "");
     GameObject* buy = &track->buBuy->gameObject();
     track->m_txtGem = buy->FindChild("m_txtGem")->GetComponent<engine::Text>();
-    buy->FindChild("m_txtGem")->transform().localPosition({22.f, 0.f, 0.f});  // right of the gem: the price is in gems
+    buy->FindChild("m_txtGem")->transform().localPosition({22.f, 0.f, 0.f}); // right of the gem: the price is in gems
     ui::MakeImage(buy, "Gem", {-50.f, 0.f}, {46.f, 46.f}, "UI/Gem");
 }
 
-}  // namespace
+} // namespace
 
 Screen_Spin* BuildSpinPopup(GameObject* parent) {
-    engine::BuildScope scope;  // the popup wakes once every field is set
+    engine::BuildScope scope; // the popup wakes once every field is set
     GameObject* panel = Panel(parent, SCREEN::spin, "LUCKY SPIN");
     auto* spin = panel->AddComponent<Screen_Spin>();
     GameObject* wheel = ui::Node(panel, "m_objSpine", {-60.f, -35.f});
@@ -119,7 +125,8 @@ Screen_Spin* BuildSpinPopup(GameObject* parent) {
         spin->m_arrTrack[static_cast<size_t>(k)] = &track->gameObject();
     }
     ui::MakeImage(panel, "Pointer", {-60.f, 225.f}, {56.f, 64.f}, "UI/WheelPointer");
-    spin->buSpin = AddButton(panel, "buSpin", {330.f, -270.f}, {220.f, 100.f}, "UI/Button", "m_txtTextOnButtonSpin", "");
+    spin->buSpin =
+        AddButton(panel, "buSpin", {330.f, -270.f}, {220.f, 100.f}, "UI/Button", "m_txtTextOnButtonSpin", "");
     spin->m_txtTextOnButtonSpin =
         spin->buSpin->gameObject().FindChild("m_txtTextOnButtonSpin")->GetComponent<engine::Text>();
     ui::MakeImage(&spin->buSpin->gameObject(), "Gem", {-75.f, 0.f}, {50.f, 50.f}, "UI/Gem");
@@ -136,7 +143,8 @@ Screen_DailyGift* BuildDailyGiftPopup(GameObject* parent) {
     for (int32_t i = 0; i < 3; ++i) {
         const float x = -300.f + 300.f * static_cast<float>(i);
         ui::MakeImage(panel, "Stand" + std::to_string(i + 1), {x, 0.f}, {250.f, 250.f}, "UI/Plate");
-        *boxes[i] = AddButton(panel, "M_bButton" + std::to_string(i + 1), {x, 10.f}, {210.f, 210.f}, "UI/GiftBox", "Text", "");
+        *boxes[i] =
+            AddButton(panel, "M_bButton" + std::to_string(i + 1), {x, 10.f}, {210.f, 210.f}, "UI/GiftBox", "Text", "");
     }
     GameObject* mess = ui::Node(panel, "m_objMess", {0.f, -230.f});
     auto* messBack = mess->AddComponent<engine::Image>();
@@ -160,11 +168,13 @@ Sreen_RewarededVideo* BuildRewardedVideoPopup(GameObject* parent) {
         const std::string n = std::to_string(i + 1);
         const float x = -330.f + 220.f * static_cast<float>(i);
         ui::MakeImage(panel, "Stand" + n, {x, 30.f}, {200.f, 260.f}, "UI/Plate");
-        *buttons[i] = AddButton(panel, "buGetGift" + n, {x, 80.f}, {150.f, 150.f}, "UI/GiftBox", "Text", "GIFT " + n, 30);
+        *buttons[i] =
+            AddButton(panel, "buGetGift" + n, {x, 80.f}, {150.f, 150.f}, "UI/GiftBox", "Text", "GIFT " + n, 30);
         (*buttons[i])->gameObject().FindChild("Text")->transform().localPosition({0.f, -100.f, 0.f});
         for (int32_t k = 0; k <= i; ++k)
             ui::MakeImage(panel, "Grant" + n + "_" + std::to_string(k + 1),
-                          {x + 40.f * (static_cast<float>(k) - static_cast<float>(i) * 0.5f), -65.f}, {38.f, 38.f}, grants[k]);
+                          {x + 40.f * (static_cast<float>(k) - static_cast<float>(i) * 0.5f), -65.f}, {38.f, 38.f},
+                          grants[k]);
     }
     ui::MakeText(panel, "StockCaption", {0.f, -160.f}, {800.f, 40.f}, "YOUR SUPPORTS", 26);
     engine::Text** stocks[] = {&gifts->txtValue_LevelUp, &gifts->txtValue_Freeze, &gifts->txtValue_Defense,
@@ -185,7 +195,8 @@ Screen_IAP* BuildShopIapPopup(GameObject* parent) {
     GameObject* panel = Panel(parent, SCREEN::shop_iap, "SHOP");
     auto* shop = panel->AddComponent<Screen_IAP>();
     shop->m_buBack = AddClose(panel, "m_buBack");
-    shop->buCallGemPanel = AddButton(panel, "buCallGemPanel", {-160.f, 220.f}, {280.f, 80.f}, "UI/Button", "Text", "GEMS");
+    shop->buCallGemPanel =
+        AddButton(panel, "buCallGemPanel", {-160.f, 220.f}, {280.f, 80.f}, "UI/Button", "Text", "GEMS");
     shop->buCallItemsPanel =
         AddButton(panel, "buCallItemsPanel", {160.f, 220.f}, {280.f, 80.f}, "UI/Button", "Text", "BOOSTS");
     // The balance, shown only: the shop is already open.
@@ -203,7 +214,7 @@ Screen_IAP* BuildShopIapPopup(GameObject* parent) {
     shop->objWatchAd = watch;
 
     GameObject* boosts = ui::Node(panel, "m_objBOOSTS");
-    boosts->SetActive(false);  // the gems panel comes first
+    boosts->SetActive(false); // the gems panel comes first
     shop->m_objBOOSTS = boosts;
     // The data root's records; while the managers are still being built together (the data
     // root has not woken yet), the same records as loaded from the content.
@@ -237,7 +248,7 @@ GameObject* BuildSuccessPopup(GameObject* parent) {
 }
 
 Board* BuildGemBoard(GameObject* parent, Board::KIND_OF_BOARD kind, const std::string& name, Vector2 pos) {
-    engine::BuildScope scope;  // the board finds its button and text when it wakes
+    engine::BuildScope scope; // the board finds its button and text when it wakes
     GameObject* obj = ui::Node(parent, name, pos);
     auto* image = obj->AddComponent<engine::Image>();
     image->size = {240.f, 80.f};
@@ -251,4 +262,4 @@ Board* BuildGemBoard(GameObject* parent, Board::KIND_OF_BOARD kind, const std::s
     return board;
 }
 
-}  // namespace scenes
+} // namespace scenes

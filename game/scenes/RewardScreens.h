@@ -34,4 +34,4 @@ engine::GameObject* BuildSuccessPopup(engine::GameObject* parent);
 Board* BuildGemBoard(engine::GameObject* parent, Board::KIND_OF_BOARD kind, const std::string& name,
                      engine::Vector2 pos);
 
-}  // namespace scenes
+} // namespace scenes

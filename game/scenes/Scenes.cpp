@@ -21,4 +21,4 @@ void RegisterAll() {
     engine::SceneManager::Register("Gameplay", &BuildGameplayScene);
 }
 
-}  // namespace scenes
+} // namespace scenes

@@ -21,7 +21,7 @@ std::vector<int16_t> ToPcm(const synth::Buffer& b, float peakTarget) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<int16_t> SynthesiseClip(const std::string& path, float seconds) {
     const ClipEntry* e = FindClipEntry(path);
@@ -37,7 +37,8 @@ void GenerateSounds() {
     // The two music tracks are the long ones; they go first so they start on their own threads.
     std::vector<size_t> order(entries.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries[a].length > entries[b].length; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return entries[a].length > entries[b].length; });
     engine::ParallelFor(order.size(), engine::JobPool::Cores(8), [&](size_t k) {
         samples[order[k]] = SynthesiseClip(entries[order[k]].path, entries[order[k]].length);
     });
@@ -49,4 +50,4 @@ void GenerateSounds() {
     }
 }
 
-}  // namespace scenes
+} // namespace scenes

@@ -16,4 +16,4 @@ std::vector<int16_t> SynthesiseClip(const std::string& path, float seconds);
 // Fills every catalogue clip with its samples (registering each path again).
 void GenerateSounds();
 
-}  // namespace scenes
+} // namespace scenes

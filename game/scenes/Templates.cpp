@@ -59,10 +59,14 @@ const DefenderData* DefenderRecord(DEFENDER kind) {
 
 float EnemyBodySize(TheEnumManager::GROUP_ENEMY group) {
     switch (group) {
-        case TheEnumManager::GROUP_ENEMY::Soldier: return 0.45f;
-        case TheEnumManager::GROUP_ENEMY::Car: return 0.7f;
-        case TheEnumManager::GROUP_ENEMY::Tank: return 0.85f;
-        case TheEnumManager::GROUP_ENEMY::Airplane: return 1.0f;
+    case TheEnumManager::GROUP_ENEMY::Soldier:
+        return 0.45f;
+    case TheEnumManager::GROUP_ENEMY::Car:
+        return 0.7f;
+    case TheEnumManager::GROUP_ENEMY::Tank:
+        return 0.85f;
+    case TheEnumManager::GROUP_ENEMY::Airplane:
+        return 1.0f;
     }
     return 0.7f;
 }
@@ -79,7 +83,8 @@ void BuildEnemy(GameObject& root, ENEMY_ID id) {
     AddSprite(*render, "Enemies/" + name, air ? 6 : 3, {size, size});
     if (id == ENEMY_ID::Soldier) {
         auto* walk = render->AddComponent<engine::SpriteAnimation>();
-        for (int i = 1; i <= 4; ++i) walk->frames.push_back(engine::Resources::LoadSprite("Enemies/Soldier_Walk_" + std::to_string(i)));
+        for (int i = 1; i <= 4; ++i)
+            walk->frames.push_back(engine::Resources::LoadSprite("Enemies/Soldier_Walk_" + std::to_string(i)));
         walk->fps = 8.f;
     }
     GameObject* bar = Child(root, "BarBack", {-size * 0.5f, size * 0.6f, 0.f});
@@ -141,7 +146,7 @@ void BuildDefender(GameObject& root, DEFENDER kind) {
         GameObject* rocketObj = Child(root, "Rocket");
         AddSprite(*rocketObj, "Defenders/Rocket", 7, {0.25f, 0.4f});
         auto* rocket = rocketObj->AddComponent<TheRocket>();
-        rocket->m_fSpeed = 10.f;  // fast enough to land near a moving target with its small blast
+        rocket->m_fSpeed = 10.f; // fast enough to land near a moving target with its small blast
         rocket->thisOwerPlayer = launcher;
         launcher->thisRocket = rocket;
         rocketObj->SetActive(false);
@@ -156,22 +161,46 @@ void BuildEffect(GameObject& root, POOL pool) {
     const std::string name = TheEnumManager::Name(pool);
     float size = 0.6f, life = 0.4f;
     switch (pool) {
-        case POOL::circle_distance_of_player:
-            AddSprite(root, "Effects/RangeCircle", 0, {2.f, 2.f});
-            return;  // range circles stay until hidden
-        case POOL::shadown_of_explosion: {
-            AddSprite(root, "Effects/Scorch", 1, {1.f, 1.f});
-            root.AddComponent<ExplosionShadow>()->m_fTime = 3.f;
-            return;
-        }
-        case POOL::eff_big_explosion: size = 1.5f; life = 0.8f; break;
-        case POOL::eff_organce_explosion: size = 1.1f; life = 0.6f; break;
-        case POOL::eff_explosion_of_airplane: size = 1.3f; life = 0.7f; break;
-        case POOL::eff_level_up: size = 1.0f; life = 0.7f; break;
-        case POOL::eff_smock_of_build_soldier: size = 1.1f; life = 0.6f; break;
-        case POOL::eff_exploision_soldier_rocket: size = 0.9f; life = 0.5f; break;
-        case POOL::eff_exploision_soldier_cannon: size = 0.6f; life = 0.35f; break;
-        default: size = 0.35f; life = 0.25f; break;
+    case POOL::circle_distance_of_player:
+        AddSprite(root, "Effects/RangeCircle", 0, {2.f, 2.f});
+        return; // range circles stay until hidden
+    case POOL::shadown_of_explosion: {
+        AddSprite(root, "Effects/Scorch", 1, {1.f, 1.f});
+        root.AddComponent<ExplosionShadow>()->m_fTime = 3.f;
+        return;
+    }
+    case POOL::eff_big_explosion:
+        size = 1.5f;
+        life = 0.8f;
+        break;
+    case POOL::eff_organce_explosion:
+        size = 1.1f;
+        life = 0.6f;
+        break;
+    case POOL::eff_explosion_of_airplane:
+        size = 1.3f;
+        life = 0.7f;
+        break;
+    case POOL::eff_level_up:
+        size = 1.0f;
+        life = 0.7f;
+        break;
+    case POOL::eff_smock_of_build_soldier:
+        size = 1.1f;
+        life = 0.6f;
+        break;
+    case POOL::eff_exploision_soldier_rocket:
+        size = 0.9f;
+        life = 0.5f;
+        break;
+    case POOL::eff_exploision_soldier_cannon:
+        size = 0.6f;
+        life = 0.35f;
+        break;
+    default:
+        size = 0.35f;
+        life = 0.25f;
+        break;
     }
     AddSprite(root, "Effects/" + name, 9, {size, size});
     auto* t = root.AddComponent<TimeLife>();
@@ -179,7 +208,7 @@ void BuildEffect(GameObject& root, POOL pool) {
     t->fTimelife = life;
 }
 
-}  // namespace
+} // namespace
 
 std::string EnemyTemplateName(ENEMY_ID id) { return std::string("Enemy_") + TheEnumManager::Name(id); }
 std::string DefenderTemplateName(DEFENDER kind) { return std::string("Defender_") + TheEnumManager::Name(kind); }
@@ -192,7 +221,8 @@ void RegisterBattleTemplates() {
     }
     for (int32_t i = 0; i < TheEnumManager::Count<DEFENDER>; ++i) {
         auto kind = static_cast<DEFENDER>(i);
-        engine::Templates::Register(DefenderTemplateName(kind), [kind](GameObject& root) { BuildDefender(root, kind); });
+        engine::Templates::Register(DefenderTemplateName(kind),
+                                    [kind](GameObject& root) { BuildDefender(root, kind); });
     }
     for (int32_t i = 0; i < TheEnumManager::Count<POOL>; ++i) {
         auto pool = static_cast<POOL>(i);
@@ -210,4 +240,4 @@ void RegisterBattleTemplates() {
     });
 }
 
-}  // namespace scenes
+} // namespace scenes

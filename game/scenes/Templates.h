@@ -16,4 +16,4 @@ inline constexpr const char* kHomeLightTemplate = "HomeLight";
 // Registers every battle template with the engine.
 void RegisterBattleTemplates();
 
-}  // namespace scenes
+} // namespace scenes

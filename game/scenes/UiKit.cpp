@@ -25,8 +25,8 @@ engine::Canvas* MakeCanvas(engine::GameObject* go, int32_t sortingOrder) {
     return c;
 }
 
-engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, engine::Vector2 pos,
-                         engine::Vector2 size, const std::string& sprite, engine::Color color) {
+engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, engine::Vector2 pos, engine::Vector2 size,
+                         const std::string& sprite, engine::Color color) {
     auto* img = Node(parent, name, pos)->AddComponent<engine::Image>();
     img->size = size;
     img->sprite = engine::Resources::LoadSprite(sprite);
@@ -34,8 +34,8 @@ engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, en
     return img;
 }
 
-engine::Text* MakeText(engine::GameObject* parent, const std::string& name, engine::Vector2 pos,
-                       engine::Vector2 size, const std::string& text, int32_t fontSize, engine::Color color) {
+engine::Text* MakeText(engine::GameObject* parent, const std::string& name, engine::Vector2 pos, engine::Vector2 size,
+                       const std::string& text, int32_t fontSize, engine::Color color) {
     auto* t = Node(parent, name, pos)->AddComponent<engine::Text>();
     t->size = size;
     t->text(text);
@@ -57,10 +57,9 @@ engine::Image* MakeBoard(engine::GameObject* parent, const std::string& name, en
         engine::Vector2 at, size;
     };
     const Piece pieces[] = {
-        {"T", {0.f, ey}, {iw + 2.f, piece}},   {"B", {0.f, -ey}, {iw + 2.f, piece}},
-        {"L", {-ex, 0.f}, {piece, ih + 2.f}},  {"R", {ex, 0.f}, {piece, ih + 2.f}},
-        {"TL", {-ex, ey}, {piece, piece}},     {"TR", {ex, ey}, {piece, piece}},
-        {"BL", {-ex, -ey}, {piece, piece}},    {"BR", {ex, -ey}, {piece, piece}},
+        {"T", {0.f, ey}, {iw + 2.f, piece}}, {"B", {0.f, -ey}, {iw + 2.f, piece}}, {"L", {-ex, 0.f}, {piece, ih + 2.f}},
+        {"R", {ex, 0.f}, {piece, ih + 2.f}}, {"TL", {-ex, ey}, {piece, piece}},    {"TR", {ex, ey}, {piece, piece}},
+        {"BL", {-ex, -ey}, {piece, piece}},  {"BR", {ex, -ey}, {piece, piece}},
     };
     for (const Piece& p : pieces) {
         const std::string where = p.where;
@@ -83,4 +82,4 @@ engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, 
     return b;
 }
 
-}  // namespace scenes::ui
+} // namespace scenes::ui

@@ -14,10 +14,11 @@
 namespace {
 
 void WatchFreeGemVideo() {
-    if (TheAdsManager::Instance) TheAdsManager::Instance->WatchRewardedVideo(TheAdsManagerTypes::REWARED_VIDEO::free_coin);
+    if (TheAdsManager::Instance)
+        TheAdsManager::Instance->WatchRewardedVideo(TheAdsManagerTypes::REWARED_VIDEO::free_coin);
 }
 
-}  // namespace
+} // namespace
 
 void Board::Awake() {
     buThisButton = GetComponent<engine::Button>();
@@ -31,7 +32,9 @@ void Board::OnEnable() {
     UpdateBoard();
 }
 
-void Board::OnDisable() { for (Connection& c : m_connections) c.Disconnect(); }
+void Board::OnDisable() {
+    for (Connection& c : m_connections) c.Disconnect();
+}
 
 void Board::UpdateBoard() {
     if (!txtValue || !TheDataManager::Instance) return;

@@ -12,7 +12,7 @@
 namespace engine {
 class Button;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 class Board : public engine::Component {
 public:
@@ -21,8 +21,8 @@ public:
     Board() { m_usesUpdate = false; }
 
     KIND_OF_BOARD eKindOfBoard = KIND_OF_BOARD::gem;
-    engine::Button* buThisButton = nullptr;  // found when the component is created
-    engine::Text* txtValue = nullptr;        // likewise
+    engine::Button* buThisButton = nullptr; // found when the component is created
+    engine::Text* txtValue = nullptr;       // likewise
 
     // Redraws the number.
     void UpdateBoard();
@@ -35,5 +35,5 @@ protected:
     void OnDisable() override;
 
 private:
-    std::array<Connection, 1> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 1> m_connections; // made in OnEnable, dropped in OnDisable
 };

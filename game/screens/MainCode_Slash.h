@@ -13,7 +13,7 @@ public:
     MainCode_Slash() { m_usesUpdate = false; }
 
     engine::Image* m_imLogoSlash = nullptr;
-    float m_fTimeSplash = 1.5f;  // seconds of real time the logo stays up
+    float m_fTimeSplash = 1.5f; // seconds of real time the logo stays up
 
     // Opens the loading scene.
     void ChangeOtherScene();

@@ -33,9 +33,7 @@ engine::Vector2 PointerInWorld() {
     return {w.x, w.y};
 }
 
-float DistanceXY(engine::Vector3 a, engine::Vector3 b) {
-    return engine::Vector2::Distance({a.x, a.y}, {b.x, b.y});
-}
+float DistanceXY(engine::Vector3 a, engine::Vector3 b) { return engine::Vector2::Distance({a.x, a.y}, {b.x, b.y}); }
 
 void OpenInfoLink(const std::string InfoGame::*link) {
     const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
@@ -57,7 +55,7 @@ bool RewardGiftOnOffer() {
            TheAdsManager::Instance->isReadyRewardedVideoAd();
 }
 
-}  // namespace
+} // namespace
 
 void Main_LevelSelection::Awake() {
     TheEventManager::PostEvent_StartScene();
@@ -145,12 +143,20 @@ void Main_LevelSelection::Handler(engine::Button* button) {
     }
     TheUIManager* ui = TheUIManager::Instance;
     if (!ui) return;
-    if (button == buBack) ui->OpenScene(TheUIManager::SCENE::WorldSelection);
-    else if (button == buFacebook) OpenInfoLink(&InfoGame::strFacebook);
-    else if (button == buLike) OpenInfoLink(&InfoGame::strLinkLike);
-    else if (button == buMoregame) OpenInfoLink(&InfoGame::strLinkMoreGame);
-    else if (button == buSpin) ui->ShowPopup(SCREEN::spin);
-    else if (button == buSetting) ui->ShowPopup(SCREEN::setting);
-    else if (button == buRewardVideo) ui->ShowPopup(SCREEN::rewarded_video);
-    else if (button == buBugReport) ui->Button_Email();
+    if (button == buBack)
+        ui->OpenScene(TheUIManager::SCENE::WorldSelection);
+    else if (button == buFacebook)
+        OpenInfoLink(&InfoGame::strFacebook);
+    else if (button == buLike)
+        OpenInfoLink(&InfoGame::strLinkLike);
+    else if (button == buMoregame)
+        OpenInfoLink(&InfoGame::strLinkMoreGame);
+    else if (button == buSpin)
+        ui->ShowPopup(SCREEN::spin);
+    else if (button == buSetting)
+        ui->ShowPopup(SCREEN::setting);
+    else if (button == buRewardVideo)
+        ui->ShowPopup(SCREEN::rewarded_video);
+    else if (button == buBugReport)
+        ui->Button_Email();
 }

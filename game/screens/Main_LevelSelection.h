@@ -15,7 +15,7 @@ class GameObject;
 class Image;
 class Text;
 struct Sprite;
-}  // namespace engine
+} // namespace engine
 class TheButtonLevel;
 
 class Main_LevelSelection : public engine::Component {
@@ -24,12 +24,12 @@ public:
 
     engine::Vector2 m_vMouseDown, m_vMouseUp;  // world units
     engine::Vector3 m_vCam1, m_vCam2;          // the board's two camera positions
-    engine::GameObject* m_objCamera = nullptr;  // carries TheCamera
+    engine::GameObject* m_objCamera = nullptr; // carries TheCamera
     engine::Text* m_txtTotalStar = nullptr;
     engine::Text* m_txtNameWorldBattle = nullptr;
-    std::array<const engine::Sprite*, 3> m_arrSpriteDiffcuft{};  // index = DIFFICUFT value
-    std::vector<const engine::Sprite*> m_arrSpiteButtonLevel;    // by star count; 1 to 3 used
-    std::vector<TheButtonLevel*> LIST_BUTTON_LEVEL;              // in level order
+    std::array<const engine::Sprite*, 3> m_arrSpriteDiffcuft{}; // index = DIFFICUFT value
+    std::vector<const engine::Sprite*> m_arrSpiteButtonLevel;   // by star count; 1 to 3 used
+    std::vector<TheButtonLevel*> LIST_BUTTON_LEVEL;             // in level order
     MapManager::Map* thisMapData = nullptr;
     engine::GameObject* objButtonReward = nullptr;
     engine::Button* buBack = nullptr;

@@ -9,7 +9,7 @@
 
 namespace {
 bool StarFilesInPlace() { return InitDataToSDAndroid::Instance && InitDataToSDAndroid::Instance->m_bLoadDataDone; }
-}  // namespace
+} // namespace
 
 void Main_Menu::Awake() { TheEventManager::PostEvent_StartScene(); }
 

@@ -11,8 +11,8 @@ class Image;
 
 class Main_Menu : public engine::Component {
 public:
-    float m_fTimeWait = 4.f;  // seconds over which the bar fills
-    float fCounTime = 5.f;    // seconds left of the bar animation
+    float m_fTimeWait = 4.f; // seconds over which the bar fills
+    float fCounTime = 5.f;   // seconds left of the bar animation
     engine::Image* imaTimeBar = nullptr;
 
 protected:

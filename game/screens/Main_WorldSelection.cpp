@@ -24,9 +24,7 @@ namespace {
 
 constexpr const char* kDifficultyKey = "GameDiffcult";
 
-bool ValidDifficulty(int32_t value) {
-    return value >= 0 && value < TheEnumManager::Count<TheEnumManager::DIFFICUFT>;
-}
+bool ValidDifficulty(int32_t value) { return value >= 0 && value < TheEnumManager::Count<TheEnumManager::DIFFICUFT>; }
 
 void OpenInfoLink(const std::string InfoGame::*link) {
     const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
@@ -36,8 +34,8 @@ void OpenInfoLink(const std::string InfoGame::*link) {
 // The gift popup pays once a run and can only be left by taking a gift: offered after that, it
 // would lock the player in (a reset wipes the stored date, and so does a new day while playing).
 bool GiftCanStillPay() {
-    engine::GameObject* popup = TheUIManager::Instance ? TheUIManager::Instance->GetPoup(TheUIManager::SCREEN::daily_gift)
-                                                       : nullptr;
+    engine::GameObject* popup =
+        TheUIManager::Instance ? TheUIManager::Instance->GetPoup(TheUIManager::SCREEN::daily_gift) : nullptr;
     const Screen_DailyGift* gift = popup ? popup->GetComponent<Screen_DailyGift>() : nullptr;
     return gift && gift->m_bAllowGetGift;
 }
@@ -46,7 +44,7 @@ void AskOneTimeInterstitial() {
     if (TheAdsManager::Instance) TheAdsManager::Instance->ShowInterstitialOneTime();
 }
 
-}  // namespace
+} // namespace
 
 void Main_WorldSelection::Awake() {
     TheEventManager::PostEvent_StartScene();
@@ -125,9 +123,14 @@ void Main_WorldSelection::RefreshDifficulty() {
 
 void Main_WorldSelection::Handler(engine::Button* button) {
     PlaySfx(TheSoundManager::SOUND::ClickNext);
-    if (button == buFacebook) OpenInfoLink(&InfoGame::strFacebook);
-    else if (button == buLike) OpenInfoLink(&InfoGame::strLinkLike);
-    else if (button == buMoregame) OpenInfoLink(&InfoGame::strLinkMoreGame);
-    else if (button == buSpin && TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::spin);
-    else if (button == buSetting && TheUIManager::Instance) TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::setting);
+    if (button == buFacebook)
+        OpenInfoLink(&InfoGame::strFacebook);
+    else if (button == buLike)
+        OpenInfoLink(&InfoGame::strLinkLike);
+    else if (button == buMoregame)
+        OpenInfoLink(&InfoGame::strLinkMoreGame);
+    else if (button == buSpin && TheUIManager::Instance)
+        TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::spin);
+    else if (button == buSetting && TheUIManager::Instance)
+        TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::setting);
 }

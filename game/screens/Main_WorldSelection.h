@@ -12,7 +12,7 @@ namespace engine {
 class Button;
 class Text;
 struct Sprite;
-}  // namespace engine
+} // namespace engine
 
 class Main_WorldSelection : public engine::Component {
 public:
@@ -22,7 +22,7 @@ public:
 
     const engine::Sprite* m_sTick = nullptr;
     const engine::Sprite* m_sNoTick = nullptr;
-    std::array<engine::Button*, 3> m_arrButtonDiffcult{};  // index = DIFFICUFT value
+    std::array<engine::Button*, 3> m_arrButtonDiffcult{}; // index = DIFFICUFT value
     engine::Text* txtVersion = nullptr;
     engine::Button* buFacebook = nullptr;
     engine::Button* buLike = nullptr;

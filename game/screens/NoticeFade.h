@@ -12,7 +12,7 @@
 namespace engine {
 class Image;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 class NoticeFade : public engine::Component {
 public:
@@ -34,7 +34,7 @@ private:
     struct Piece {
         engine::Image* image = nullptr;
         engine::Text* text = nullptr;
-        float alpha = 1.f;  // as built
+        float alpha = 1.f; // as built
     };
     std::vector<Piece> m_pieces;
     float m_fElapsed = 0.f;

@@ -29,16 +29,14 @@ void Label(engine::Button* button, const char* text) {
     if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>(true)) label->text(text);
 }
 
-void Close() {
-    HidePopup(TheUIManager::SCREEN::rate_us);
-}
+void Close() { HidePopup(TheUIManager::SCREEN::rate_us); }
 
 void Open(const std::string InfoGame::*link) {
     const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
     if (info && TheUIManager::Instance) TheUIManager::Instance->OpenLink(info->*link);
 }
 
-}  // namespace
+} // namespace
 
 void Sceen_RateUS::OnEnable() { ShowStep(TYLE::EnjoyingThisGame); }
 
@@ -57,19 +55,21 @@ void Sceen_RateUS::ShowStep(TYLE step) {
 
 void Sceen_RateUS::Button_Yes() {
     switch (eTyle) {
-        case TYLE::EnjoyingThisGame: ShowStep(TYLE::HowAboutARating); break;
-        case TYLE::WouldYouMindGivingUsSomeFeedback:
-            Open(&InfoGame::strEmailReport);
-            Close();
-            break;
-        case TYLE::HowAboutARating: {
-            auto& store = engine::KeyValueStore::Instance();
-            store.SetString("like", "done");
-            store.Save();
-            Open(&InfoGame::strLinkLike);
-            Close();
-            break;
-        }
+    case TYLE::EnjoyingThisGame:
+        ShowStep(TYLE::HowAboutARating);
+        break;
+    case TYLE::WouldYouMindGivingUsSomeFeedback:
+        Open(&InfoGame::strEmailReport);
+        Close();
+        break;
+    case TYLE::HowAboutARating: {
+        auto& store = engine::KeyValueStore::Instance();
+        store.SetString("like", "done");
+        store.Save();
+        Open(&InfoGame::strLinkLike);
+        Close();
+        break;
+    }
     }
 }
 

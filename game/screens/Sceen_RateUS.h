@@ -9,7 +9,7 @@
 namespace engine {
 class Button;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 class Sceen_RateUS : public engine::Component {
 public:
@@ -18,7 +18,7 @@ public:
     Sceen_RateUS() { m_usesUpdate = false; }
 
     TYLE eTyle = TYLE::EnjoyingThisGame;
-    engine::Button* buYes = nullptr;  // each answer's label is a text among its children
+    engine::Button* buYes = nullptr; // each answer's label is a text among its children
     engine::Button* buNot = nullptr;
     engine::Text* txtContent = nullptr;
 

@@ -11,7 +11,7 @@
 
 namespace {
 const InfoGame* Info() { return TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr; }
-}  // namespace
+} // namespace
 
 void Screen_AboutUs::Start() {
     for (engine::Button* b : {buBack, buLikeUs, buMoreGame})
@@ -27,7 +27,10 @@ void Screen_AboutUs::Handler(engine::Button* button) {
     TheUIManager* ui = TheUIManager::Instance;
     if (!ui) return;
     const InfoGame* info = Info();
-    if (button == buBack) ui->HidePopup(TheUIManager::SCREEN::about_us);
-    else if (button == buLikeUs && info) ui->OpenLink(info->strLinkLike);
-    else if (button == buMoreGame && info) ui->OpenLink(info->strLinkMoreGame);
+    if (button == buBack)
+        ui->HidePopup(TheUIManager::SCREEN::about_us);
+    else if (button == buLikeUs && info)
+        ui->OpenLink(info->strLinkLike);
+    else if (button == buMoreGame && info)
+        ui->OpenLink(info->strLinkMoreGame);
 }

@@ -7,7 +7,7 @@ namespace engine {
 class Button;
 class Image;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 class Screen_AboutUs : public engine::Component {
 public:

@@ -25,14 +25,18 @@ void Look(engine::Button* box, float scale, engine::Color color) {
     if (auto* image = box->GetComponent<engine::Image>()) image->color = color;
 }
 
-}  // namespace
+} // namespace
 
 int32_t Screen_DailyGift::GiftAmount(int32_t r) {
     switch (r) {
-        case 1: return 20;
-        case 2: return 40;
-        case 3: return 25;
-        default: return 0;
+    case 1:
+        return 20;
+    case 2:
+        return 40;
+    case 3:
+        return 25;
+    default:
+        return 0;
     }
 }
 

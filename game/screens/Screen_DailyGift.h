@@ -12,17 +12,17 @@
 namespace engine {
 class Button;
 class GameObject;
-}  // namespace engine
+} // namespace engine
 
 class Screen_DailyGift : public engine::Component {
 public:
     Screen_DailyGift() { m_usesUpdate = false; }
 
-    engine::Button* M_bButton1 = nullptr;  // each box carries an image on its own object
+    engine::Button* M_bButton1 = nullptr; // each box carries an image on its own object
     engine::Button* M_bButton2 = nullptr;
     engine::Button* M_bButton3 = nullptr;
-    engine::GameObject* m_objMess = nullptr;  // a text among its children announces the gift
-    bool m_bAllowGetGift = true;              // never set back: one gift per run
+    engine::GameObject* m_objMess = nullptr; // a text among its children announces the gift
+    bool m_bAllowGetGift = true;             // never set back: one gift per run
 
     // One handler for the three boxes, told apart by the button itself.
     void Handler(engine::Button* button);

@@ -13,9 +13,7 @@ namespace {
 
 constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 
-bool RewardedVideoReady() {
-    return TheAdsManager::Instance && TheAdsManager::Instance->isReadyRewardedVideoAd();
-}
+bool RewardedVideoReady() { return TheAdsManager::Instance && TheAdsManager::Instance->isReadyRewardedVideoAd(); }
 
 void PaintTab(engine::Button* tab, engine::Color color) {
     if (!tab) return;
@@ -24,7 +22,7 @@ void PaintTab(engine::Button* tab, engine::Color color) {
     if (auto* text = obj.GetComponentInChildren<engine::Text>(true)) text->color = color;
 }
 
-}  // namespace
+} // namespace
 
 void Screen_IAP::Start() {
     for (engine::Button* b : {m_buBack, buCallGemPanel, buCallItemsPanel})

@@ -9,16 +9,16 @@
 namespace engine {
 class Button;
 class GameObject;
-}  // namespace engine
+} // namespace engine
 
 class Screen_IAP : public engine::Component {
 public:
     using GAME_STATUS = TheGameStatusTypes::GAME_STATUS;
 
     engine::Button* m_buBack = nullptr;
-    engine::GameObject* m_objCOINS = nullptr;   // the gems panel
-    engine::GameObject* m_objBOOSTS = nullptr;  // the support-item rows
-    engine::Button* buCallGemPanel = nullptr;   // each tab: an image and a text among its children
+    engine::GameObject* m_objCOINS = nullptr;  // the gems panel
+    engine::GameObject* m_objBOOSTS = nullptr; // the support-item rows
+    engine::Button* buCallGemPanel = nullptr;  // each tab: an image and a text among its children
     engine::Button* buCallItemsPanel = nullptr;
     engine::GameObject* objWatchAd = nullptr;
     GAME_STATUS m_CurrentGameStatus = GAME_STATUS::WaittingUser;

@@ -6,7 +6,7 @@
 
 class Screen_Loading : public engine::Component {
 public:
-    float m_fTime = 0.f;  // seconds of scaled time the overlay lasts
+    float m_fTime = 0.f; // seconds of scaled time the overlay lasts
 
 protected:
     void OnEnable() override;

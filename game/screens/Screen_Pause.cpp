@@ -35,7 +35,7 @@ void ShowState(engine::Button* button, engine::Text* text, bool muted, const cha
     if (text) text->text(muted ? off : on);
 }
 
-}  // namespace
+} // namespace
 
 void Screen_Pause::Start() {
     for (engine::Button* button :

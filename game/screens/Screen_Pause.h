@@ -7,7 +7,7 @@
 namespace engine {
 class Button;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 class Screen_Pause : public engine::Component {
 public:

@@ -7,10 +7,8 @@
 #include "game/progression/TheDataManager.h"
 
 namespace {
-void Click() {
-    PlaySfx(TheSoundManager::SOUND::ClickNext);
-}
-}  // namespace
+void Click() { PlaySfx(TheSoundManager::SOUND::ClickNext); }
+} // namespace
 
 void Screen_Quit::ShowPopup(engine::GameObject* popup) {
     Click();

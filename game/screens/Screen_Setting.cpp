@@ -30,11 +30,12 @@ void Paint(engine::Button* button, engine::Text* label, bool muted, const char* 
     if (label) label->text(muted ? off : on);
 }
 
-}  // namespace
+} // namespace
 
 void Screen_Setting::Start() {
     RefreshToggles();
-    for (engine::Button* b : {m_buMusic, m_buSound, m_buFacebook, m_buLikeUs, m_buResetGame, buAboutUs, buBack, m_buSpeedThree})
+    for (engine::Button* b :
+         {m_buMusic, m_buSound, m_buFacebook, m_buLikeUs, m_buResetGame, buAboutUs, buBack, m_buSpeedThree})
         if (b) b->onClick.AddListener([this, b] { Handler(b); });
 }
 
@@ -67,5 +68,6 @@ void Screen_Setting::RefreshToggles() {
     bool soundMuted = TheSoundManager::Instance && TheSoundManager::Instance->Mute();
     Paint(m_buMusic, m_txtMusic, musicMuted, "MUSIC ON", "MUSIC OFF");
     Paint(m_buSound, m_txtSound, soundMuted, "SOUND ON", "SOUND OFF");
-    Paint(m_buSpeedThree, m_txtSpeedThree, !TheGameStatus::ThirdSpeedOffered(), "FAST PLAY UP TO 3X", "FAST PLAY UP TO 2X");
+    Paint(m_buSpeedThree, m_txtSpeedThree, !TheGameStatus::ThirdSpeedOffered(), "FAST PLAY UP TO 3X",
+          "FAST PLAY UP TO 2X");
 }

@@ -7,13 +7,13 @@
 namespace engine {
 class Button;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 class Screen_Setting : public engine::Component {
 public:
     Screen_Setting() { m_usesUpdate = false; }
 
-    engine::Button* m_buMusic = nullptr;  // each toggle carries an image that greys while muted
+    engine::Button* m_buMusic = nullptr; // each toggle carries an image that greys while muted
     engine::Button* m_buSound = nullptr;
     engine::Text* m_txtMusic = nullptr;
     engine::Text* m_txtSound = nullptr;
@@ -22,7 +22,7 @@ public:
     engine::Button* m_buResetGame = nullptr;
     engine::Button* buAboutUs = nullptr;
     engine::Button* buBack = nullptr;
-    engine::Button* m_buSpeedThree = nullptr;  // lets the battle's speed button reach 3x
+    engine::Button* m_buSpeedThree = nullptr; // lets the battle's speed button reach 3x
     engine::Text* m_txtSpeedThree = nullptr;
 
     // One handler for the eight buttons, told apart by the button itself.

@@ -31,12 +31,12 @@ void Paint(engine::GameObject* track, float scale, engine::Color color) {
     if (auto* image = track->GetComponent<engine::Image>()) image->color = color;
 }
 
-}  // namespace
+} // namespace
 
 int32_t Screen_Spin::SectorOf(float angle) {
     float a = std::fmod(angle, 360.f);
     if (a < 0.f) a += 360.f;
-    if (a >= 360.f) a = 0.f;  // a tiny negative angle rounds up to 360
+    if (a >= 360.f) a = 0.f; // a tiny negative angle rounds up to 360
     const auto sector = static_cast<int32_t>(a / kSectorDegrees);
     return sector < kSectorCount ? sector : kSectorCount - 1;
 }

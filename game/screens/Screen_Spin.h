@@ -12,13 +12,13 @@ namespace engine {
 class Button;
 class GameObject;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 class Screen_Spin : public engine::Component {
 public:
     static constexpr int32_t kSectorCount = 8;
 
-    engine::GameObject* m_objSpine = nullptr;  // turns about the axis out of the screen
+    engine::GameObject* m_objSpine = nullptr; // turns about the axis out of the screen
     // Sector highlights in sector order, each with an image on its own object.
     std::array<engine::GameObject*, kSectorCount> m_arrTrack{};
     engine::Text* m_txtTextOnButtonSpin = nullptr;
@@ -26,9 +26,9 @@ public:
     engine::Button* buSpin = nullptr;
 
     bool m_bSpinning = false;
-    float m_pNewTime = 0.f;  // speed factor, falls to 0
-    float m_pSpine = 0.f;    // strength, fixed for one spin
-    float m_fAngle = 0.f;    // degrees, the wheel's angle when the last spin ended
+    float m_pNewTime = 0.f; // speed factor, falls to 0
+    float m_pSpine = 0.f;   // strength, fixed for one spin
+    float m_fAngle = 0.f;   // degrees, the wheel's angle when the last spin ended
 
     // One handler for both buttons, told apart by the button itself.
     void Handler(engine::Button* button);

@@ -8,10 +8,8 @@
 #include "game/ui/TheUIManager.h"
 
 namespace {
-void Click() {
-    PlaySfx(TheSoundManager::SOUND::ClickNext);
-}
-}  // namespace
+void Click() { PlaySfx(TheSoundManager::SOUND::ClickNext); }
+} // namespace
 
 const char* Screen_Tutorial::CaptionOf(int32_t index) {
     if (index == 0) return "HOW TO GET OUR SOLDIERS !";
@@ -28,7 +26,7 @@ void Screen_Tutorial::OnEnable() {
 void Screen_Tutorial::Button_Next() {
     Click();
     const auto pages = static_cast<int32_t>(m_arrSpriteTutorial.size());
-    if (pages == 0) return;  // nothing to page through
+    if (pages == 0) return; // nothing to page through
     m_fIndex = m_fIndex + 1 >= pages ? 0 : m_fIndex + 1;
     ShowPage();
 }

@@ -10,13 +10,13 @@ namespace engine {
 class Image;
 class Text;
 struct Sprite;
-}  // namespace engine
+} // namespace engine
 
 class Screen_Tutorial : public engine::Component {
 public:
     Screen_Tutorial() { m_usesUpdate = false; }
 
-    std::vector<const engine::Sprite*> m_arrSpriteTutorial;  // the pages, in order
+    std::vector<const engine::Sprite*> m_arrSpriteTutorial; // the pages, in order
     engine::Image* m_imSprite = nullptr;
     int32_t m_fIndex = 0;
     engine::Text* m_txtContent = nullptr;

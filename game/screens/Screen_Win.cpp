@@ -50,7 +50,7 @@ std::string NamePlace(const ThePlayerData& player, const MapManager& progression
     return text;
 }
 
-}  // namespace
+} // namespace
 
 void Screen_Win::Start() {
     for (engine::Button* button : {m_buRestart, m_buLevelSelection, m_buNextLevel})
@@ -149,7 +149,8 @@ engine::Routine Screen_Win::IeFireworks(int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
         const engine::Vector2 p = engine::Random::insideUnitCircle();
         if (objFireworkPrefab)
-            objFirework = engine::Instantiate(*objFireworkPrefab, {5.f * p.x, 5.f * p.y, 0.f}, engine::Quaternion::identity());
+            objFirework =
+                engine::Instantiate(*objFireworkPrefab, {5.f * p.x, 5.f * p.y, 0.f}, engine::Quaternion::identity());
         co_await engine::WaitForSeconds(engine::Random::Range(0.5f, 3.f));
     }
 }

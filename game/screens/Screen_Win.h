@@ -15,7 +15,7 @@ class GameObject;
 class Image;
 class Template;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 class Screen_Win : public engine::Component {
 public:
@@ -23,7 +23,7 @@ public:
 
     engine::Button* m_buRestart = nullptr;
     engine::Button* m_buLevelSelection = nullptr;
-    engine::Button* m_buNextLevel = nullptr;  // shown only while the next level of the world is open
+    engine::Button* m_buNextLevel = nullptr; // shown only while the next level of the world is open
     engine::Image* imaStar1 = nullptr;
     engine::Image* imaStar2 = nullptr;
     engine::Image* imaStar3 = nullptr;
@@ -35,7 +35,7 @@ public:
     const engine::Template* objFireworkPrefab = nullptr;
     int32_t iSTAR = 0;
     int32_t iGEM_OF_REWARED = 0;
-    engine::Weak<engine::GameObject> objFirework;  // the firework spawned last
+    engine::Weak<engine::GameObject> objFirework; // the firework spawned last
 
     // Click handler of the buttons: restart replays the level, level selection leaves it, next
     // level starts the following level of the same world.

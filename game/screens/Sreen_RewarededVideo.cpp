@@ -21,9 +21,7 @@ constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 constexpr REWARED_VIDEO kGiftReward[] = {REWARED_VIDEO::watch_ad_to_get_gift_1, REWARED_VIDEO::watch_ad_to_get_gift_2,
                                          REWARED_VIDEO::watch_ad_to_get_gift_3, REWARED_VIDEO::watch_ad_to_get_gift_4};
 
-bool RewardedVideoReady() {
-    return TheAdsManager::Instance && TheAdsManager::Instance->isReadyRewardedVideoAd();
-}
+bool RewardedVideoReady() { return TheAdsManager::Instance && TheAdsManager::Instance->isReadyRewardedVideoAd(); }
 
 void WatchRewardedVideo(REWARED_VIDEO reward) {
     if (TheAdsManager::Instance) TheAdsManager::Instance->WatchRewardedVideo(reward);
@@ -33,7 +31,7 @@ void Show(engine::Text* text, int32_t value) {
     if (text) text->text(std::to_string(value));
 }
 
-}  // namespace
+} // namespace
 
 void Sreen_RewarededVideo::Awake() {
     LIST_BUTTON_IMAGE.clear();

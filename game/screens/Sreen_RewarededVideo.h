@@ -14,7 +14,7 @@ namespace engine {
 class Button;
 class Image;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 class Sreen_RewarededVideo : public engine::Component {
 public:
@@ -53,5 +53,5 @@ protected:
 
 private:
     int32_t GiftNumberOf(const engine::Button* button) const;
-    std::array<Connection, 1> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 1> m_connections; // made in OnEnable, dropped in OnDisable
 };

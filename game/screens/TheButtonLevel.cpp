@@ -36,7 +36,7 @@ const engine::Sprite* SpriteAt(const List& list, int32_t index) {
     return list[static_cast<size_t>(index)];
 }
 
-}  // namespace
+} // namespace
 
 void TheButtonLevel::Awake() {
     if (objRay) thisRayTran = &objRay->transform();
@@ -65,9 +65,8 @@ void TheButtonLevel::Init(MapManager::InfoLevel* level) {
              engine::Color::white());
     } else if (level->isNextLevel()) {
         if (objRay) objRay->SetActive(true);
-        const auto chosen = TheDataManager::Instance
-                                ? static_cast<int32_t>(TheDataManager::Instance->THE_PLAYER.eDifficuft)
-                                : 0;
+        const auto chosen =
+            TheDataManager::Instance ? static_cast<int32_t>(TheDataManager::Instance->THE_PLAYER.eDifficuft) : 0;
         mark(screen ? SpriteAt(screen->m_arrSpriteDiffcuft, chosen) : nullptr, engine::Color::white());
     } else {
         mark(nullptr, kClear);
@@ -90,7 +89,7 @@ void TheButtonLevel::OnPointerUp() {
     const bool pressed = std::exchange(m_bPressed, false);
     if (PopupOpen() || !pressed) return;
     m_vMouseUp = PointerInWorld();
-    if (std::fabs(m_vMouseUp.x - m_vMouseDown.x) >= 0.1f) return;  // a swipe of the board
+    if (std::fabs(m_vMouseUp.x - m_vMouseDown.x) >= 0.1f) return; // a swipe of the board
     PlaySfx(TheSoundManager::SOUND::ClickNext);
     if (!thisLevelData || !thisLevelData->isUnlocked() || !TheDataManager::Instance) return;
     TheDataManager::Instance->THE_PLAYER.iCurrentLevel = thisLevelData->iLevel;

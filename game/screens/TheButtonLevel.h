@@ -11,7 +11,7 @@ class GameObject;
 class SpriteRenderer;
 class TextMesh;
 class Transform;
-}  // namespace engine
+} // namespace engine
 
 class TheButtonLevel : public engine::Component {
 public:
@@ -20,9 +20,9 @@ public:
     engine::SpriteRenderer* thisDifficuftSpriteRenderer = nullptr;
     engine::GameObject* objRay = nullptr;
     engine::Transform* thisRayTran = nullptr;
-    engine::Vector3 vRotaion;  // degrees
+    engine::Vector3 vRotaion; // degrees
     engine::TextMesh* txtText = nullptr;
-    engine::Vector2 m_vMouseDown, m_vMouseUp;  // world units
+    engine::Vector2 m_vMouseDown, m_vMouseUp; // world units
 
     void Init(MapManager::InfoLevel* level);
 
@@ -33,5 +33,5 @@ protected:
     void OnPointerUp() override;
 
 private:
-    bool m_bPressed = false;  // the press on this button was taken (no popup was open)
+    bool m_bPressed = false; // the press on this button was taken (no popup was open)
 };

@@ -6,7 +6,7 @@
 
 class TheCamera : public engine::Component {
 public:
-    engine::Vector3 m_vNewPosion;  // world units
+    engine::Vector3 m_vNewPosion; // world units
     bool m_bMove = false;
 
     // One glide step over `dt` seconds from `position` toward `target`; sets `arrived` when the

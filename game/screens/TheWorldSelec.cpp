@@ -14,7 +14,7 @@ namespace {
 MapManager::Map* LookUp(TheEnumManager::MAP map) {
     return TheDataManager::Instance ? TheDataManager::Instance->MAP_MANAGER.GetMap(map) : nullptr;
 }
-}  // namespace
+} // namespace
 
 void TheWorldSelec::Awake() { thisMap = LookUp(eMap); }
 
@@ -31,8 +31,9 @@ void TheWorldSelec::Refresh() {
     if (m_txtTotalStart) m_txtTotalStart->text(std::to_string(thisMap ? thisMap->iTotalStar() : 0) + " / 90");
     if (m_txtNameWorld && thisMap) m_txtNameWorld->text(thisMap->DATA.strName);
     if (m_objLock) m_objLock->SetActive(!Unlocked());
-    const MapManager::Map* previous =
-        eMap == TheEnumManager::MAP::map1 ? nullptr : LookUp(static_cast<TheEnumManager::MAP>(static_cast<int32_t>(eMap) - 1));
+    const MapManager::Map* previous = eMap == TheEnumManager::MAP::map1
+                                          ? nullptr
+                                          : LookUp(static_cast<TheEnumManager::MAP>(static_cast<int32_t>(eMap) - 1));
     if (txtUnlockHint) txtUnlockHint->text(previous ? UnlockHint(*previous) : std::string());
     if (txtUnlockWorld) txtUnlockWorld->text(previous ? UnlockWorld(*previous) : std::string());
 }

@@ -11,7 +11,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 class TheWorldSelec : public engine::Component {
 public:

@@ -24,10 +24,18 @@ constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 // A value outside the four supports has no stock to add to.
 void AddToStock(ThePlayerData& player, SUPPORT support, int32_t amount) {
     switch (support) {
-        case SUPPORT::level_up: player.iSupport_LevelUp(player.iSupport_LevelUp() + amount); break;
-        case SUPPORT::freeze: player.iSupport_Freeze(player.iSupport_Freeze() + amount); break;
-        case SUPPORT::coinX5: player.iSupport_CoinX5(player.iSupport_CoinX5() + amount); break;
-        case SUPPORT::home_defense: player.iSupport_HomeDefense(player.iSupport_HomeDefense() + amount); break;
+    case SUPPORT::level_up:
+        player.iSupport_LevelUp(player.iSupport_LevelUp() + amount);
+        break;
+    case SUPPORT::freeze:
+        player.iSupport_Freeze(player.iSupport_Freeze() + amount);
+        break;
+    case SUPPORT::coinX5:
+        player.iSupport_CoinX5(player.iSupport_CoinX5() + amount);
+        break;
+    case SUPPORT::home_defense:
+        player.iSupport_HomeDefense(player.iSupport_HomeDefense() + amount);
+        break;
     }
 }
 
@@ -42,7 +50,7 @@ void Paint(engine::Text* text, engine::Color color) {
     if (text) text->color = color;
 }
 
-}  // namespace
+} // namespace
 
 void TrackIAP::Start() {
     if (buBuy) buBuy->onClick.AddListener([this] { Buy(); });
@@ -54,7 +62,9 @@ void TrackIAP::OnEnable() {
     TheEventManager::PostEvent_BuyItemInShop();
 }
 
-void TrackIAP::OnDisable() { for (Connection& c : m_connections) c.Disconnect(); }
+void TrackIAP::OnDisable() {
+    for (Connection& c : m_connections) c.Disconnect();
+}
 
 void TrackIAP::SetText() {
     if (!m_ItemSupportData || !TheDataManager::Instance) return;

@@ -10,17 +10,17 @@
 namespace engine {
 class Button;
 class Text;
-}  // namespace engine
+} // namespace engine
 class ItemSupportData;
 
 class TrackIAP : public engine::Component {
 public:
     TrackIAP() { m_usesUpdate = false; }
 
-    const ItemSupportData* m_ItemSupportData = nullptr;  // the record the row sells
-    engine::Text* m_txtGem = nullptr;                    // price in gems
-    engine::Text* m_txtPrice = nullptr;                  // "<stock> + <pack size>"
-    engine::Text* m_txtContent = nullptr;                // description, worded in the scene
+    const ItemSupportData* m_ItemSupportData = nullptr; // the record the row sells
+    engine::Text* m_txtGem = nullptr;                   // price in gems
+    engine::Text* m_txtPrice = nullptr;                 // "<stock> + <pack size>"
+    engine::Text* m_txtContent = nullptr;               // description, worded in the scene
     engine::Button* buBuy = nullptr;
 
     // Buys one pack, or switches the shop to its gems panel when the balance is short.
@@ -36,5 +36,5 @@ protected:
     void OnDisable() override;
 
 private:
-    std::array<Connection, 1> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 1> m_connections; // made in OnEnable, dropped in OnDisable
 };

@@ -66,7 +66,7 @@ void CloseOrPause() {
     if (!(close && close->Click())) ClickNamed("m_buPause");
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<KeyboardShortcuts::Shortcut>& KeyboardShortcuts::Table() {
     using engine::KeyCode;

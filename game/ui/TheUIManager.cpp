@@ -26,10 +26,10 @@ void TheUIManager::Awake() {
     engine::DontDestroyOnLoad(&gameObject());
     for (int32_t i = 0; i < TheEnumManager::Count<SCREEN>; ++i) {
         auto screen = static_cast<SCREEN>(i);
-        if (!PanelAt(screen)) continue;  // PanelAt has logged the gap
+        if (!PanelAt(screen)) continue; // PanelAt has logged the gap
         if (LIST_POP_UP[static_cast<size_t>(i)].ePopup != screen)
-            engine::Log::Error(std::string("popup registry: entry ") + std::to_string(i) +
-                               " is not " + TheEnumManager::Name(screen));
+            engine::Log::Error(std::string("popup registry: entry ") + std::to_string(i) + " is not " +
+                               TheEnumManager::Name(screen));
     }
 }
 
@@ -49,8 +49,8 @@ engine::GameObject* TheUIManager::PanelAt(SCREEN popup) const {
     auto i = static_cast<size_t>(popup);
     if (static_cast<int32_t>(popup) >= 0 && i < LIST_POP_UP.size() && LIST_POP_UP[i].objPopup)
         return LIST_POP_UP[i].objPopup;
-    engine::Log::Error(std::string("popup registry has no panel for ") +
-                       TheEnumManager::Name(popup) + " (" + std::to_string(i) + ")");
+    engine::Log::Error(std::string("popup registry has no panel for ") + TheEnumManager::Name(popup) + " (" +
+                       std::to_string(i) + ")");
     return nullptr;
 }
 
@@ -122,8 +122,7 @@ void TheUIManager::OpenLink(const std::string& link) { engine::AppServices::Open
 std::string TheUIManager::BugReportLink(const std::string& nameGame, const std::string& version,
                                         const std::string& emailUser) {
     std::string subject = "[" + nameGame + "-v" + version + "] Bug Report";
-    return "mailto:" + emailUser + "?subject=" + subject + "&body=" +
-           "Hi, Quillox Team! (Continue your email...)";
+    return "mailto:" + emailUser + "?subject=" + subject + "&body=" + "Hi, Quillox Team! (Continue your email...)";
 }
 
 void TheUIManager::Button_Email() {

@@ -67,7 +67,7 @@ private:
     engine::GameObject* PanelAt(SCREEN popup) const;
     engine::Routine IeOpenScene(SCENE scene);
     engine::Routine IeQuit();
-    std::array<Connection, 1> m_connections;  // made in OnEnable, dropped in OnDisable
+    std::array<Connection, 1> m_connections; // made in OnEnable, dropped in OnDisable
 };
 
 // Show and hide a popup through the popup manager. Every scene that offers a popup has the

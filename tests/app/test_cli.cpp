@@ -23,8 +23,8 @@ struct Outcome {
 };
 
 Outcome Exec(const std::string& args, const char* errors = "2>/dev/null", const fs::path& cwd = {}) {
-    std::string cmd = (cwd.empty() ? "" : "cd '" + cwd.string() + "' && ") + std::string(BULWARK_BINARY) + " " + args +
-                      " " + errors;
+    std::string cmd =
+        (cwd.empty() ? "" : "cd '" + cwd.string() + "' && ") + std::string(BULWARK_BINARY) + " " + args + " " + errors;
     Outcome r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -66,8 +66,8 @@ TEST_F(CliTest, FirstHeadlessStartStoresTheDefaultsAndASecondChangesNothing) {
     ASSERT_EQ(Exec("--headless --seconds 1 " + DataDir()).status, 0);
     Outcome first = Exec("prefs " + DataDir());
     EXPECT_EQ(first.status, 0);
-    for (const char* line : {"FirstTime 1\n", "GemUser 180\n", "SkillA 2\n", "SkillFreeze 2\n", "SkillExplosion 2\n",
-                             "SkillDefense 2\n"})
+    for (const char* line :
+         {"FirstTime 1\n", "GemUser 180\n", "SkillA 2\n", "SkillFreeze 2\n", "SkillExplosion 2\n", "SkillDefense 2\n"})
         EXPECT_NE(first.out.find(line), std::string::npos) << line << " in:\n" << first.out;
     ASSERT_EQ(Exec("--headless --seconds 1 " + DataDir()).status, 0);
     EXPECT_EQ(Exec("prefs " + DataDir()).out, first.out);
@@ -104,8 +104,10 @@ TEST_F(CliTest, ABatchOfBattlesHasTheOutcomesOfLoneRuns) {
     for (std::string line; std::getline(lines, line);)
         if (!line.empty() && line[0] == '{') answers.push_back(WithoutWallTime(line));
     ASSERT_EQ(answers.size(), 5u) << batch.out;
-    const std::string hard = WithoutWallTime(Exec("sim --world 1 --level 2 --difficulty hard --seed 3 --bot basic --json").out);
-    const std::string easy = WithoutWallTime(Exec("sim --world 1 --level 1 --difficulty easy --seed 7 --bot basic --json").out);
+    const std::string hard =
+        WithoutWallTime(Exec("sim --world 1 --level 2 --difficulty hard --seed 3 --bot basic --json").out);
+    const std::string easy =
+        WithoutWallTime(Exec("sim --world 1 --level 1 --difficulty easy --seed 7 --bot basic --json").out);
     auto lastLine = [](const std::string& out) { return out.substr(out.rfind("\n{") + 1); };
     EXPECT_EQ(answers[0] + "\n", lastLine(hard));
     EXPECT_EQ(answers[1] + "\n", lastLine(easy));
@@ -129,8 +131,8 @@ TEST_F(CliTest, ABrokenLevelStopsTheSimulatorWithTheFileAndTheRule) {
 // Paths given relative to the working folder mean what they say to a shell user.
 TEST_F(CliTest, RelativeContentAndDataFoldersAreTakenFromTheWorkingFolder) {
     fs::copy(BULWARK_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
-    Outcome r = Exec("sim --world 1 --level 1 --bot basic --seed 1 --content-dir content --data-dir data --json", "2>&1",
-                     dir);
+    Outcome r =
+        Exec("sim --world 1 --level 1 --bot basic --seed 1 --content-dir content --data-dir data --json", "2>&1", dir);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("\"result\": \"win\""), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(dir / "data/prefs.sqlite"));
@@ -138,7 +140,7 @@ TEST_F(CliTest, RelativeContentAndDataFoldersAreTakenFromTheWorkingFolder) {
 
 struct Usage {
     std::string args;
-    std::string error;  // the first line of stderr after "bulwark: "
+    std::string error; // the first line of stderr after "bulwark: "
 };
 
 // A usage error stops before anything starts: exit 2, one line naming the flag, nothing on stdout.
@@ -156,7 +158,8 @@ TEST_F(CliTest, UsageErrorsNameTheFlagAndExitTwo) {
         {"sim --json --data-dir", "--data-dir needs a value"},
         {"sim --world 1 --world 2", "sim: --world given more than once"},
         {"sim --json --json", "sim: --json given more than once"},
-        {"--data-dir " + (dir / "a").string() + " sim --data-dir " + (dir / "b").string(), "--data-dir given more than once"},
+        {"--data-dir " + (dir / "a").string() + " sim --data-dir " + (dir / "b").string(),
+         "--data-dir given more than once"},
         {"--headless --seconds inf", "--seconds: expected a number from 0 to 86400, got \"inf\""},
         {"--headless --seconds 1e308", "--seconds: expected a number from 0 to 86400, got \"1e308\""},
         {"--headless --seconds ''", "--seconds: expected a number from 0 to 86400, got \"\""},
@@ -176,15 +179,18 @@ TEST_F(CliTest, UsageErrorsNameTheFlagAndExitTwo) {
         {"sim --content-dir ''", "--content-dir: must not be empty"},
         {"script .", "FILE: \".\" is not a regular file"},
         {"script /dev/zero", "FILE: \"/dev/zero\" is not a regular file"},
-        {"script " + (dir / "big.bwk").string(), "FILE: \"" + (dir / "big.bwk").string() + "\" is larger than 1048576 bytes"},
+        {"script " + (dir / "big.bwk").string(),
+         "FILE: \"" + (dir / "big.bwk").string() + "\" is larger than 1048576 bytes"},
         {"script " + (dir / "none.bwk").string(), "FILE: no file \"" + (dir / "none.bwk").string() + "\""},
         {"script", "FILE is required"},
-        {"monkey --frames 99999999999999999999", "--frames: expected a whole number from 1 to 5184000, got \"99999999999999999999\""},
+        {"monkey --frames 99999999999999999999",
+         "--frames: expected a whole number from 1 to 5184000, got \"99999999999999999999\""},
         {"monkey --minutes 0", "--minutes: expected a number above 0 to 1440, got \"0\""},
         {"monkey --frames 10 --minutes 1", "--minutes excludes --frames"},
         {"balance --jobs 0", "--jobs: expected a whole number from 1 to 256, got \"0\""},
         {"balance --difficulty all --difficulty easy", "balance: --difficulty given more than once"},
-        {"balance --bot basic,nobody", "--bot: must be idle, basic or strong, or several of them with commas, got \"basic,nobody\""},
+        {"balance --bot basic,nobody",
+         "--bot: must be idle, basic or strong, or several of them with commas, got \"basic,nobody\""},
         {"balance --bot basic,basic", "--bot: names \"basic\" twice"},
         {"shot Menu --size 0x5", "--size: expected WIDTHxHEIGHT, each from 1 to 8192, got \"0x5\""},
         {"icon --size 2000", "--size: expected a whole number from 16 to 1024, got \"2000\""},
@@ -216,7 +222,8 @@ TEST_F(CliTest, EveryDocumentedCommandRuns) {
         "shot Menu --out " + (dir / "menu.png").string() + " --size 320x180",
         "icon --out " + (dir / "icon.png").string() + " --size 32",
         "gen-levels --out " + (dir / "levels").string(),
-        "balance --bot idle,basic --seeds 1 --difficulty easy --world 1 --level 1 --jobs 1 --out " + (dir / "report").string(),
+        "balance --bot idle,basic --seeds 1 --difficulty easy --world 1 --level 1 --jobs 1 --out " +
+            (dir / "report").string(),
     };
     for (const std::string& c : commands) {
         SCOPED_TRACE(c);
@@ -229,4 +236,4 @@ TEST_F(CliTest, EveryDocumentedCommandRuns) {
     EXPECT_TRUE(fs::is_regular_file(dir / "report/README.md"));
 }
 
-}  // namespace
+} // namespace

@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 
 class StopSignalTest : public ::testing::Test {
 protected:
-
     // Starts the executable with its output in files. With `blocked`, the child starts with
     // SIGINT and SIGTERM blocked, so a signal sent at once waits until the game takes it.
     pid_t Start(const std::vector<std::string>& args, bool blocked) {
@@ -105,8 +104,8 @@ TEST_F(StopSignalTest, TheSimulatorStopsWithoutAnOutcome) {
     for (const Stop& s : kStops) {
         SCOPED_TRACE(s.signal);
         const std::string data = (dir / ("data" + std::to_string(s.signal))).string();
-        const pid_t pid = Start({"sim", "--world", "4", "--level", "30", "--bot", "strong", "--json", "--data-dir", data},
-                                true);
+        const pid_t pid =
+            Start({"sim", "--world", "4", "--level", "30", "--bot", "strong", "--json", "--data-dir", data}, true);
         ASSERT_GT(pid, 0);
         kill(pid, s.signal);
         EXPECT_EQ(Wait(pid, 60), s.status);
@@ -150,16 +149,17 @@ TEST_F(StopSignalTest, ABalanceRunStopsItsChildrenAndWritesNoReport) {
                                  (dir / "content").string(), "--out", report.string()},
                                 false);
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(WaitForOutput(30));  // the progress line: children are running
+        ASSERT_TRUE(WaitForOutput(30)); // the progress line: children are running
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         kill(pid, s.signal);
         EXPECT_EQ(Wait(pid, 30), s.status);
         EXPECT_FALSE(fs::exists(report));
-        EXPECT_NE(Read("err").find("bulwark: balance stopped by signal " + std::to_string(s.signal) + "; no report written"),
-                  std::string::npos)
+        EXPECT_NE(
+            Read("err").find("bulwark: balance stopped by signal " + std::to_string(s.signal) + "; no report written"),
+            std::string::npos)
             << Read("err");
         EXPECT_FALSE(AnyProcessMentions((dir / "content").string()));
     }
 }
 
-}  // namespace
+} // namespace

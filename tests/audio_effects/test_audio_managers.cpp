@@ -40,7 +40,7 @@ namespace {
 class RecordingDevice final : public engine::IAudioDevice {
 public:
     std::vector<std::string> played;   // clips started on a source's channel
-    std::vector<std::string> oneShots;  // clips played on top
+    std::vector<std::string> oneShots; // clips played on top
     int32_t stops = 0;
 
     void Play(engine::AudioSourceId, const engine::AudioClip& clip, const engine::PlayOptions&) override {
@@ -184,7 +184,7 @@ TEST_F(AudioManagers, OnlyTheEffectsMutePostsTheSoundEvent) {
     TheSoundManager* sound = MakeSoundManager();
     MusicManager* music = MakeMusicManager();
     Frame();
-    EXPECT_EQ(counter.count, 1);  // the stored setting applied when created
+    EXPECT_EQ(counter.count, 1); // the stored setting applied when created
     music->Mute(true);
     EXPECT_EQ(counter.count, 1);
     sound->Mute(true);
@@ -401,4 +401,4 @@ TEST_F(AudioManagers, LaserBeamLifeSoundsEachTimeItIsShown) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -37,9 +37,8 @@ protected:
 // ---- pools ----
 
 const engine::Template* Spark() {
-    return engine::Templates::Register("Tests/Spark", [](GameObject& root) {
-        root.AddComponent<engine::SpriteRenderer>();
-    });
+    return engine::Templates::Register("Tests/Spark",
+                                       [](GameObject& root) { root.AddComponent<engine::SpriteRenderer>(); });
 }
 
 ObjectPolling* MakePolling(int32_t circles, int32_t smoke) {
@@ -50,8 +49,8 @@ ObjectPolling* MakePolling(int32_t circles, int32_t smoke) {
         auto* polling = go->AddComponent<ObjectPolling>();
         for (int32_t i = 0; i < TheEnumManager::Count<POOL>; ++i) {
             auto kind = static_cast<POOL>(i);
-            int32_t size = kind == POOL::circle_distance_of_player ? circles
-                         : kind == POOL::eff_smock_of_build_soldier ? smoke
+            int32_t size = kind == POOL::circle_distance_of_player    ? circles
+                           : kind == POOL::eff_smock_of_build_soldier ? smoke
                                                                       : 1;
             polling->LIST_POOL.emplace_back(kind, Spark(), size);
         }
@@ -108,7 +107,7 @@ TEST_F(Effects, GetObjHandsOutTheFirstFreeObjectAndGrowsWhenAllAreInUse) {
 TEST_F(Effects, HideClearsEveryActiveObjectOfOnePool) {
     ObjectPolling* polling = MakePolling(2, 2);
     std::vector<GameObject*> circles;
-    for (int i = 0; i < 4; ++i) {  // two of them grown
+    for (int i = 0; i < 4; ++i) { // two of them grown
         GameObject* c = polling->GetPool(POOL::circle_distance_of_player).GetObj();
         c->SetActive(true);
         circles.push_back(c);
@@ -147,7 +146,7 @@ struct LifeCase {
     TimeLife::ACTIVE mode;
     bool unscaled;
     float timeScale;
-    float aliveAt, goneAt;  // seconds of real time after enabling
+    float aliveAt, goneAt; // seconds of real time after enabling
 };
 
 TEST_F(Effects, TimeLifeEndsItsObjectAfterItsLife) {
@@ -197,7 +196,7 @@ TEST_F(Effects, ReusedTimeLifeStartsAFullLifeAgain) {
     life->fTimelife = 1.f;
     go->SetActive(true);
     Seconds(0.6f);
-    go->SetActive(false);  // handed back early, e.g. by Hide
+    go->SetActive(false); // handed back early, e.g. by Hide
     go->SetActive(true);
     Seconds(0.6f);
     EXPECT_TRUE(go->activeSelf()) << "the first life's wait must not carry over";
@@ -342,4 +341,4 @@ TEST_F(Effects, MoveModeLeavesTheObjectAlone) {
     EXPECT_TRUE(m->gameObject().activeSelf());
 }
 
-}  // namespace
+} // namespace

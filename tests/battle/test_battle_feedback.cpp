@@ -32,7 +32,7 @@ TheEnemy* Enemy(TheEnumManager::ENEMY_ID id, Vector2 at) {
     obj->SetActive(true);
     auto* enemy = obj->GetComponent<TheEnemy>();
     enemy->Init(ThePrefabLevel::Instance->LIST_ROAD_IN_LELVE.at(0));
-    enemy->ALIVE = false;  // it stays where it is put
+    enemy->ALIVE = false; // it stays where it is put
     enemy->POS(at);
     return enemy;
 }
@@ -112,5 +112,5 @@ TEST_F(BattleFeedbackTest, FiveHeartsOrFewerPulseTheCounterUntilTheBattleEnds) {
     EXPECT_EQ(heart->color.g, 1.f) << "the warning ends with the battle";
 }
 
-}  // namespace
-}  // namespace battle_scene_test
+} // namespace
+} // namespace battle_scene_test

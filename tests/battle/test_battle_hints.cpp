@@ -182,5 +182,5 @@ TEST_F(BattleSceneTest, TheSuccessNoticeGoesByItselfInRealTimeUnderAPausedBattle
     EXPECT_EQ(notice->GetComponentInChildren<engine::Text>(true)->color.a, 1.f);
 }
 
-}  // namespace
-}  // namespace battle_scene_test
+} // namespace
+} // namespace battle_scene_test

@@ -81,7 +81,7 @@ protected:
         obj->SetActive(true);
         auto* enemy = obj->GetComponent<TheEnemy>();
         enemy->Init(ThePrefabLevel::Instance->LIST_ROAD_IN_LELVE.at(0));
-        enemy->ALIVE = false;  // it stays where it is put
+        enemy->ALIVE = false; // it stays where it is put
         enemy->iOriginalHP = enemy->iCurrentHP = 1000000;
         enemy->POS(at);
         return enemy;
@@ -107,7 +107,7 @@ Span DrawnSpan(const engine::SpriteRenderer& r) {
 }
 
 TEST_F(BattleInScene, HomeDefenceStrikesFallAroundTheHomeOfEveryLevel) {
-    TheDataManager::Instance->THE_PLAYER.iSupport_HomeDefense(120);  // one for each level
+    TheDataManager::Instance->THE_PLAYER.iSupport_HomeDefense(120); // one for each level
     for (int32_t world = 1; world <= 4; ++world) {
         for (int32_t level = 1; level <= 30; ++level) {
             SCOPED_TRACE("world " + std::to_string(world) + " level " + std::to_string(level));
@@ -142,7 +142,7 @@ TEST_F(BattleInScene, LaserBeamRunsFromTheMuzzleToTheTargetAtAnyAngle) {
     for (auto* r : sprites)
         if (r->sprite && r->sprite->name == "Defenders/LaserBeam") beam = r;
     ASSERT_NE(beam, nullptr);
-    TheGameStatus::Instance->CURRENT_STATUS = GAME_STATUS::Playing;  // no wave, only this target
+    TheGameStatus::Instance->CURRENT_STATUS = GAME_STATUS::Playing; // no wave, only this target
 
     TheEnemy* target = StandingEnemy(ENEMY_ID::Car_1, spot.pos + Vector2{2.5f, 0.f});
     for (int32_t step = 0; step < 12; ++step) {
@@ -153,7 +153,7 @@ TEST_F(BattleInScene, LaserBeamRunsFromTheMuzzleToTheTargetAtAnyAngle) {
         // The frame after the target moved, while the soldier still turns, and once it has.
         for (float wait : {1.f / 60.f, 1.5f}) {
             Run(wait);
-            if (step == 0 && wait < 1.f) continue;  // not yet taken aim at, no tick yet
+            if (step == 0 && wait < 1.f) continue; // not yet taken aim at, no tick yet
             ASSERT_TRUE(laser->CURRENT_ENEMY.Is(target));
             ASSERT_TRUE(beam->gameObject().activeInHierarchy());
             const Vector2 muzzle = laser->m_objBeamBullet->transform().position().xy();
@@ -168,7 +168,9 @@ TEST_F(BattleInScene, LaserBeamRunsFromTheMuzzleToTheTargetAtAnyAngle) {
     }
 }
 
-float WalkSpeed(const TheEnemy& e) { return e.m_tranRender->gameObject().GetComponent<engine::SpriteAnimation>()->speed; }
+float WalkSpeed(const TheEnemy& e) {
+    return e.m_tranRender->gameObject().GetComponent<engine::SpriteAnimation>()->speed;
+}
 
 TEST_F(BattleInScene, ASoldierUsedAgainStartsAsANewCopyWould) {
     // The first level whose enemies carry soldiers.
@@ -183,8 +185,8 @@ TEST_F(BattleInScene, ASoldierUsedAgainStartsAsANewCopyWould) {
                     world = w, level = l, carrier = static_cast<ENEMY_ID>(id);
     ASSERT_NE(world, 0);
     EnterBattle(world, level);
-    Run(0.5f);  // the waves are composed and the dropped soldiers prepared
-    TheGameStatus::Instance->CURRENT_STATUS = GAME_STATUS::Playing;  // no wave, only these enemies
+    Run(0.5f); // the waves are composed and the dropped soldiers prepared
+    TheGameStatus::Instance->CURRENT_STATUS = GAME_STATUS::Playing; // no wave, only these enemies
     SoldierRecorder born;
     TheEventManager::OnEnemyBorned.Subscribe(&born, &SoldierRecorder::OnBorn);
     const Vector2 at = ThePrefabLevel::Instance->LIST_ROAD_IN_LELVE.at(0)->LIST_ROAD.at(1);
@@ -208,7 +210,8 @@ TEST_F(BattleInScene, ASoldierUsedAgainStartsAsANewCopyWould) {
     ASSERT_FALSE(first.empty());
     Run(1.f);
     bool turned = false;
-    for (TheEnemy* s : first) turned = turned || s->m_tranRender->localRotation() != fresh.m_tranRender->localRotation();
+    for (TheEnemy* s : first)
+        turned = turned || s->m_tranRender->localRotation() != fresh.m_tranRender->localRotation();
     ASSERT_TRUE(turned);
     ASSERT_TRUE(player::UseSupport(SUPPORT::freeze));
     for (TheEnemy* s : first) ASSERT_FLOAT_EQ(WalkSpeed(*s), 0.3f);
@@ -219,7 +222,7 @@ TEST_F(BattleInScene, ASoldierUsedAgainStartsAsANewCopyWould) {
     pooled->GetComponent<TheEnemy>()->Init(ThePrefabLevel::Instance->LIST_ROAD_IN_LELVE.at(0));
     TheEventManager::PostSupportEvent_Freeze(true);
     kill(pooled->GetComponent<TheEnemy>());
-    Run(6.f);  // the freeze is over
+    Run(6.f); // the freeze is over
 
     const std::vector<TheEnemy*> again = dropSoldiers();
     ASSERT_EQ(again.size(), first.size());
@@ -249,7 +252,7 @@ TEST_F(BattleInScene, LoadingTheLevelAsksForSixtyFramesTimeScaleOneAndAScreenKep
     engine::AppServices::KeepScreenAwake(false);
     TimeScalePosts posts;
     TheEventManager::OnChangeTimeScale.Subscribe(&posts, &TimeScalePosts::OnChange);
-    EnterBattle(1, 2);  // a level without the tutorial, which would stop the time
+    EnterBattle(1, 2); // a level without the tutorial, which would stop the time
     TheEventManager::OnChangeTimeScale.Unsubscribe(&posts, &TimeScalePosts::OnChange);
     EXPECT_EQ(engine::Time::targetFrameRate(), 60);
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
@@ -259,14 +262,15 @@ TEST_F(BattleInScene, LoadingTheLevelAsksForSixtyFramesTimeScaleOneAndAScreenKep
 
 TEST_F(BattleInScene, OnlyTheLastWaveRestartsTheMusicAndShowsTheLastWaveBoard) {
     EnterBattle(1, 2);
-    Run(0.5f);  // the waves are composed
+    Run(0.5f); // the waves are composed
     ThePrefabLevel& level = *ThePrefabLevel::Instance;
     const auto waves = static_cast<int32_t>(level.LIST_WAVE.size());
     ASSERT_EQ(waves, level.MAX_WAVE);
     ASSERT_GE(waves, 3);
     auto musicPlays = [] {
         int32_t n = 0;
-        for (const engine::AudioClip* c : MusicManager::Instance->LIST_SOUND_TRACK) n += headless::AudioDevice().PlayCount(c->name);
+        for (const engine::AudioClip* c : MusicManager::Instance->LIST_SOUND_TRACK)
+            n += headless::AudioDevice().PlayCount(c->name);
         return n;
     };
     engine::GameObject* board = Main_Gameplay::Instance->m_objBoardWave;
@@ -288,15 +292,15 @@ TEST_F(BattleInScene, OnlyTheLastWaveRestartsTheMusicAndShowsTheLastWaveBoard) {
         EXPECT_EQ(musicPlays() - before, c.restarts);
         EXPECT_TRUE(MusicManager::Instance->m_audioSource->isPlaying());
         Run(0.9f);
-        EXPECT_FALSE(board->activeSelf());  // the board follows a second later
+        EXPECT_FALSE(board->activeSelf()); // the board follows a second later
         Run(0.2f);
         ASSERT_TRUE(board->activeSelf());
         const std::string want = c.board ? c.board : "WAVE " + std::to_string(c.wave);
         EXPECT_EQ(board->GetComponentInChildren<engine::Text>(true)->text(), want);
-        EXPECT_EQ(musicPlays() - before, c.restarts);  // the board does not start another track
-        Run(2.5f);  // the board has gone again
+        EXPECT_EQ(musicPlays() - before, c.restarts); // the board does not start another track
+        Run(2.5f);                                    // the board has gone again
     }
 }
 
-}  // namespace
-}  // namespace battle_scene_test
+} // namespace
+} // namespace battle_scene_test

@@ -35,7 +35,7 @@ protected:
         BootGame({dir->path(), BULWARK_CONTENT_DIR});
         engine::Random::InitState(3);
         engine::SceneManager::LoadSceneNow("Slash");
-        Frame();  // the data root's first frame applies the first-run defaults
+        Frame(); // the data root's first frame applies the first-run defaults
     }
     void TearDown() override {
         ShutdownGame();
@@ -66,4 +66,4 @@ protected:
     std::unique_ptr<TempDir> dir;
 };
 
-}  // namespace battle_scene_test
+} // namespace battle_scene_test

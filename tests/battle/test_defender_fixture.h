@@ -84,9 +84,8 @@ protected:
 
     void MakePools() {
         const engine::Template* fx = engine::Templates::Register("T_test_fx", [](GameObject&) {});
-        const engine::Template* spot = engine::Templates::Register("T_test_spot", [](GameObject& root) {
-            root.name("BuildSpot");
-        });
+        const engine::Template* spot =
+            engine::Templates::Register("T_test_spot", [](GameObject& root) { root.name("BuildSpot"); });
         engine::BuildScope scope;
         pools = engine::CreateObject("Pools")->AddComponent<ObjectPolling>();
         for (int32_t i = 0; i < TheEnumManager::Count<TheEnumManager::POOL>; ++i)
@@ -164,4 +163,4 @@ protected:
     ObjectPolling* pools = nullptr;
 };
 
-}  // namespace defender_test
+} // namespace defender_test

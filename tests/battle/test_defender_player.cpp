@@ -28,7 +28,7 @@ TEST_F(ThePlayerTest, FirstShotOneSecondAfterBuildAndATenthOfASecondAfterAnUpgra
     Run(0.1f);
     EXPECT_EQ(enemy->iCurrentHP, 990);
 
-    Run(0.45f);  // 1.5 s
+    Run(0.45f); // 1.5 s
     p->Upgrade();
     EXPECT_EQ(p->eLevel, LEVEL::level_2);
     EXPECT_EQ(p->iDamage, 20);
@@ -47,7 +47,7 @@ TEST_F(ThePlayerTest, FirstShotOneSecondAfterBuildAndATenthOfASecondAfterAnUpgra
 
 TEST_F(ThePlayerTest, StartAndUpgradeShowBadgeCirclesAndEffectsAtTheDefender) {
     ThePlayer* p = BuildAt({1.f, 2.f});
-    EXPECT_EQ(p->POS(), (Vector3{1.f, 2.f, 1.f}));  // moved to z = 1 when created
+    EXPECT_EQ(p->POS(), (Vector3{1.f, 2.f, 1.f})); // moved to z = 1 when created
     Run(0.02f);
     ASSERT_NE(p->m_sLevel->sprite, nullptr);
     EXPECT_EQ(p->m_sLevel->sprite->name, "Test/Badge_1");
@@ -58,7 +58,7 @@ TEST_F(ThePlayerTest, StartAndUpgradeShowBadgeCirclesAndEffectsAtTheDefender) {
     ASSERT_EQ(Shown(TheEnumManager::POOL::eff_smock_of_build_soldier).size(), 1u);
     EXPECT_TRUE(Shown(TheEnumManager::POOL::eff_level_up).empty());
     float startAngle = Body(p).rotation().eulerZ();
-    EXPECT_FLOAT_EQ(startAngle, std::round(startAngle));  // a whole random angle
+    EXPECT_FLOAT_EQ(startAngle, std::round(startAngle)); // a whole random angle
 
     p->Upgrade();
     EXPECT_EQ(p->m_sLevel->sprite->name, "Test/Badge_2");
@@ -74,17 +74,17 @@ TEST_F(ThePlayerTest, KeepsItsTargetUntilAShotFindsItOutOfRangeOrItIsDestroyed) 
     Run(0.2f);
     ASSERT_TRUE(p->CURRENT_ENEMY.Is(far));
     TheEnemy* near = SpawnEnemy({0.5f, 0.f});
-    Run(1.0f);  // 1.2 s: one shot, at the held target
+    Run(1.0f); // 1.2 s: one shot, at the held target
     EXPECT_EQ(far->iCurrentHP, 990);
     EXPECT_EQ(near->iCurrentHP, 1000);
     EXPECT_TRUE(p->CURRENT_ENEMY.Is(far));
 
     far->POS({3.f, 0.f});
-    Run(0.85f);  // 2.05 s: the shot tick drops it and fires nothing
+    Run(0.85f); // 2.05 s: the shot tick drops it and fires nothing
     EXPECT_FALSE(p->CURRENT_ENEMY);
     EXPECT_EQ(far->iCurrentHP, 990);
     EXPECT_EQ(near->iCurrentHP, 1000);
-    Run(0.1f);  // the next target update takes the nearer one
+    Run(0.1f); // the next target update takes the nearer one
     EXPECT_TRUE(p->CURRENT_ENEMY.Is(near));
     Run(1.0f);
     EXPECT_EQ(near->iCurrentHP, 990);
@@ -129,12 +129,12 @@ TEST_F(ThePlayerTest, OutsidePlayingTheTargetUpdatesButNothingShootsOrTurns) {
     EXPECT_EQ(enemy->iCurrentHP, 1000);
     EXPECT_EQ(Body(p).rotation(), start);
     status->CURRENT_STATUS = GAME_STATUS::Playing;
-    Run(0.6f);  // the 2 s tick
+    Run(0.6f); // the 2 s tick
     EXPECT_EQ(enemy->iCurrentHP, 990);
 }
 
 TEST_F(ThePlayerTest, TurnsNineDegreesPerFrameAtAnySpeedUntilItFacesTheTarget) {
-    SpawnEnemy({0.f, 1.f});  // straight up: the goal is no rotation
+    SpawnEnemy({0.f, 1.f}); // straight up: the goal is no rotation
     ThePlayer* p = BuildAt({0.f, 0.f});
     Run(0.2f);
     ASSERT_TRUE(p->CURRENT_ENEMY);
@@ -184,7 +184,7 @@ TEST_F(ThePlayerTest, UpgradeAtLevelSevenKeepsLevelDamageAndShotTimer) {
     EXPECT_EQ(p->iDamage, 70);
     EXPECT_EQ(p->m_sLevel->sprite->name, "Test/Badge_7");
     EXPECT_TRUE(Shown(TheEnumManager::POOL::eff_level_up).empty());
-    Run(0.2f);  // no restarted timer firing 0.1 s later
+    Run(0.2f); // no restarted timer firing 0.1 s later
     EXPECT_EQ(enemy->iCurrentHP, 1000);
     Run(0.4f);
     EXPECT_EQ(enemy->iCurrentHP, 930);
@@ -195,7 +195,7 @@ TEST_F(ThePlayerTest, BackgroundClickSelectsOnlyCloserThanHalfAUnit) {
     {
         engine::BuildScope scope;
         main = engine::CreateObject("Main")->AddComponent<Main_Gameplay>();
-        main->enabled(false);  // only its selection is used here
+        main->enabled(false); // only its selection is used here
     }
     ASSERT_EQ(Main_Gameplay::Instance, main);
     ThePlayer* p = BuildAt({1.f, 1.f});
@@ -217,7 +217,7 @@ TEST_F(ThePlayerTest, SellRefundsTheCurrentLevelAndLeavesABuildSpotWhereItStood)
     ThePlayer* p = BuildAt({1.5f, -0.5f});
     Run(0.02f);
     p->Upgrade();
-    p->Upgrade();  // level_3: POWER 6, so 5 coins per power x 6 / 2
+    p->Upgrade(); // level_3: POWER 6, so 5 coins per power x 6 / 2
     engine::Weak<ThePlayer> ref(p);
     const size_t smokeBefore = Shown(TheEnumManager::POOL::eff_smock_of_build_soldier).size();
     p->Sell();
@@ -232,5 +232,5 @@ TEST_F(ThePlayerTest, SellRefundsTheCurrentLevelAndLeavesABuildSpotWhereItStood)
     EXPECT_EQ(TheEventManager::OnClickBG.Count(), 0u);
 }
 
-}  // namespace
-}  // namespace defender_test
+} // namespace
+} // namespace defender_test

@@ -18,7 +18,7 @@ float AngleBetween(Quaternion a, Quaternion b) {
     return 2.f * std::acos(c) * engine::kRad2Deg;
 }
 
-}  // namespace
+} // namespace
 
 TEST(DefenderRulesTest, GoalAnglesTurnTheUpAxisTowardTheTarget) {
     const Vector3 offsets[] = {{0.f, 1.f}, {1.f, 0.f}, {-2.f, 0.5f}, {0.f, -3.f}, {1.5f, -1.5f}};
@@ -84,11 +84,11 @@ TEST(DefenderRulesTest, RocketMoveLandsExactlyOrStepsAlongTheLine) {
         Vector3 want;
     };
     const Case cases[] = {
-        {{0.f, 0.f, 1.f}, {3.f, 4.f, 0.f}, 1.f, {0.6f, 0.8f, 0.f}},   // z always becomes 0
-        {{0.f, 0.f, 0.f}, {3.f, 4.f, 0.f}, 5.f, {3.f, 4.f, 0.f}},     // exactly one step away
-        {{2.9f, 3.9f, 0.f}, {3.f, 4.f, 0.f}, 1.f, {3.f, 4.f, 0.f}},   // within the step
-        {{1.f, 1.f, 0.f}, {1.f, 1.f, 0.f}, 0.f, {1.f, 1.f, 0.f}},     // already there
-        {{0.f, 0.f, 0.f}, {3.f, 4.f, 0.f}, 0.f, {0.f, 0.f, 0.f}},     // time stopped
+        {{0.f, 0.f, 1.f}, {3.f, 4.f, 0.f}, 1.f, {0.6f, 0.8f, 0.f}},    // z always becomes 0
+        {{0.f, 0.f, 0.f}, {3.f, 4.f, 0.f}, 5.f, {3.f, 4.f, 0.f}},      // exactly one step away
+        {{2.9f, 3.9f, 0.f}, {3.f, 4.f, 0.f}, 1.f, {3.f, 4.f, 0.f}},    // within the step
+        {{1.f, 1.f, 0.f}, {1.f, 1.f, 0.f}, 0.f, {1.f, 1.f, 0.f}},      // already there
+        {{0.f, 0.f, 0.f}, {3.f, 4.f, 0.f}, 0.f, {0.f, 0.f, 0.f}},      // time stopped
         {{0.f, 0.f, 0.f}, {3.f, 4.f, 0.f}, -1.f, {-0.6f, -0.8f, 0.f}}, // a negative step backs off
     };
     for (const Case& c : cases) {

@@ -31,22 +31,22 @@ TEST_F(SoldierLazerTest, BeamStretchesToTheTargetAndStaysUntilTheTickAfterItLeav
     SoldierLazer* p = BuildLaser({0.f, 0.f});
     Run(0.5f);
     EXPECT_FALSE(p->m_objBeamBullet->activeSelf());
-    EXPECT_EQ(p->thisTranLazer->localScale(), Vector3::one());  // not stretched while hidden
-    Run(0.6f);  // 1.1 s: first tick
+    EXPECT_EQ(p->thisTranLazer->localScale(), Vector3::one()); // not stretched while hidden
+    Run(0.6f);                                                 // 1.1 s: first tick
     EXPECT_EQ(enemy->iCurrentHP, 990);
     EXPECT_TRUE(p->m_objBeamBullet->activeSelf());
     EXPECT_NEAR(p->thisTranLazer->localScale().x, 1.5f * 0.6f, 1e-5f);
     EXPECT_EQ(p->thisTranLazer->localScale().y, 1.f);
     EXPECT_EQ(p->thisTranLazer->localScale().z, 0.f);
     EXPECT_NEAR(p->pLaserScale.x, 0.9f, 1e-5f);
-    EXPECT_NEAR(RayAngle(p), 0.f, 0.01f);  // stretched toward the target, not across it
+    EXPECT_NEAR(RayAngle(p), 0.f, 0.01f); // stretched toward the target, not across it
 
-    enemy->POS({2.f, 1.f});  // out of range (about 2.24)
+    enemy->POS({2.f, 1.f}); // out of range (about 2.24)
     Run(0.5f);
     EXPECT_TRUE(p->m_objBeamBullet->activeSelf());
     EXPECT_NEAR(p->thisTranLazer->localScale().x, std::sqrt(5.f) * 0.6f, 1e-5f);
     EXPECT_NEAR(RayAngle(p), std::atan2(1.f, 2.f) * engine::kRad2Deg, 0.01f);
-    Run(0.5f);  // 2.1 s: the tick finds it out of range
+    Run(0.5f); // 2.1 s: the tick finds it out of range
     EXPECT_FALSE(p->m_objBeamBullet->activeSelf());
     EXPECT_FALSE(p->CURRENT_ENEMY);
     EXPECT_EQ(enemy->iCurrentHP, 990);
@@ -92,7 +92,7 @@ TEST_F(RocketTest, FliesToTheLaunchTimePointWhileTheTargetWalksOn) {
     ASSERT_TRUE(Flying(p));
     const Vector3 launchPoint = p->thisRocket->vTargetPos;
     EXPECT_EQ(launchPoint, (Vector3{walker->POS(), 0.f}));
-    EXPECT_FALSE(p->thisRocket->thisEnemyTarget);  // activation cleared it
+    EXPECT_FALSE(p->thisRocket->thisEnemyTarget); // activation cleared it
     EXPECT_TRUE(p->m_objBeamBullet->activeSelf());
 
     RunUntil([&] { return !Flying(p); }, 2.f);
@@ -113,7 +113,7 @@ TEST_F(RocketTest, ExplosionDamagesEnemiesCloserThanThePointThreeSplash) {
     RocketLaucher* p = BuildLauncher({0.f, 0.f});
     Run(1.1f);
     ASSERT_TRUE(Flying(p));
-    Run(0.6f);  // 2 units at 4 per second
+    Run(0.6f); // 2 units at 4 per second
     EXPECT_FALSE(Flying(p));
     EXPECT_EQ(target->iCurrentHP, 990);
     EXPECT_EQ(beside->iCurrentHP, 990);
@@ -121,12 +121,12 @@ TEST_F(RocketTest, ExplosionDamagesEnemiesCloserThanThePointThreeSplash) {
 }
 
 TEST_F(RocketTest, AReloadShorterThanTheFlightRecallsTheRocketEveryShot) {
-    data.eReload = TheEnumManager::RELOAD::super_fast;  // 0.25 s, flight 0.525 s
+    data.eReload = TheEnumManager::RELOAD::super_fast; // 0.25 s, flight 0.525 s
     TheEnemy* enemy = SpawnEnemy({2.1f, 0.f});
     RocketLaucher* p = BuildLauncher({0.f, 0.f});
     RunUntil([&] { return Flying(p); }, 2.f);
     EXPECT_FALSE(p->thisRocket->thisEnemyTarget);
-    Run(0.26f);  // sent again while still in the air: it keeps the reference
+    Run(0.26f); // sent again while still in the air: it keeps the reference
     EXPECT_TRUE(p->thisRocket->thisEnemyTarget.Is(enemy));
     Run(3.f);
     EXPECT_TRUE(Flying(p));
@@ -153,5 +153,5 @@ TEST_F(RocketTest, StopsInMidAirOutsidePlayingAndFliesOnAfterwards) {
     EXPECT_EQ(enemy->iCurrentHP, 990);
 }
 
-}  // namespace
-}  // namespace defender_test
+} // namespace
+} // namespace defender_test

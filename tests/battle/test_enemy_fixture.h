@@ -135,9 +135,8 @@ protected:
 
     void MakePools() {
         const engine::Template* fx = engine::Templates::Register("T_test_enemy_fx", [](GameObject&) {});
-        const engine::Template* light = engine::Templates::Register("T_test_enemy_light", [](GameObject& root) {
-            root.name("HomeLight");
-        });
+        const engine::Template* light =
+            engine::Templates::Register("T_test_enemy_light", [](GameObject& root) { root.name("HomeLight"); });
         engine::BuildScope scope;
         pools = engine::CreateObject("Pools")->AddComponent<ObjectPolling>();
         for (int32_t i = 0; i < TheEnumManager::Count<POOL>; ++i)
@@ -252,4 +251,4 @@ protected:
     ThePrefabLevel* level = nullptr;
 };
 
-}  // namespace enemy_test
+} // namespace enemy_test

@@ -14,15 +14,15 @@
 namespace enemy_test {
 namespace {
 
-using TheEnumManager::DEFENDER_CAN_KILL;
 using BattleRules::TargetCandidate;
+using TheEnumManager::DEFENDER_CAN_KILL;
 
 // ---- arithmetic ---------------------------------------------------------------------------
 
 TEST(BattleRulesTest, GroupsPerWaveGrowWithTheRoadCount) {
     struct Case {
         int32_t roads;
-        std::vector<int32_t> groups;  // per zero-based wave of a 10-wave level
+        std::vector<int32_t> groups; // per zero-based wave of a 10-wave level
     };
     const Case cases[] = {{3, {1, 1, 1, 1, 1, 1, 2, 2, 3, 3}}, {4, {1, 1, 1, 1, 2, 2, 3, 3, 4, 4}}};
     for (const Case& c : cases) {
@@ -77,18 +77,27 @@ TEST(BattleRulesTest, TargetChoice) {
     const Case cases[] = {
         {"nobody", {}, DEFENDER_CAN_KILL::all, 5.f, -1},
         {"nearest wins", {{{3.f, 0.f}, inf, true}, {{0.f, 2.f}, inf, true}}, DEFENDER_CAN_KILL::all, 5.f, 1},
-        {"tie goes to the first registered", {{{0.f, 2.f}, inf, true}, {{2.f, 0.f}, inf, true}},
-         DEFENDER_CAN_KILL::all, 5.f, 0},
+        {"tie goes to the first registered",
+         {{{0.f, 2.f}, inf, true}, {{2.f, 0.f}, inf, true}},
+         DEFENDER_CAN_KILL::all,
+         5.f,
+         0},
         {"exactly at range", {{{2.f, 0.f}, inf, true}}, DEFENDER_CAN_KILL::all, 2.f, 0},
         {"just beyond range", {{{2.01f, 0.f}, inf, true}}, DEFENDER_CAN_KILL::all, 2.f, -1},
         {"11 units with range 12", {{{11.f, 0.f}, inf, true}}, DEFENDER_CAN_KILL::all, 12.f, -1},
         {"10 units is never chosen", {{{10.f, 0.f}, inf, true}}, DEFENDER_CAN_KILL::all, 12.f, -1},
         {"9.9 units with range 12", {{{9.9f, 0.f}, inf, true}}, DEFENDER_CAN_KILL::all, 12.f, 0},
         {"only moving enemies", {{{1.f, 0.f}, inf, false}, {{2.f, 0.f}, inf, true}}, DEFENDER_CAN_KILL::all, 5.f, 1},
-        {"infantry_only ignores aircraft", {{{1.f, 0.f}, air, true}, {{2.f, 0.f}, inf, true}},
-         DEFENDER_CAN_KILL::infantry_only, 5.f, 1},
-        {"airforce_only ignores the ground", {{{1.f, 0.f}, inf, true}, {{2.f, 0.f}, air, true}},
-         DEFENDER_CAN_KILL::airforce_only, 5.f, 1},
+        {"infantry_only ignores aircraft",
+         {{{1.f, 0.f}, air, true}, {{2.f, 0.f}, inf, true}},
+         DEFENDER_CAN_KILL::infantry_only,
+         5.f,
+         1},
+        {"airforce_only ignores the ground",
+         {{{1.f, 0.f}, inf, true}, {{2.f, 0.f}, air, true}},
+         DEFENDER_CAN_KILL::airforce_only,
+         5.f,
+         1},
         {"all takes either", {{{2.f, 0.f}, inf, true}, {{1.f, 0.f}, air, true}}, DEFENDER_CAN_KILL::all, 5.f, 1},
     };
     for (const Case& c : cases)
@@ -128,7 +137,7 @@ protected:
 
 TEST_F(EnemyUnitTest, WalksItsRoadInScaledTime) {
     struct Case {
-        float timeScale, stillWalkingAt, arrivedBy;  // real seconds
+        float timeScale, stillWalkingAt, arrivedBy; // real seconds
     };
     for (Case c : {Case{1.f, 2.9f, 3.1f}, Case{2.f, 1.45f, 1.6f}}) {
         engine::Time::timeScale(c.timeScale);
@@ -141,7 +150,7 @@ TEST_F(EnemyUnitTest, WalksItsRoadInScaledTime) {
         Advance(c.arrivedBy - c.stillWalkingAt);
         EXPECT_FALSE(enemy->ALIVE) << c.timeScale;
         EXPECT_FALSE(enemy->gameObject().activeSelf());
-        EXPECT_EQ(enemy->POS(), (Vector2{1000.f, 1000.f}));  // parked far outside the view
+        EXPECT_EQ(enemy->POS(), (Vector2{1000.f, 1000.f})); // parked far outside the view
         EXPECT_EQ(log.lines, (std::vector<std::string>{"completed", "destroy"})) << c.timeScale;
         TheEventManager::ClearAll();
     }
@@ -163,11 +172,13 @@ TEST_F(EnemyUnitTest, StandsStillAtTimeScaleZeroOrOutsidePlay) {
 TEST_F(EnemyUnitTest, TurnsItsBodyTowardItsWayAndCarriesItsShadow) {
     struct Case {
         Vector2 to;
-        float turnSpeed;  // degrees per second
-        float expected;   // body angle after 0.5 s
+        float turnSpeed; // degrees per second
+        float expected;  // body angle after 0.5 s
     };
     // The last case is limited by the turn rate; the first frame only steps off the start point.
-    const Case cases[] = {{{5.f, 0.f}, 720.f, 270.f}, {{-5.f, 0.f}, 720.f, 90.f}, {{0.f, -5.f}, 720.f, 180.f},
+    const Case cases[] = {{{5.f, 0.f}, 720.f, 270.f},
+                          {{-5.f, 0.f}, 720.f, 90.f},
+                          {{0.f, -5.f}, 720.f, 180.f},
                           {{-5.f, 0.f}, 90.f, 90.f * (0.5f - 1.f / 60.f)}};
     for (const Case& c : cases) {
         Record(ENEMY_ID::Car_1).fSpeedRoationOfBody = c.turnSpeed;
@@ -205,7 +216,7 @@ TEST_F(EnemyUnitTest, DeathEffectsByFamily) {
         ENEMY_ID id;
         bool airplaneBlast;
         float fireball;
-        float scorch;  // 0: none
+        float scorch; // 0: none
     };
     for (Case c : {Case{ENEMY_ID::AirPlane_2, true, 1.f, 0.f}, Case{ENEMY_ID::Soldier, false, 0.5f, 0.5f},
                    Case{ENEMY_ID::Tank_3, false, 1.f, 1.f}}) {
@@ -231,7 +242,7 @@ TEST_F(EnemyUnitTest, ExplosionRadii) {
     struct Case {
         bool rocket;
         float distance;
-        int32_t hpAfter;  // -1: killed
+        int32_t hpAfter; // -1: killed
     };
     const Case cases[] = {{true, 0.29f, 6}, {true, 0.3f, kBaseHp}, {false, 2.9f, -1}, {false, 3.0f, kBaseHp}};
     for (const Case& c : cases) {
@@ -253,7 +264,7 @@ TEST_F(EnemyUnitTest, FreezeSlowsAndRestoresTheConfiguredSpeed) {
     Record(ENEMY_ID::Soldier).fSpeedMove = 1.3f;
     TheEnemy* soldier = Walker(ENEMY_ID::Soldier, LooseRoad({{0.f, 0.f}, {3.f, 0.f}}));
     auto* walk = soldier->m_tranRender->gameObject().GetComponent<engine::SpriteAnimation>();
-    ASSERT_NE(soldier->m_fSpeedMovable, 1.3f);  // the soldier's own random pace
+    ASSERT_NE(soldier->m_fSpeedMovable, 1.3f); // the soldier's own random pace
     TheEventManager::PostSupportEvent_Freeze(true);
     EXPECT_EQ(soldier->m_fSpeedMovable, 1.3f * 0.3f);
     EXPECT_EQ(walk->speed, 0.3f);
@@ -295,7 +306,7 @@ TEST_F(EnemySideTest, RegistryCountsAnEnemyOnceAndChoosesInRegistrationOrder) {
     EXPECT_EQ(registry->GetEnemyTarget(DEFENDER_CAN_KILL::airforce_only, {0.f, 0.f}, 5.f), nullptr);
     second->Die();
     EXPECT_EQ(registry->iTotalEnemy, 1);
-    TheEventManager::PostEnemyEvent_OnEnemyDestroy(second);  // a second departure changes nothing
+    TheEventManager::PostEnemyEvent_OnEnemyDestroy(second); // a second departure changes nothing
     EXPECT_EQ(registry->iTotalEnemy, 1);
     EXPECT_TRUE(registry->LIST_ENEMY_ON_GAMEPLAY[0].Is(first));
 }
@@ -328,18 +339,22 @@ TEST_F(EnemySideTest, RegistryTargetIsTheNearestFirstRegisteredOnACrowdedField) 
                                        DEFENDER_CAN_KILL::airforce_only};
     for (int round = 0; round < 6; ++round) {
         for (int q = 0; q < 60; ++q) {
-            const Vector2 from{static_cast<float>(next() % 61) * 0.25f - 7.5f, static_cast<float>(next() % 41) * 0.25f - 5.f};
+            const Vector2 from{static_cast<float>(next() % 61) * 0.25f - 7.5f,
+                               static_cast<float>(next() % 41) * 0.25f - 5.f};
             for (float range : ranges)
                 for (DEFENDER_CAN_KILL kill : kinds)
                     ASSERT_EQ(registry->GetEnemyTarget(kill, from, range), brute(kill, from, range))
                         << "round " << round << " from " << from.x << "," << from.y << " range " << range;
         }
-        EXPECT_EQ(registry->GetEnemyTarget(DEFENDER_CAN_KILL::all, {399.f, -300.f}, 5.f), round < 5 ? enemies[0] : nullptr);
+        EXPECT_EQ(registry->GetEnemyTarget(DEFENDER_CAN_KILL::all, {399.f, -300.f}, 5.f),
+                  round < 5 ? enemies[0] : nullptr);
         // Some stop moving, most of the rest leave the field; the far one goes last.
         for (size_t i = 1; i < enemies.size(); ++i) {
             if (!enemies[i]->ALIVE) continue;
-            if (next() % 10 == 0) enemies[i]->eEnemyStatus = TheEnumManager::ENEMY_STATUS::be_kill;
-            else if (next() % 3 != 0) enemies[i]->Die();
+            if (next() % 10 == 0)
+                enemies[i]->eEnemyStatus = TheEnumManager::ENEMY_STATUS::be_kill;
+            else if (next() % 3 != 0)
+                enemies[i]->Die();
         }
         if (round == 4) enemies[0]->Die();
         ASSERT_EQ(static_cast<size_t>(registry->iTotalEnemy), registry->LIST_ENEMY_ON_GAMEPLAY.size());
@@ -359,7 +374,7 @@ TEST_F(EnemySideTest, EngineSoundPlaysWhileItsGroupIsOnTheField) {
     TheEnemy* tank2 = Standing(ENEMY_ID::Tank_1, {4.f, 0.f});
     EXPECT_EQ(sounds(), (std::vector<bool>{true, true, true}));
     tank->Die();
-    EXPECT_EQ(sounds(), (std::vector<bool>{true, true, true}));  // another tank remains
+    EXPECT_EQ(sounds(), (std::vector<bool>{true, true, true})); // another tank remains
     tank2->Die();
     EXPECT_EQ(sounds(), (std::vector<bool>{false, true, true}));
     car->Die();
@@ -405,7 +420,7 @@ TEST_F(EnemySideTest, AircraftPaysItsHeartsOverTheHomeAndNotAtTheRoadEnd) {
 
     TheEnemy* plane = Spawn(ENEMY_ID::AirPlane_1, Road("Road_Air"));
     Advance(10.f);
-    EXPECT_EQ(level->CURRENT_HEART(), 15);  // over the home, not out of it yet
+    EXPECT_EQ(level->CURRENT_HEART(), 15); // over the home, not out of it yet
     Advance(2.f);
     EXPECT_EQ(level->CURRENT_HEART(), 12);
     EXPECT_EQ(gameplay->m_txtCurrentHeart->text(), "12");
@@ -423,10 +438,10 @@ TEST_F(EnemySideTest, AircraftPaysItsHeartsOverTheHomeAndNotAtTheRoadEnd) {
 
 TEST_F(EnemySideTest, EnemyAtTheRoadEndShowsABlastOverTheHomeByFamily) {
     SpawnLevel(OneRoadLevel({ENEMY_ID::Soldier, ENEMY_ID::AirPlane_4, ENEMY_ID::Car_2, ENEMY_ID::Tank_5}));
-    status->CURRENT_STATUS = GAME_STATUS::WaittingUser;  // no wave follows an empty field
+    status->CURRENT_STATUS = GAME_STATUS::WaittingUser; // no wave follows an empty field
     struct Case {
         ENEMY_ID id;
-        float scale;  // 0: no blast
+        float scale; // 0: no blast
     };
     for (Case c : {Case{ENEMY_ID::Soldier, 0.2f}, Case{ENEMY_ID::Car_2, 0.5f}, Case{ENEMY_ID::Tank_5, 0.5f},
                    Case{ENEMY_ID::AirPlane_4, 0.f}}) {
@@ -441,5 +456,5 @@ TEST_F(EnemySideTest, EnemyAtTheRoadEndShowsABlastOverTheHomeByFamily) {
     }
 }
 
-}  // namespace
-}  // namespace enemy_test
+} // namespace
+} // namespace enemy_test

@@ -15,7 +15,7 @@ namespace {
 struct Outcome {
     GAME_STATUS status;
     int32_t hearts, killed, missed, coins, waves;
-    double seconds;  // battle time from the start to the end
+    double seconds; // battle time from the start to the end
     std::vector<engine::Vector2> enemiesAtOneMinute;
 };
 
@@ -26,7 +26,7 @@ protected:
         engine::Random::InitState(11);
         EnterBattle(1, 2);
         Run(0.5f);
-        for (auto popup : {TheUIManager::SCREEN::win, TheUIManager::SCREEN::gameover})  // left by the battle before
+        for (auto popup : {TheUIManager::SCREEN::win, TheUIManager::SCREEN::gameover}) // left by the battle before
             if (TheUIManager::Instance->GetPoup(popup)->activeSelf()) TheUIManager::Instance->HidePopup(popup);
         EXPECT_FALSE(player::PopupShowing());
         for (int32_t i = 0; i < 2; ++i) {
@@ -38,7 +38,8 @@ protected:
         }
         EXPECT_TRUE(player::PressStart());
         TheGameStatus::ThirdSpeedOffered(speed == 3.f);
-        for (int32_t i = 0; i < 3 && engine::Time::timeScale() != speed; ++i) EXPECT_TRUE(player::Click("m_buFastSpeed"));
+        for (int32_t i = 0; i < 3 && engine::Time::timeScale() != speed; ++i)
+            EXPECT_TRUE(player::Click("m_buFastSpeed"));
         EXPECT_EQ(engine::Time::timeScale(), speed);
         engine::Runtime& rt = engine::Runtime::Current();
         const double start = rt.time;
@@ -59,7 +60,7 @@ protected:
         out.coins = level.COIN();
         out.waves = level.CURRENT_WAVE();
         TheGameStatus::ThirdSpeedOffered(false);
-        Run(1.5f);  // the result popup opens after a real second
+        Run(1.5f); // the result popup opens after a real second
         return out;
     }
 };
@@ -79,5 +80,5 @@ TEST_F(FastPlay, ThirdSpeedEndsTheBattleAsNormalSpeedDoes) {
     EXPECT_EQ(third.enemiesAtOneMinute.size(), normal.enemiesAtOneMinute.size());
 }
 
-}  // namespace
-}  // namespace battle_scene_test
+} // namespace
+} // namespace battle_scene_test

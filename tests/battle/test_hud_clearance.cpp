@@ -21,7 +21,7 @@ using engine::Vector2;
 
 struct Box {
     std::string what;
-    Vector2 lo, hi;  // world units
+    Vector2 lo, hi; // world units
 };
 
 // Every picture under the HUD's objects, inactive ones too (the wave board waits hidden).
@@ -70,7 +70,7 @@ float RoadGap(const Box& b, Vector2 from, Vector2 to) {
 
 TEST_F(BattleSceneTest, TheHudLeavesEveryLevelsHomeSpotsAndRoadsInSight) {
     EnterBattle(1, 1);
-    constexpr float kHomeHalf = 0.8f, kSpotHalf = 0.45f, kRoadHalf = 0.45f;  // as the level draws them
+    constexpr float kHomeHalf = 0.8f, kSpotHalf = 0.45f, kRoadHalf = 0.45f; // as the level draws them
     struct Size {
         int32_t w, h;
     };
@@ -82,8 +82,8 @@ TEST_F(BattleSceneTest, TheHudLeavesEveryLevelsHomeSpotsAndRoadsInSight) {
         for (int32_t w = 0; w < TheEnumManager::Count<TheEnumManager::MAP>; ++w)
             for (int32_t l = 0; l < 30; ++l) {
                 const LevelDefinition& def = LevelLibrary::Definition(LevelResourcePath(w, l));
-                const std::string where = "world " + std::to_string(w + 1) + " level " + std::to_string(l + 1) + " at " +
-                                          std::to_string(s.w) + "x" + std::to_string(s.h) + ": ";
+                const std::string where = "world " + std::to_string(w + 1) + " level " + std::to_string(l + 1) +
+                                          " at " + std::to_string(s.w) + "x" + std::to_string(s.h) + ": ";
                 for (const Box& b : hud) {
                     EXPECT_FALSE(Overlaps(b, def.homePosition, kHomeHalf)) << where << b.what << " covers the home";
                     for (Vector2 spot : def.buildSpots)
@@ -100,5 +100,5 @@ TEST_F(BattleSceneTest, TheHudLeavesEveryLevelsHomeSpotsAndRoadsInSight) {
     engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
-}  // namespace
-}  // namespace battle_scene_test
+} // namespace
+} // namespace battle_scene_test

@@ -37,7 +37,7 @@ TEST(LevelDefinition, AWellFormedLevelLoads) {
 TEST(LevelDefinition, FaultsAreRefusedNamingThePlaceAndTheRule) {
     struct Case {
         std::string text;
-        std::string expected;  // part of the message after "L.json: "
+        std::string expected; // part of the message after "L.json: "
     };
     const Case cases[] = {
         {"{", "file: not valid JSON"},
@@ -71,8 +71,9 @@ TEST(LevelDefinition, AircraftOnlyLevelMayNotNeedMoreThanOneGroupPerWave) {
     // 3 roads over 10 waves: the 7th wave would have 2 groups, and a wave holds one aircraft group.
     std::string three = With("{\"name\": \"Road_1\", \"points\": [[-9, 0], [0, 0], [8, 0]]},", "");
     three.replace(three.find("[\"Soldier\", \"AirPlane_1\"]"), 25, "[\"AirPlane_1\"]");
-    three.replace(three.find("\"roads\": ["), 10,
-                  "\"roads\": [{\"name\": \"A\", \"points\": [[0,0],[1,1]]}, {\"name\": \"B\", \"points\": [[0,0],[1,2]]}, ");
+    three.replace(
+        three.find("\"roads\": ["), 10,
+        "\"roads\": [{\"name\": \"A\", \"points\": [[0,0],[1,1]]}, {\"name\": \"B\", \"points\": [[0,0],[1,2]]}, ");
     try {
         ParseLevelDefinition(three, "L.json");
         ADD_FAILURE() << "an aircraft-only level with growing groups was accepted";
@@ -85,4 +86,4 @@ TEST(LevelDefinition, AircraftOnlyLevelMayNotNeedMoreThanOneGroupPerWave) {
     EXPECT_NO_THROW(ParseLevelDefinition(one, "L.json"));
 }
 
-}  // namespace
+} // namespace

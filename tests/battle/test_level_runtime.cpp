@@ -119,13 +119,13 @@ TEST_F(LevelRuntimeTest, HeartsNeverGoBelowZero) {
     level->CURRENT_HEART(-4);
     EXPECT_EQ(level->CURRENT_HEART(), 0);
     EXPECT_EQ(gameplay->m_txtCurrentHeart->text(), "0");
-    level->COIN(-5);  // coins are stored as given
+    level->COIN(-5); // coins are stored as given
     EXPECT_EQ(level->COIN(), -5);
 }
 
 TEST_F(LevelRuntimeTest, KillPaysItsCoinsFiveFoldWhileTheCoinSupportRuns) {
     struct Case {
-        float coinCountTime;  // < 0: no supports bar
+        float coinCountTime; // < 0: no supports bar
         int32_t paid;
     };
     for (Case c : {Case{-1.f, 3}, Case{0.1f, 3}, Case{5.f, 15}}) {
@@ -181,7 +181,7 @@ TEST_F(LevelRuntimeTest, CarrierSoldiersAreCountedBeforeTheCarrierLeaves) {
         TheEnemy* soldier = ref.Get();
         EXPECT_EQ(soldier->DATA->eEnemy, ENEMY_ID::Soldier);
         EXPECT_TRUE(soldier->ALIVE && soldier->gameObject().activeSelf());
-        EXPECT_LE(Vector2::Distance(soldier->POS(), at), 0.4f + 1e-5f);  // the disc of radius 0.4 around it
+        EXPECT_LE(Vector2::Distance(soldier->POS(), at), 0.4f + 1e-5f); // the disc of radius 0.4 around it
         EXPECT_EQ(soldier->m_iIndexRoad, roadIndex);
         EXPECT_EQ(soldier->m_Road.Get(), carrier->m_Road.Get());
     }
@@ -214,7 +214,7 @@ TEST_F(LevelRuntimeTest, DroppedSoldiersThatLeftTheFieldAreDroppedAgain) {
             EXPECT_TRUE(soldier->ALIVE);
             soldier->HitButllet(1000);
         }
-        Advance(3.f);  // their death plays out and they leave the scene's active objects
+        Advance(3.f); // their death plays out and they leave the scene's active objects
         return soldiers;
     };
     level->LoadWave();
@@ -234,7 +234,7 @@ TEST_F(LevelRuntimeTest, LastHeartsLostLoadTheNextWaveAndThenEndTheBattle) {
     ASSERT_TRUE(AdvanceUntil([&] { return level->m_iMiss == 1; }, 8.f));
     EXPECT_EQ(level->CURRENT_WAVE(), 2);
     EXPECT_EQ(gameplay->m_txtWave->text(), "2/2");
-    EXPECT_EQ(registry->iTotalEnemy, 1);  // wave 2 started sending
+    EXPECT_EQ(registry->iTotalEnemy, 1); // wave 2 started sending
     EXPECT_EQ(level->CURRENT_HEART(), 0);
     EXPECT_EQ(status->CURRENT_STATUS, GAME_STATUS::gameover);
 }
@@ -248,11 +248,11 @@ TEST_F(LevelRuntimeTest, FieldEmptiedBeforeTheWaveEndsLoadsTheSameWaveAgain) {
     registry->LIST_ENEMY_ON_GAMEPLAY[0]->HitButllet(1000);
     EXPECT_EQ(level->CURRENT_WAVE(), 1);
     EXPECT_EQ(gameplay->m_txtWave->text(), "1/2");
-    EXPECT_EQ(registry->iTotalEnemy, 1);  // a second run sent its first tank at once
+    EXPECT_EQ(registry->iTotalEnemy, 1); // a second run sent its first tank at once
     Advance(4.1f);
-    EXPECT_EQ(registry->iTotalEnemy, 3);  // both runs go on side by side
+    EXPECT_EQ(registry->iTotalEnemy, 3); // both runs go on side by side
     Advance(8.f);
-    EXPECT_TRUE(level->LIST_WAVE[0].isCompleted());  // the first run has finished
+    EXPECT_TRUE(level->LIST_WAVE[0].isCompleted()); // the first run has finished
     EXPECT_EQ(registry->iTotalEnemy, 5);
 }
 
@@ -263,13 +263,14 @@ TEST_F(LevelRuntimeTest, StartPressedBeforeTheWavesExistStartsTheFirstWaveWhenTh
         lvl->m_bSoldier = true;
         GameObject* road = engine::CreateObject("Road_1", &root);
         road->AddComponent<isRoad>();
-        for (Vector2 p : {Vector2{0.f, 0.f}, Vector2{5.f, 0.f}}) engine::CreateObject("P", road)->transform().position({p, 0.f});
+        for (Vector2 p : {Vector2{0.f, 0.f}, Vector2{5.f, 0.f}})
+            engine::CreateObject("P", road)->transform().position({p, 0.f});
     });
     engine::Instantiate(*t);
     level = ThePrefabLevel::Instance;
     Advance(0.1f);
     ASSERT_TRUE(level->LIST_WAVE.empty());
-    level->LoadWave();  // the start button, 0.1 s into the battle
+    level->LoadWave(); // the start button, 0.1 s into the battle
     EXPECT_EQ(registry->iTotalEnemy, 0);
     Advance(0.3f);
     ASSERT_EQ(level->LIST_WAVE.size(), 3u);
@@ -309,8 +310,8 @@ TEST_F(LevelRuntimeTest, InstanceLivesWhileTheLevelIsEnabled) {
     EXPECT_EQ(ThePrefabLevel::Instance, nullptr);
     const int32_t before = level->m_iKilled;
     Standing(ENEMY_ID::Soldier, {0.f, 0.f})->HitButllet(1000);
-    EXPECT_EQ(level->m_iKilled, before);  // its handlers went with it
+    EXPECT_EQ(level->m_iKilled, before); // its handlers went with it
 }
 
-}  // namespace
-}  // namespace enemy_test
+} // namespace
+} // namespace enemy_test

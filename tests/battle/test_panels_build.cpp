@@ -28,9 +28,8 @@ TEST_F(BuildPanel, ButtonsShowPriceAndWhatTheKindCanHit) {
         DEFENDER kind;
         engine::Color air, infantry;
     };
-    const Case cases[] = {{DEFENDER::soldier_normal, on, on},
-                          {DEFENDER::cannon, off, on},
-                          {DEFENDER::cannon_airplane, on, off}};
+    const Case cases[] = {
+        {DEFENDER::soldier_normal, on, on}, {DEFENDER::cannon, off, on}, {DEFENDER::cannon_airplane, on, off}};
     for (const Case& c : cases) {
         SCOPED_TRACE(TheEnumManager::Name(c.kind));
         auto& entry = Entry(c.kind);
@@ -56,7 +55,7 @@ TEST_F(BuildPanel, ShownPanelTakesTheBackgroundAreaUntilEmptyGroundIsTouched) {
 
 TEST_F(BuildPanel, ExactCoinsBuildOnTheSpot) {
     BuyWithCoins(DEFENDER::cannon, kBuildPrice);
-    Step();  // the spot goes at the end of the frame
+    Step(); // the spot goes at the end of the frame
 
     EXPECT_EQ(level->COIN(), 0);
     EXPECT_TRUE(Live<ThePlayerPos>().empty());
@@ -71,7 +70,7 @@ TEST_F(BuildPanel, ExactCoinsBuildOnTheSpot) {
 
 TEST_F(BuildPanel, ASpotBuiltOnThisFrameTakesNoSecondBuild) {
     BuyWithCoins(DEFENDER::cannon, 2 * kBuildPrice);
-    buildPanel->Active(true);  // a second press before the spot has gone
+    buildPanel->Active(true); // a second press before the spot has gone
     ASSERT_TRUE(Entry(DEFENDER::soldier_normal).buBuy->Click());
     Step();
     EXPECT_EQ(Live<ThePlayer>().size(), 1u);
@@ -85,14 +84,14 @@ TEST_F(BuildPanel, OneCoinShortOffersTheBuildForGems) {
     EXPECT_TRUE(Shown(SCREEN::shop_in_gameplay));
     EXPECT_EQ(shop->eKind, Screen_Shop::KIND::build_with_gem);
     EXPECT_EQ(shop->eBuildingDefender, DEFENDER::cannon);
-    EXPECT_EQ(ButtonText(shop->buBuy), "6");  // 100 / 15
+    EXPECT_EQ(ButtonText(shop->buBuy), "6"); // 100 / 15
     EXPECT_EQ(level->COIN(), kBuildPrice - 1);
     EXPECT_EQ(Live<ThePlayerPos>().size(), 1u);
     EXPECT_TRUE(Live<ThePlayer>().empty());
 }
 
 TEST_F(BuildPanel, GemPriceIsNeverZero) {
-    characters->LIST_DEFENDER[static_cast<size_t>(DEFENDER::soldier_normal)].POWER[0] = 1;  // 5 coins
+    characters->LIST_DEFENDER[static_cast<size_t>(DEFENDER::soldier_normal)].POWER[0] = 1; // 5 coins
     BuyWithCoins(DEFENDER::soldier_normal, 4);
     EXPECT_EQ(ButtonText(shop->buBuy), "1");
 }
@@ -108,7 +107,7 @@ class BuildWithGems : public BuildPanel, public ::testing::WithParamInterface<Ge
 TEST_P(BuildWithGems, ClosesEverythingOrOpensTheGemShop) {
     const GemCase c = GetParam();
     BuyWithCoins(DEFENDER::rocket, 0);
-    Step();  // the shop wires its buttons on its first frame
+    Step(); // the shop wires its buttons on its first frame
     Player().iGem(c.gems);
     ASSERT_TRUE(shop->buBuy->Click());
     Step();
@@ -135,5 +134,5 @@ TEST_F(BuildPanel, BackButtonClosesTheShopAndThePanels) {
     EXPECT_EQ(Live<ThePlayerPos>().size(), 1u);
 }
 
-}  // namespace
-}  // namespace panels_test
+} // namespace
+} // namespace panels_test

@@ -51,24 +51,27 @@ using TheEnumManager::SUPPORT;
 using GAME_STATUS = TheGameStatus::GAME_STATUS;
 using SCREEN = TheUIManager::SCREEN;
 
-inline constexpr int32_t kBuildPrice = 100;      // POWER[0] 20 x unit 5
-inline constexpr int32_t kUpgradePrice = 75;     // (30 - 20) x 5 x 1.5
-inline constexpr int32_t kSellPriceLevel1 = 50;  // 20 x 5 / 2
+inline constexpr int32_t kBuildPrice = 100;     // POWER[0] 20 x unit 5
+inline constexpr int32_t kUpgradePrice = 75;    // (30 - 20) x 5 x 1.5
+inline constexpr int32_t kSellPriceLevel1 = 50; // 20 x 5 / 2
 inline constexpr Vector2 kSpotPos{2.f, 1.f};
 inline constexpr Vector2 kHomePos{5.f, 1.f};
 
 inline DEFENDER_CAN_KILL CanKillOf(DEFENDER kind) {
     switch (kind) {
-        case DEFENDER::cannon: return DEFENDER_CAN_KILL::infantry_only;
-        case DEFENDER::cannon_airplane: return DEFENDER_CAN_KILL::airforce_only;
-        default: return DEFENDER_CAN_KILL::all;
+    case DEFENDER::cannon:
+        return DEFENDER_CAN_KILL::infantry_only;
+    case DEFENDER::cannon_airplane:
+        return DEFENDER_CAN_KILL::airforce_only;
+    default:
+        return DEFENDER_CAN_KILL::all;
     }
 }
 
 inline const char* TemplateName(DEFENDER kind) {
-    static const std::string names[] = {"T_panels_soldier_normal", "T_panels_soldier_lazer",
-                                        "T_panels_soldier_gun_machine", "T_panels_cannon",
-                                        "T_panels_rocket", "T_panels_cannon_airplane"};
+    static const std::string names[] = {
+        "T_panels_soldier_normal", "T_panels_soldier_lazer", "T_panels_soldier_gun_machine",
+        "T_panels_cannon",         "T_panels_rocket",        "T_panels_cannon_airplane"};
     return names[static_cast<int32_t>(kind)].c_str();
 }
 
@@ -90,7 +93,7 @@ protected:
         MakeRecords();
         MakeUi();
         MakeBattle();
-        Step();  // first frame: the data root gives 180 gems and 2 of each support
+        Step(); // first frame: the data root gives 180 gems and 2 of each support
         // As in the battle scene, the home comes with the level, after the supports bar started.
         GameObject* home = engine::CreateObject("Home");
         home->tag("isHome");
@@ -112,7 +115,7 @@ protected:
         data = engine::CreateObject("Data")->AddComponent<TheDataManager>();
         data->GAME_CONFIG.UNIT_COIN_PER_DEFENDER_POWER = 5;
         data->GAME_CONFIG.UNIT_GEM_TO_COIN = 15;
-        const float resets[] = {3.f, 5.f, 10.f, 12.f};  // level_up, freeze, coinX5, home_defense
+        const float resets[] = {3.f, 5.f, 10.f, 12.f}; // level_up, freeze, coinX5, home_defense
         for (int32_t s = 0; s < 4; ++s) {
             ItemSupportData item;
             item.eSupport = static_cast<SUPPORT>(s);
@@ -125,8 +128,8 @@ protected:
             DefenderData d;
             d.eDefender = kind;
             d.eDefenderCanKill = CanKillOf(kind);
-            d.eRange = TheEnumManager::RANGE::wide;        // 3.5 units
-            d.eReload = TheEnumManager::RELOAD::super_fast;  // 0.25 s
+            d.eRange = TheEnumManager::RANGE::wide;         // 3.5 units
+            d.eReload = TheEnumManager::RELOAD::super_fast; // 0.25 s
             d.strName = std::string("tower ") + TheEnumManager::Name(kind);
             d.LIST_DAMAGE = {12, 15, 20, 26, 33, 41, 50};
             d.POWER = {20, 30, 40, 50, 60, 70, 80};
@@ -185,7 +188,7 @@ protected:
         coinPicture = engine::CreateObject("imaCoin", coinBoard)->AddComponent<engine::Image>();
 
         gameplay = engine::CreateObject("Gameplay")->AddComponent<Main_Gameplay>();
-        gameplay->enabled(false);  // Awake only: Instance, without loading a level template
+        gameplay->enabled(false); // Awake only: Instance, without loading a level template
         gameplay->m_txtCurrentCoin = coinText;
         gameplay->TRACK_BUTTON_BUILDING_PLAYER = buildPanel = BuildBuildPanel(canvas);
         gameplay->TRACK_PROPERTIES_OF_PLAYER = properties = BuildPropertiesPanel(canvas);
@@ -233,7 +236,7 @@ protected:
         GameObject* obj = engine::Instantiate(*engine::Templates::Find(TemplateName(kind)), {at.x, at.y, 0.f});
         auto* p = obj->GetComponent<ThePlayer>();
         p->eLevel = startLevel;
-        Step();  // Start: stats of the starting level
+        Step(); // Start: stats of the starting level
         return p;
     }
 
@@ -253,4 +256,4 @@ protected:
     engine::Image* coinPicture = nullptr;
 };
 
-}  // namespace panels_test
+} // namespace panels_test

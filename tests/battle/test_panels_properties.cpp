@@ -46,7 +46,7 @@ TEST_F(PropertiesPanel, ShowsTheSelectedDefender) {
     EXPECT_EQ(properties->txtSellPrice->text(), "50$");
     EXPECT_EQ(properties->txtUpgradePrice->text(), "75$");
     EXPECT_EQ(UpgradeColour(), (engine::Color{1.f, 1.f, 1.f, 1.f}));
-    EXPECT_EQ(properties->imaIconAirforce->color, (engine::Color{0.35f, 0.35f, 0.35f, 0.7f}));  // infantry only
+    EXPECT_EQ(properties->imaIconAirforce->color, (engine::Color{0.35f, 0.35f, 0.35f, 0.7f})); // infantry only
     EXPECT_EQ(properties->imaIconInfantry->color, (engine::Color{1.f, 1.f, 1.f, 1.f}));
     EXPECT_FALSE(gameplay->objColliderBg_Properties->activeSelf());
     auto circles = RangeCircles();
@@ -65,8 +65,8 @@ TEST_F(PropertiesPanel, ExactCoinsUpgradeAndThePanelShowsTheNewLevel) {
     EXPECT_TRUE(properties->gameObject().activeSelf());
     EXPECT_EQ(properties->txtLevel->text(), "LVL 2/7");
     EXPECT_EQ(properties->txtDamage->text(), "DAMAGE: 15 \u25BA 20");
-    EXPECT_EQ(properties->txtSellPrice->text(), "75$");     // 30 x 5 / 2
-    EXPECT_EQ(properties->txtUpgradePrice->text(), "75$");  // (40 - 30) x 5 x 1.5
+    EXPECT_EQ(properties->txtSellPrice->text(), "75$");    // 30 x 5 / 2
+    EXPECT_EQ(properties->txtUpgradePrice->text(), "75$"); // (40 - 30) x 5 x 1.5
     EXPECT_FALSE(Shown(SCREEN::shop_in_gameplay));
 }
 
@@ -80,7 +80,7 @@ TEST_F(PropertiesPanel, OneCoinShortOffersTheUpgradeForGems) {
     EXPECT_TRUE(Shown(SCREEN::shop_in_gameplay));
     EXPECT_EQ(shop->eKind, Screen_Shop::KIND::upgrade_with_gem);
     EXPECT_TRUE(shop->m_upgradeDefender.Is(p));
-    EXPECT_EQ(ButtonText(shop->buBuy), "5");  // 75 / 15
+    EXPECT_EQ(ButtonText(shop->buBuy), "5"); // 75 / 15
 }
 
 TEST_F(PropertiesPanel, LastLevelShowsOnlyTheDamageAndCannotBeUpgraded) {
@@ -135,7 +135,7 @@ TEST_P(UpgradeWithGems, ClosesEverythingOrOpensTheGemShop) {
     ThePlayer* p = Select(DEFENDER::soldier_normal);
     level->COIN(0);
     ASSERT_TRUE(properties->buLevelUp->Click());
-    Step();  // the shop wires its buttons on its first frame
+    Step(); // the shop wires its buttons on its first frame
     Player().iGem(c.gems);
     ASSERT_TRUE(shop->buBuy->Click());
 
@@ -151,5 +151,5 @@ TEST_P(UpgradeWithGems, ClosesEverythingOrOpensTheGemShop) {
 INSTANTIATE_TEST_SUITE_P(Gems, UpgradeWithGems, ::testing::Values(GemCase{5, true}, GemCase{4, false}),
                          [](const auto& info) { return "gems_" + std::to_string(info.param.gems); });
 
-}  // namespace
-}  // namespace panels_test
+} // namespace
+} // namespace panels_test

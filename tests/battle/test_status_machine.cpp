@@ -60,7 +60,7 @@ protected:
             status->m_spSpeedFast = "Test/SpeedFast";
             status->CURRENT_STATUS = GAME_STATUS::WaittingUser;
         }
-        Run(0.02f);  // Start wires the buttons
+        Run(0.02f); // Start wires the buttons
     }
     void TearDown() override {
         engine::Runtime::Reset();
@@ -131,7 +131,7 @@ TEST_F(StatusTest, StartButtonPlaysAtNormalSpeedLoadsTheWaveAndGoesAway) {
     EXPECT_EQ(status->m_buStartGame->GetComponent<engine::Image>()->sprite->name, "Test/Pause");
     EXPECT_FALSE(status->m_objTextPause->activeSelf());
     EXPECT_FALSE(status->m_buStartGame->gameObject().activeSelf());
-    EXPECT_EQ(SpeedSprite(), "Test/SpeedNormal");  // the time-scale change was announced
+    EXPECT_EQ(SpeedSprite(), "Test/SpeedNormal"); // the time-scale change was announced
 }
 
 TEST_F(StatusTest, FastSpeedTogglesOnlyWhilePlaying) {
@@ -139,7 +139,7 @@ TEST_F(StatusTest, FastSpeedTogglesOnlyWhilePlaying) {
         GAME_STATUS status;
         float before, after;
         const char* sprite;
-        bool third = false;  // the setting that lets the button reach 3x
+        bool third = false; // the setting that lets the button reach 3x
     };
     const Case cases[] = {
         {GAME_STATUS::Playing, 1.f, 2.f, "Test/SpeedFast"},
@@ -148,7 +148,7 @@ TEST_F(StatusTest, FastSpeedTogglesOnlyWhilePlaying) {
         {GAME_STATUS::Playing, 1.f, 2.f, "Test/SpeedFast", true},
         {GAME_STATUS::Playing, 2.f, 3.f, "Test/SpeedFast", true},
         {GAME_STATUS::Playing, 3.f, 1.f, "Test/SpeedNormal", true},
-        {GAME_STATUS::Playing, 3.f, 1.f, "Test/SpeedNormal"},  // the setting was turned off at 3x
+        {GAME_STATUS::Playing, 3.f, 1.f, "Test/SpeedNormal"}, // the setting was turned off at 3x
         {GAME_STATUS::WaittingUser, 1.f, 1.f, ""},
         {GAME_STATUS::Winning, 1.f, 1.f, ""},
         {GAME_STATUS::gameover, 2.f, 2.f, ""},
@@ -177,7 +177,7 @@ TEST_F(StatusTest, PauseAtDoubleSpeedResumesAtDoubleSpeedWithTheFastPicture) {
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
     EXPECT_EQ(status->fCurrentTimeScale, 2.f);
     EXPECT_EQ(status->CURRENT_STATUS, GAME_STATUS::Playing);
-    EXPECT_EQ(SpeedSprite(), "Test/SpeedFast");  // 0 leaves the picture alone
+    EXPECT_EQ(SpeedSprite(), "Test/SpeedFast"); // 0 leaves the picture alone
     ui->HidePopup(SCREEN::pause);
     EXPECT_EQ(engine::Time::timeScale(), 2.f);
     EXPECT_EQ(SpeedSprite(), "Test/SpeedFast");
@@ -258,4 +258,4 @@ TEST_F(StatusTest, OtherStatusesOnlyChangeTheValue) {
     EXPECT_FALSE(ui->PopUpIsShowing());
 }
 
-}  // namespace
+} // namespace

@@ -76,7 +76,7 @@ TEST_F(SupportsBar, ButtonsShowTheStoredStocks) {
     EXPECT_EQ(StockText(SUPPORT::freeze), "+");
     EXPECT_EQ(StockText(SUPPORT::coinX5), "7");
     Player().iSupport_LevelUp(4);
-    Player().iGem(1);  // a gem change redraws the stocks too
+    Player().iGem(1); // a gem change redraws the stocks too
     EXPECT_EQ(StockText(SUPPORT::level_up), "4");
 }
 
@@ -109,7 +109,7 @@ TEST_F(SupportsBar, CoinX5PaysFiveFoldWhileTheCoolDownRuns) {
 
     Run(0.5f);
     EXPECT_EQ(PayForKill(e), 15);
-    Run(9.45f);  // 0.05 s of cool-down left: ready again, no longer five-fold
+    Run(9.45f); // 0.05 s of cool-down left: ready again, no longer five-fold
     EXPECT_FALSE(Element(SUPPORT::coinX5).isActiving());
     EXPECT_EQ(PayForKill(e), 3);
     Run(0.1f);
@@ -120,7 +120,7 @@ TEST_F(SupportsBar, CoinX5PaysFiveFoldWhileTheCoolDownRuns) {
 TEST_F(SupportsBar, HomeDefenceKillsWithinThreeOfEachStrike) {
     Play();
     std::vector<Vector2> places = {kHomePos, kHomePos + Vector2{10.f, 0.f}};
-    for (int32_t i = 0; i < 16; ++i) {  // a ring where the draws decide
+    for (int32_t i = 0; i < 16; ++i) { // a ring where the draws decide
         const float a = static_cast<float>(i) * 0.3927f;
         places.push_back(kHomePos + Vector2{std::cos(a), std::sin(a)} * 4.f);
     }
@@ -130,10 +130,10 @@ TEST_F(SupportsBar, HomeDefenceKillsWithinThreeOfEachStrike) {
     ASSERT_TRUE(Fire(SUPPORT::home_defense));
     EXPECT_EQ(skills->POS_OF_HOME, kHomePos);
     Run(0.03f);
-    EXPECT_TRUE(bus.strikes.empty());  // the damage lands 0.05 s after the picture
+    EXPECT_TRUE(bus.strikes.empty()); // the damage lands 0.05 s after the picture
     EXPECT_EQ(enemies[0]->eEnemyStatus, TheEnumManager::ENEMY_STATUS::move);
     Run(1.f);
-    EXPECT_EQ(bus.strikes.size(), 1u);  // the next strike waits 1 s of game time
+    EXPECT_EQ(bus.strikes.size(), 1u); // the next strike waits 1 s of game time
     Run(9.f);
 
     ASSERT_EQ(bus.strikes.size(), 8u);
@@ -155,8 +155,8 @@ TEST_F(SupportsBar, HomeDefenceKillsWithinThreeOfEachStrike) {
         EXPECT_EQ(dead, nearest < 3.f) << "enemy " << i << " nearest strike " << nearest;
         killed += dead ? 1 : 0;
     }
-    EXPECT_GT(killed, 1);                              // the ring is reached somewhere ...
-    EXPECT_LT(killed, static_cast<int32_t>(places.size()) - 1);  // ... but not everywhere
+    EXPECT_GT(killed, 1);                                       // the ring is reached somewhere ...
+    EXPECT_LT(killed, static_cast<int32_t>(places.size()) - 1); // ... but not everywhere
 }
 
 TEST_F(SupportsBar, LevelUpRaisesEveryDefenderBelowTheLastLevel) {
@@ -166,8 +166,8 @@ TEST_F(SupportsBar, LevelUpRaisesEveryDefenderBelowTheLastLevel) {
     Touch({-2.f, 1.f});
     ASSERT_TRUE(properties->gameObject().activeSelf());
 
-    ASSERT_TRUE(Fire(SUPPORT::level_up));  // works before the start button too
-    EXPECT_EQ(low->eLevel, LEVEL::level_1);  // after 0.05 s of real time
+    ASSERT_TRUE(Fire(SUPPORT::level_up));   // works before the start button too
+    EXPECT_EQ(low->eLevel, LEVEL::level_1); // after 0.05 s of real time
     Run(0.1f);
     EXPECT_EQ(low->eLevel, LEVEL::level_2);
     EXPECT_EQ(low->iDamage, 15);
@@ -181,11 +181,11 @@ TEST_F(SupportsBar, LevelUpRaisesEveryDefenderBelowTheLastLevel) {
 
 TEST_F(SupportsBar, CoolDownRunsOnlyWhilePlayingAndFollowsTheGameSpeed) {
     TheEnemy* e = Enemy({0.f, 0.f});
-    ASSERT_TRUE(Fire(SUPPORT::coinX5));  // before the start button
-    EXPECT_EQ(bus.coin, (std::vector<bool>{true}));  // the routine has run
+    ASSERT_TRUE(Fire(SUPPORT::coinX5));             // before the start button
+    EXPECT_EQ(bus.coin, (std::vector<bool>{true})); // the routine has run
     Run(12.f);
     EXPECT_FLOAT_EQ(Element(SUPPORT::coinX5).fCountTime, 10.f);
-    EXPECT_EQ(PayForKill(e), 15);  // the five-fold window has not started to run
+    EXPECT_EQ(PayForKill(e), 15); // the five-fold window has not started to run
 
     Play();
     Run(1.f);
@@ -242,7 +242,7 @@ TEST_F(SupportsBar, FreezeFiredInTheLastTenthOfARunningFreezeOnlySpendsItsStock)
     ASSERT_TRUE(Fire(SUPPORT::freeze));
     EXPECT_EQ(Player().iSupport_Freeze(), 0);
     EXPECT_FLOAT_EQ(Element(SUPPORT::freeze).fCountTime, 5.f);
-    Run(0.1f);  // the first freeze ends on its own schedule
+    Run(0.1f); // the first freeze ends on its own schedule
     EXPECT_FLOAT_EQ(e->m_fSpeedMovable, 1.f);
     EXPECT_FALSE(skills->m_objScreenSkillIce->activeSelf());
     Run(5.f);
@@ -250,5 +250,5 @@ TEST_F(SupportsBar, FreezeFiredInTheLastTenthOfARunningFreezeOnlySpendsItsStock)
     EXPECT_EQ(bus.freeze, (std::vector<bool>{true, false}));
 }
 
-}  // namespace
-}  // namespace panels_test
+} // namespace
+} // namespace panels_test

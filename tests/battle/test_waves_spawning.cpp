@@ -66,7 +66,7 @@ TEST_F(WavesTest, GetPosClampsAndJittersFromThirdPoint) {
             EXPECT_GT(farthest, 0.15f) << c.index;
         }
     }
-    EXPECT_NE(road->GetPos(3), road->GetPos(3));  // drawn anew at every call
+    EXPECT_NE(road->GetPos(3), road->GetPos(3)); // drawn anew at every call
 }
 
 TEST_F(WavesTest, WaveCompositionFollowsTheRoadsAndAllowsOneAircraftGroup) {
@@ -102,7 +102,7 @@ TEST_F(WavesTest, WaveCompositionFollowsTheRoadsAndAllowsOneAircraftGroup) {
         EXPECT_EQ(distinct.size(), wave.LIST_ROAD_IS_USED.size());
         EXPECT_EQ(distinct.count(Road("Road_Air")), 0u);
     }
-    EXPECT_GT(aircraftGroups, 0);  // the seed does draw aircraft, so the limit was exercised
+    EXPECT_GT(aircraftGroups, 0); // the seed does draw aircraft, so the limit was exercised
     EXPECT_TRUE(engine::Log::Contains("_enemy AirPlane_1"));
     EXPECT_TRUE(engine::Log::Contains("_enemy Soldier"));
 }
@@ -133,8 +133,10 @@ TEST_F(WavesTest, AircraftOnlyLevelStopsComposingAtTheSecondGroup) {
     LevelPlan plan;
     plan.maxWave = 4;
     plan.enemies = {ENEMY_ID::AirPlane_1, ENEMY_ID::AirPlane_2};
-    plan.roads = {{"Road_Air", {{0.f, 5.f}, {9.f, 5.f}}}, {"Road_1", {{0.f, 0.f}, {9.f, 0.f}}},
-                  {"Road_2", {{0.f, 1.f}, {9.f, 1.f}}}, {"Road_3", {{0.f, 2.f}, {9.f, 2.f}}}};
+    plan.roads = {{"Road_Air", {{0.f, 5.f}, {9.f, 5.f}}},
+                  {"Road_1", {{0.f, 0.f}, {9.f, 0.f}}},
+                  {"Road_2", {{0.f, 1.f}, {9.f, 1.f}}},
+                  {"Road_3", {{0.f, 2.f}, {9.f, 2.f}}}};
     SpawnLevel(plan);
     ASSERT_EQ(level->LIST_WAVE.size(), 4u);
     ASSERT_GT(level->LIST_WAVE[3].iTotalRoadSameTime, 1);
@@ -155,7 +157,7 @@ TEST_F(WavesTest, GroupInitDerivesKindAndCount) {
 
 TEST_F(WavesTest, CarGroupSendsEveryFourSecondsAndCompletesAfterTheLastPause) {
     SpawnLevel(OneRoadLevel({ENEMY_ID::Car_1}));
-    status->CURRENT_STATUS = GAME_STATUS::WaittingUser;  // the run ignores the status
+    status->CURRENT_STATUS = GAME_STATUS::WaittingUser; // the run ignores the status
     BornCounter born;
     TheEventManager::OnEnemyBorned.Subscribe(&born, &BornCounter::Borned);
     UnitWave group(1, ENEMY_ID::Car_1);
@@ -167,7 +169,7 @@ TEST_F(WavesTest, CarGroupSendsEveryFourSecondsAndCompletesAfterTheLastPause) {
     EXPECT_EQ(born.count, 1);
     Advance(0.2f);
     EXPECT_EQ(born.count, 2);
-    Advance(35.7f);  // 39.8 s
+    Advance(35.7f); // 39.8 s
     EXPECT_EQ(born.count, 10);
     EXPECT_FALSE(group.isCompleted);
     Advance(0.3f);
@@ -191,7 +193,7 @@ TEST_F(WavesTest, PoolsParkTenCopiesAndGrowOnDemand) {
     ASSERT_EQ(tanks->LIST_ENEMY.size(), 10u);
     for (auto& ref : tanks->LIST_ENEMY) {
         EXPECT_FALSE(ref->activeSelf());
-        EXPECT_EQ(ref->transform().position(), Vector3(1000.f, 1000.f, 0.f));  // parked far outside the view
+        EXPECT_EQ(ref->transform().position(), Vector3(1000.f, 1000.f, 0.f)); // parked far outside the view
     }
     std::vector<GameObject*> taken;
     for (int i = 0; i < 11; ++i) {
@@ -205,7 +207,7 @@ TEST_F(WavesTest, PoolsParkTenCopiesAndGrowOnDemand) {
     EXPECT_EQ(tanks->GetEnemy(), taken[4]);
     engine::Destroy(taken[4]);
     engine::Runtime::Current().Step(1.f / 60.f);
-    GameObject* fresh = tanks->GetEnemy();  // a destroyed copy is skipped; the pool grows
+    GameObject* fresh = tanks->GetEnemy(); // a destroyed copy is skipped; the pool grows
     EXPECT_NE(fresh, nullptr);
     EXPECT_EQ(tanks->iTotalEnemy, 12);
 }
@@ -226,8 +228,10 @@ TEST_F(EnemySideTest, PoolHandsOutTheFirstIdleCopyAfterShuffledDepartures) {
         if (next() % 3 != 0) {
             GameObject* expected = firstIdle();
             GameObject* got = tanks->GetEnemy();
-            if (expected) ASSERT_EQ(got, expected) << "step " << step;
-            else ASSERT_EQ(got, tanks->LIST_ENEMY.back().Get()) << "step " << step;
+            if (expected)
+                ASSERT_EQ(got, expected) << "step " << step;
+            else
+                ASSERT_EQ(got, tanks->LIST_ENEMY.back().Get()) << "step " << step;
             got->SetActive(true);
         } else {
             GameObject* o = tanks->LIST_ENEMY[next() % tanks->LIST_ENEMY.size()].Get();
@@ -237,5 +241,5 @@ TEST_F(EnemySideTest, PoolHandsOutTheFirstIdleCopyAfterShuffledDepartures) {
     EXPECT_GT(tanks->LIST_ENEMY.size(), 100u);
 }
 
-}  // namespace
-}  // namespace enemy_test
+} // namespace
+} // namespace enemy_test

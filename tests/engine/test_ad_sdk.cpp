@@ -21,7 +21,9 @@ constexpr float kStep = 1.f / 60.f;
 struct RecordingListener : pa::Listener {
     std::vector<std::string> calls;
     void OnInitializationComplete() override { calls.push_back("init"); }
-    void OnInitializationFailed(pa::InitializationError, const std::string&) override { calls.push_back("init-failed"); }
+    void OnInitializationFailed(pa::InitializationError, const std::string&) override {
+        calls.push_back("init-failed");
+    }
     void OnAdLoaded(const std::string& p) override { calls.push_back("loaded " + p); }
     void OnAdFailedToLoad(const std::string& p, pa::LoadError e, const std::string&) override {
         calls.push_back("load-failed " + p + " " + std::to_string(static_cast<int>(e)));
@@ -47,7 +49,8 @@ protected:
     std::shared_ptr<ua::InterstitialAd> LoadedInterstitial() {
         ua::Initialize(nullptr);
         std::shared_ptr<ua::InterstitialAd> ad;
-        ua::InterstitialAd::Load("unit-i", {}, [&](std::shared_ptr<ua::InterstitialAd> a, const ua::AdError*) { ad = a; });
+        ua::InterstitialAd::Load("unit-i", {},
+                                 [&](std::shared_ptr<ua::InterstitialAd> a, const ua::AdError*) { ad = a; });
         Run(0.6f);
         return ad;
     }
@@ -67,7 +70,7 @@ TEST_F(AdSdkTest, LoadsCompleteAfterTheLatencyAndNeverInsideTheCall) {
     EXPECT_FALSE(initDone);
     EXPECT_EQ(ad, nullptr);
 
-    Time::timeScale(0.f);  // ads run on real time: a paused battle does not hold them back
+    Time::timeScale(0.f); // ads run on real time: a paused battle does not hold them back
     Run(0.45f);
     EXPECT_EQ(ad, nullptr);
     Run(0.1f);
@@ -139,7 +142,9 @@ TEST_F(AdSdkTest, InterstitialShowRunsItsHandlersOnLaterFramesAndAutoCloses) {
     std::vector<std::string> events;
     ad->onFullScreenOpened = [&] { events.push_back("opened"); };
     ad->onImpressionRecorded = [&] { events.push_back("impression"); };
-    ad->onPaid = [&](const ua::AdValue& v) { events.push_back("paid " + std::to_string(v.value) + " " + v.currencyCode); };
+    ad->onPaid = [&](const ua::AdValue& v) {
+        events.push_back("paid " + std::to_string(v.value) + " " + v.currencyCode);
+    };
     ad->onFullScreenClosed = [&] { events.push_back("closed"); };
 
     ad->Show();
@@ -170,12 +175,12 @@ TEST_F(AdSdkTest, RefusedShowsFailOnALaterFrame) {
         ad->onFullScreenFailed = [&](const ua::AdError& e) { failures.push_back(e.code); };
 
     first->Show();
-    second->Show();  // the overlay is busy
-    first->Show();   // already shown
+    second->Show(); // the overlay is busy
+    first->Show();  // already shown
     EXPECT_TRUE(failures.empty());
     Frame();
     EXPECT_EQ(failures, (std::vector<int32_t>{5, 4}));
-    EXPECT_TRUE(second->CanShowAd());  // a refused show leaves the ad usable
+    EXPECT_TRUE(second->CanShowAd()); // a refused show leaves the ad usable
 }
 
 TEST_F(AdSdkTest, RewardIsEarnedAfterTheVideoLengthUnlessClosedEarlier) {
@@ -192,7 +197,7 @@ TEST_F(AdSdkTest, RewardIsEarnedAfterTheVideoLengthUnlessClosedEarlier) {
         ad->Show([&](const ua::Reward&) { ++rewards; });
         if (closeAt > 0.f) {
             Run(closeAt);
-            AdOverlay::Close();  // the player's close button
+            AdOverlay::Close(); // the player's close button
             EXPECT_EQ(closes, 0);
         }
         Run(1.5f);
@@ -234,7 +239,7 @@ TEST_F(AdSdkTest, DestroyedAdsStaySilentExceptForTheCloseOfOneOnDisplay) {
     auto shown = LoadedInterstitial();
     shown->onFullScreenClosed = [&] { events.push_back("closed"); };
     shown->Show();
-    shown->Destroy();  // the screen it covers still has to learn that it closed
+    shown->Destroy(); // the screen it covers still has to learn that it closed
     EXPECT_FALSE(shown->destroyed());
     Run(2.f);
     EXPECT_EQ(events, (std::vector<std::string>{"closed"}));
@@ -253,7 +258,7 @@ TEST_F(AdSdkTest, BannerShowsOnceLoadedAndHidesOnRequest) {
     Run(0.6f);
     EXPECT_EQ(events, (std::vector<std::string>{"loaded unit-b", "impression"}));
     EXPECT_EQ(AdOverlay::BannerAdId(), "unit-b");
-    EXPECT_FALSE(AdOverlay::IsShowing());  // a banner is not full screen
+    EXPECT_FALSE(AdOverlay::IsShowing()); // a banner is not full screen
     view->Hide();
     EXPECT_FALSE(AdOverlay::BannerShowing());
 }
@@ -261,8 +266,8 @@ TEST_F(AdSdkTest, BannerShowsOnceLoadedAndHidesOnRequest) {
 TEST_F(AdSdkTest, PlacementNetworkLoadsShowsAndReportsCompletion) {
     RecordingListener l;
     pa::Initialize({.gameId = "game-1", .listener = &l});
-    pa::Load("Android_Rewarded", &l);  // before initialisation completes: waits for it
-    pa::Show("Android_Rewarded", &l);  // not loaded yet
+    pa::Load("Android_Rewarded", &l); // before initialisation completes: waits for it
+    pa::Show("Android_Rewarded", &l); // not loaded yet
     EXPECT_TRUE(l.calls.empty());
     Run(0.6f);
     EXPECT_EQ(l.calls, (std::vector<std::string>{"show-failed Android_Rewarded 1", "init", "loaded Android_Rewarded"}));
@@ -270,11 +275,11 @@ TEST_F(AdSdkTest, PlacementNetworkLoadsShowsAndReportsCompletion) {
 
     l.calls.clear();
     pa::Show("Android_Rewarded", &l);
-    EXPECT_FALSE(pa::IsLoaded("Android_Rewarded"));  // a show uses the loaded ad up
+    EXPECT_FALSE(pa::IsLoaded("Android_Rewarded")); // a show uses the loaded ad up
     EXPECT_EQ(AdOverlay::Network(), AdNetworkId::Placement);
     EXPECT_EQ(AdOverlay::Kind(), AdKind::Rewarded);
     Run(0.2f);
-    AdOverlay::Close();  // skipped before the video length
+    AdOverlay::Close(); // skipped before the video length
     Run(0.1f);
     EXPECT_EQ(l.calls, (std::vector<std::string>{"start Android_Rewarded", "skipped Android_Rewarded"}));
 
@@ -308,4 +313,4 @@ TEST_F(AdSdkTest, PlacementFailuresAndForgottenListeners) {
     EXPECT_EQ(l.calls, (std::vector<std::string>{"load-failed Android_Interstitial 2"}));
 }
 
-}  // namespace
+} // namespace

@@ -46,7 +46,7 @@ TEST_F(QuietLog, OnlyWebAndMailLinksReachTheOpener) {
         {"HTTPS://Example.com:8443/a?b=c#d", true},
         {"https://user@example.com/x", true},
         {"https://[::1]/x", true},
-        {"https://example.com/a b", true},  // inner blanks are passed on
+        {"https://example.com/a b", true}, // inner blanks are passed on
         {"mailto:team@example.com?subject=[Bulwark-v0.1.0] Bug Report&body=Hi, Team! (Continue...)", true},
         {"MailTo:team@example.com", true},
         {"", false},
@@ -167,14 +167,14 @@ TEST(AppServicesDate, OverrideWinsUntilCleared) {
     const AppServices::Date before = utcNow();
     const AppServices::Date today = AppServices::UtcToday();
     const AppServices::Date after = utcNow();
-    EXPECT_TRUE(today == before || today == after);  // the call may straddle midnight
+    EXPECT_TRUE(today == before || today == after); // the call may straddle midnight
 }
 
 TEST(AppServicesVersion, IsTheBuildVersion) {
     const std::string version = AppServices::Version();
     int major = -1, minor = -1, patch = -1;
     EXPECT_EQ(std::sscanf(version.c_str(), "%d.%d.%d", &major, &minor, &patch), 3) << version;
-    EXPECT_NE(version, "0.0.0");  // the fallback means the build lost its definition
+    EXPECT_NE(version, "0.0.0"); // the fallback means the build lost its definition
 }
 
 TEST_F(QuietLog, LogKeepsTheLastLinesAsSingleLines) {
@@ -194,4 +194,4 @@ TEST_F(QuietLog, LogKeepsTheLastLinesAsSingleLines) {
     EXPECT_TRUE(Log::Lines().empty());
 }
 
-}  // namespace
+} // namespace

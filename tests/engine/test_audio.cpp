@@ -28,9 +28,7 @@ protected:
         c.length = length;
         return Resources::RegisterAudioClip(path, c);
     }
-    static AudioSource* Source(const char* name = "speaker") {
-        return CreateObject(name)->AddComponent<AudioSource>();
-    }
+    static AudioSource* Source(const char* name = "speaker") { return CreateObject(name)->AddComponent<AudioSource>(); }
 };
 
 TEST_F(AudioTest, OneShotsAreCountedAndAudibilityFollowsMuteAndVolume) {
@@ -40,7 +38,7 @@ TEST_F(AudioTest, OneShotsAreCountedAndAudibilityFollowsMuteAndVolume) {
     sfx->PlayOneShot(click);
     sfx->PlayOneShot(click);
     sfx->PlayOneShot(boom);
-    sfx->PlayOneShot(boom, 0.f);  // overlapping, but silent
+    sfx->PlayOneShot(boom, 0.f); // overlapping, but silent
     sfx->mute(true);
     sfx->PlayOneShot(click);
     sfx->mute(false);
@@ -48,7 +46,7 @@ TEST_F(AudioTest, OneShotsAreCountedAndAudibilityFollowsMuteAndVolume) {
     sfx->PlayOneShot(boom);
     sfx->PlayOneShot(nullptr);
     sfx->enabled(false);
-    sfx->PlayOneShot(click);  // a disabled source plays nothing
+    sfx->PlayOneShot(click); // a disabled source plays nothing
 
     EXPECT_EQ(device().OneShotCount("Sounds/ClickNext"), 3);
     EXPECT_EQ(device().AudibleOneShotCount("Sounds/ClickNext"), 2);
@@ -56,7 +54,7 @@ TEST_F(AudioTest, OneShotsAreCountedAndAudibilityFollowsMuteAndVolume) {
     EXPECT_EQ(device().AudibleOneShotCount("Sounds/exploision_1"), 1);
     EXPECT_EQ(device().TotalOneShots(), 6);
     EXPECT_EQ(device().OneShotCount("Sounds/win"), 0);
-    EXPECT_FALSE(sfx->isPlaying());  // one-shots are not the source's clip
+    EXPECT_FALSE(sfx->isPlaying()); // one-shots are not the source's clip
 
     Runtime::Reset();
     EXPECT_EQ(device().TotalOneShots(), 0);
@@ -78,7 +76,7 @@ TEST_F(AudioTest, MuteAndVolumeReachTheDevice) {
     music->Play();
     EXPECT_EQ(device().PlayCount("Sounds/track_1"), 1);
     EXPECT_EQ(device().AudiblePlayCount("Sounds/track_1"), 0);
-    EXPECT_TRUE(music->isPlaying());  // muted sources still play
+    EXPECT_TRUE(music->isPlaying()); // muted sources still play
 }
 
 TEST_F(AudioTest, LoopingSourceRunsExactlyWhileItsObjectIsActive) {
@@ -86,7 +84,7 @@ TEST_F(AudioTest, LoopingSourceRunsExactlyWhileItsObjectIsActive) {
     AudioSource* src;
     AudioSource* quiet;
     {
-        BuildScope scope;  // fields are set before the source wakes, as in a scene
+        BuildScope scope; // fields are set before the source wakes, as in a scene
         src = Source("objAudioOfTank");
         src->clip = tank;
         src->loop = true;
@@ -104,7 +102,7 @@ TEST_F(AudioTest, LoopingSourceRunsExactlyWhileItsObjectIsActive) {
     src->gameObject().SetActive(false);
     EXPECT_FALSE(src->isPlaying());
     EXPECT_EQ(device().LoopingCount("Sounds/engine_tank"), 0);
-    src->Play();  // nothing while inactive
+    src->Play(); // nothing while inactive
     EXPECT_EQ(device().LoopingCount("Sounds/engine_tank"), 0);
 
     src->gameObject().SetActive(true);
@@ -120,7 +118,7 @@ TEST_F(AudioTest, LoopingSourceRunsExactlyWhileItsObjectIsActive) {
 TEST_F(AudioTest, ClipWithoutLoopEndsAfterItsLengthInRealTime) {
     AudioSource* music = Source("music");
     music->clip = Clip("Sounds/track_2", 0.5f);
-    rt().timeScale = 0.f;  // a paused game does not hold the music
+    rt().timeScale = 0.f; // a paused game does not hold the music
     music->Play();
     rt().Advance(0.4f);
     EXPECT_TRUE(music->isPlaying());
@@ -163,4 +161,4 @@ TEST_F(AudioTest, MissingResourcesGetAPlaceholderAndOneLogLine) {
     EXPECT_EQ(Resources::FindAudioClip("Sounds/never_made"), missing);
 }
 
-}  // namespace
+} // namespace

@@ -38,11 +38,11 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
 TEST_F(InputCameraTest, ScreenAndWorldMapThroughTheViewport) {
     struct Case {
         int32_t w, h;
-        Rect viewport;  // as the battle's camera fitting sets it
+        Rect viewport; // as the battle's camera fitting sets it
     } cases[] = {
         {1920, 1080, {0, 0, 1, 1}},
-        {1024, 768, {0, 0.125f, 1, 0.75f}},                   // 4:3, bars top and bottom
-        {2560, 1080, {0.125f, 0, 0.75f, 1}},                  // 21:9, bars left and right
+        {1024, 768, {0, 0.125f, 1, 0.75f}},  // 4:3, bars top and bottom
+        {2560, 1080, {0.125f, 0, 0.75f, 1}}, // 21:9, bars left and right
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
@@ -97,13 +97,13 @@ struct PointerWatcher : Component {
 
 TEST_F(InputCameraTest, PressAndReleasePushedTogetherGiveADownFrameThenAnUpFrame) {
     auto* w = CreateObject("watcher")->AddComponent<PointerWatcher>();
-    Frame();  // Start
+    Frame(); // Start
     w->frames.clear();
 
     Input::MovePointer({5, 5});
     Input::PushPointer(true, {100, 200});
     Input::PushPointer(false, {300, 400});
-    Input::PushPointer(false, {301, 401});  // a release while up changes nothing
+    Input::PushPointer(false, {301, 401}); // a release while up changes nothing
     Frame();
     Frame();
     Frame();
@@ -114,7 +114,7 @@ TEST_F(InputCameraTest, PressAndReleasePushedTogetherGiveADownFrameThenAnUpFrame
     EXPECT_EQ(w->frames[1].pos, Vector3(300, 400, 0));
     EXPECT_TRUE(!w->frames[2].down && !w->frames[2].held && !w->frames[2].up);
     EXPECT_EQ(w->frames[2].pos, Vector3(301, 401, 0));
-    EXPECT_FALSE(Input::GetMouseButtonDown(0));  // flags end with their frame
+    EXPECT_FALSE(Input::GetMouseButtonDown(0)); // flags end with their frame
     EXPECT_FALSE(Input::GetMouseButtonDown(1));
     EXPECT_EQ(Input::pendingEvents(), 0u);
 }
@@ -134,24 +134,24 @@ struct KeyWatcher : Component {
 // gives two frames, so no press is lost.
 TEST_F(InputCameraTest, PushedKeysAreDownForOneFrameEachPressCounted) {
     auto* w = CreateObject("watcher")->AddComponent<KeyWatcher>();
-    Frame();  // Start
+    Frame(); // Start
     w->frames.clear();
     using K = KeyCode;
     Input::PushKey(K::Space);
     Input::PushKey(K::F);
     Input::PushKey(K::Space);
     Input::PushKey(K::Escape);
-    Input::PushKey(K::Count);  // not a key: ignored
+    Input::PushKey(K::Count); // not a key: ignored
     EXPECT_EQ(Input::pendingEvents(), 4u);
     Frame();
     Frame();
     Frame();
     const std::vector<std::vector<K>> expected = {{K::F, K::Space}, {K::Space, K::Escape}, {}};
     EXPECT_EQ(w->frames, expected);
-    EXPECT_FALSE(Input::GetKeyDown(K::Space));  // flags end with their frame
+    EXPECT_FALSE(Input::GetKeyDown(K::Space)); // flags end with their frame
     EXPECT_EQ(Input::pendingEvents(), 0u);
     Input::PushKey(K::LeftArrow);
-    Runtime::Reset();  // forgets presses not applied yet
+    Runtime::Reset(); // forgets presses not applied yet
     EXPECT_EQ(Input::pendingEvents(), 0u);
 }
 
@@ -179,7 +179,7 @@ TEST_F(InputCameraTest, PointerCallbacksReachTheColliderUnderThePointer) {
     Vector2 onSpot = cam->WorldToScreenPoint({2, 1, 0}).xy();
 
     Input::PushPointer(true, onSpot);
-    Input::PushPointer(false, {10, 384});  // released elsewhere: the pressed object still hears it
+    Input::PushPointer(false, {10, 384}); // released elsewhere: the pressed object still hears it
     Frame();
     EXPECT_EQ(probe->downs, 1);
     EXPECT_EQ(second->downs, 1);
@@ -217,4 +217,4 @@ TEST_F(InputCameraTest, PointerUpIsNotSentToADestroyedObject) {
     EXPECT_EQ(g_upsHeard, 0);
 }
 
-}  // namespace
+} // namespace

@@ -16,8 +16,9 @@ TEST(JobPool, EveryJobRunsOnceByTheTimeWaitReturns) {
         std::vector<std::atomic<int>> runs(200);
         for (auto& r : runs) pool.Submit([&r] { ++r; });
         pool.Wait();
-        for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << "job " << i << ", " << workers << " workers";
-        pool.Submit([&runs] { ++runs[0]; });  // a pool takes work again after a wait
+        for (size_t i = 0; i < runs.size(); ++i)
+            ASSERT_EQ(runs[i].load(), 1) << "job " << i << ", " << workers << " workers";
+        pool.Submit([&runs] { ++runs[0]; }); // a pool takes work again after a wait
         pool.Wait();
         EXPECT_EQ(runs[0].load(), 2) << workers << " workers";
     }
@@ -49,8 +50,9 @@ TEST(ParallelFor, EveryIndexOnce) {
         for (unsigned workers : {0u, 1u, 4u}) {
             std::vector<std::atomic<int>> seen(count);
             engine::ParallelFor(count, workers, [&seen](size_t i) { ++seen[i]; });
-            for (size_t i = 0; i < count; ++i) ASSERT_EQ(seen[i].load(), 1) << i << " of " << count << ", " << workers << " workers";
+            for (size_t i = 0; i < count; ++i)
+                ASSERT_EQ(seen[i].load(), 1) << i << " of " << count << ", " << workers << " workers";
         }
 }
 
-}  // namespace
+} // namespace

@@ -54,24 +54,24 @@ protected:
 
 TEST_F(Physics2DTest, PointQueryFollowsPositionScaleRotationAndOffset) {
     CircleCollider2D* circle = Circle("circle", {10, 0, 0}, 0.5f);
-    circle->gameObject().transform().localScale({2, 1, 1});  // radius grows with the larger axis
+    circle->gameObject().transform().localScale({2, 1, 1}); // radius grows with the larger axis
     BoxCollider2D* box = Box("box", {0, 10, 0}, {2, 1});
-    box->gameObject().transform().localEulerZ(90.f);  // now 1 wide and 2 tall
+    box->gameObject().transform().localEulerZ(90.f); // now 1 wide and 2 tall
     GameObject* parent = CreateObject("parent");
     parent->transform().position({-10, 0, 0});
     parent->transform().localScale({3, 3, 1});
     GameObject* child = CreateObject("child", parent);
     auto* offsetBox = child->AddComponent<BoxCollider2D>();
     offsetBox->size = {1, 1};
-    offsetBox->offset = {1, 0};  // local: centre at world x = -10 + 3, 3 units wide
+    offsetBox->offset = {1, 0}; // local: centre at world x = -10 + 3, 3 units wide
 
     struct Case {
         Vector2 point;
         Collider2D* expected;
     } cases[] = {
-        {{10.9f, 0}, circle}, {{11.1f, 0}, nullptr}, {{10, 0.95f}, circle},
-        {{0, 10.9f}, box},    {{0.9f, 10}, nullptr}, {{0.45f, 10}, box},
-        {{-7, 0}, offsetBox}, {{-5.6f, 0}, offsetBox}, {{-5.4f, 0}, nullptr}, {{-10, 0}, nullptr},
+        {{10.9f, 0}, circle},  {{11.1f, 0}, nullptr}, {{10, 0.95f}, circle}, {{0, 10.9f}, box},
+        {{0.9f, 10}, nullptr}, {{0.45f, 10}, box},    {{-7, 0}, offsetBox},  {{-5.6f, 0}, offsetBox},
+        {{-5.4f, 0}, nullptr}, {{-10, 0}, nullptr},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Physics2D::OverlapPoint(c.point), c.expected) << c.point.x << ", " << c.point.y;
@@ -98,14 +98,14 @@ TEST_F(Physics2DTest, TopMostIsNearestThenMostRecentlyEnabled) {
     CircleCollider2D* sameZ = Circle("sameZ", {0, 0, 5}, 1.f);
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), front);
 
-    std::vector<Collider2D*> all{nullptr};  // overwritten, not appended to
+    std::vector<Collider2D*> all{nullptr}; // overwritten, not appended to
     ASSERT_EQ(Physics2D::OverlapPointAll({0, 0}, all), 3u);
     EXPECT_EQ(all, (std::vector<Collider2D*>{front, sameZ, back}));
 
     front->gameObject().SetActive(false);
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), sameZ);
     back->enabled(false);
-    back->enabled(true);  // now the most recently enabled of the two at z = 5
+    back->enabled(true); // now the most recently enabled of the two at z = 5
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), back);
 }
 
@@ -130,7 +130,7 @@ TEST_F(Physics2DTest, TriggerReportsEnterAndExitOnceForAMovingCollider) {
     Frame();
     EXPECT_EQ(log->events, (std::vector<std::string>{"enter plane"}));
 
-    plane->transform().position({2.3f, 0, 0});  // edges still touch (2 + 0.25)
+    plane->transform().position({2.3f, 0, 0}); // edges still touch (2 + 0.25)
     Frame();
     plane->transform().position({3, 0, 0});
     Frame();
@@ -140,7 +140,7 @@ TEST_F(Physics2DTest, TriggerReportsEnterAndExitOnceForAMovingCollider) {
 
 TEST_F(Physics2DTest, StaticCollidersAndOwnCollidersAreNotNoticed) {
     TriggerLog* log = Area();
-    CircleCollider2D* spot = Circle("spot", {0, 0, 0}, 0.5f);  // not dynamic
+    CircleCollider2D* spot = Circle("spot", {0, 0, 0}, 0.5f); // not dynamic
     auto* own = log->gameObject().AddComponent<CircleCollider2D>();
     own->dynamic = true;
     Frame();
@@ -162,11 +162,11 @@ TEST_F(Physics2DTest, ColliderDeactivatedInsideLeavesSilently) {
     killed->gameObject().SetActive(false);
     disabled->enabled(false);
     Frame();
-    killed->gameObject().SetActive(true);  // reused from its pool, still far away
+    killed->gameObject().SetActive(true); // reused from its pool, still far away
     Frame();
     EXPECT_TRUE(log->events.empty());
 
-    disabled->enabled(true);  // back, and still inside
+    disabled->enabled(true); // back, and still inside
     Frame();
     EXPECT_EQ(log->events, (std::vector<std::string>{"enter disabled"}));
 }
@@ -213,7 +213,7 @@ TEST_F(Physics2DTest, IgnoredLayerPairsAreNotNoticedByTriggers) {
     Frame();
     EXPECT_EQ(log->events, (std::vector<std::string>{"enter plane"}));
 
-    Physics2D::IgnoreLayerCollision(8, 10);  // ignoring a pair that is inside counts as leaving
+    Physics2D::IgnoreLayerCollision(8, 10); // ignoring a pair that is inside counts as leaving
     Frame();
     EXPECT_EQ(log->events.back(), "exit plane");
 
@@ -221,4 +221,4 @@ TEST_F(Physics2DTest, IgnoredLayerPairsAreNotNoticedByTriggers) {
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 10));
 }
 
-}  // namespace
+} // namespace

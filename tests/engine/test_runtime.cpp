@@ -149,13 +149,13 @@ TEST_F(RuntimeTest, RepeatingCallFollowsTimeScaleWithoutDrift) {
     t->InvokeRepeating(&Timer::Tick, 1.0f, 0.4f);
     rt().Advance(1.0f);
     EXPECT_EQ(t->ticks, 1);
-    rt().Advance(4.0f);  // 1.0 + 10 * 0.4 = 5.0
+    rt().Advance(4.0f); // 1.0 + 10 * 0.4 = 5.0
     EXPECT_EQ(t->ticks, 11);
     Time::timeScale(0.f);
     rt().Advance(3.0f);
     EXPECT_EQ(t->ticks, 11);
     Time::timeScale(2.f);
-    rt().Advance(1.0f);  // two seconds of game time
+    rt().Advance(1.0f); // two seconds of game time
     EXPECT_EQ(t->ticks, 16);
     t->CancelInvoke(&Timer::Tick);
     EXPECT_FALSE(t->IsInvoking(&Timer::Tick));
@@ -176,7 +176,7 @@ TEST_F(RuntimeTest, CancelOneCallKeepsTheOthersAndDestroyEndsAll) {
     t->InvokeRepeating(&Timer::Tick, 0.1f, 0.1f);
     Destroy(go);
     Frames(1);
-    rt().Advance(1.f);  // would crash under the sanitizer if the call outlived its owner
+    rt().Advance(1.f); // would crash under the sanitizer if the call outlived its owner
     SUCCEED();
 }
 
@@ -207,7 +207,7 @@ TEST_F(RuntimeTest, ScaledWaitStopsAtZeroAndRunsDoubleAtTwoRealWaitDoesNot) {
     Time::timeScale(0.f);
     w->StartCoroutine(w->Scaled(1.f));
     w->StartCoroutine(w->Real(1.f));
-    EXPECT_EQ(w->marks, (std::vector<std::string>{"begin"}));  // ran synchronously to the wait
+    EXPECT_EQ(w->marks, (std::vector<std::string>{"begin"})); // ran synchronously to the wait
     rt().Advance(1.05f);
     EXPECT_EQ(w->marks, (std::vector<std::string>{"begin", "real"}));
     Time::timeScale(2.f);
@@ -268,7 +268,7 @@ TEST_F(RuntimeTest, SceneLoadKeepsSurvivorsAndBuildsTheNewScene) {
     DontDestroyOnLoad(keep);
     g_log.clear();
     SceneManager::LoadScene("TestB");
-    EXPECT_NE(FindObject("inA"), nullptr);  // not before the end of the frame
+    EXPECT_NE(FindObject("inA"), nullptr); // not before the end of the frame
     Frames(1);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "TestB");
     EXPECT_EQ(FindObject("inA"), nullptr);
@@ -304,4 +304,4 @@ TEST_F(RuntimeTest, ChildWorldPositionFollowsParent) {
     EXPECT_NEAR(c->transform().position().y, 1.f, 1e-5f);
 }
 
-}  // namespace
+} // namespace

@@ -55,9 +55,7 @@ protected:
     fs::path root_, previousRoot_;
 };
 
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+void WriteBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -70,8 +68,9 @@ std::map<std::string, std::string> ReadRaw(const fs::path& file) {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, type, coalesce(int_value, text_value) FROM prefs",
-                                 -1, &stmt, nullptr), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_prepare_v2(db, "SELECT key, type, coalesce(int_value, text_value) FROM prefs", -1, &stmt, nullptr),
+        SQLITE_OK);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         auto text = [&](int c) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))); };
         rows[text(0)] = text(1) + ":" + text(2);
@@ -110,7 +109,7 @@ TEST_F(Storage, StoreReadsAndWritesBothKindsInMemory) {
     EXPECT_EQ(store.GetString("Music", "d"), "d");
     store.DeleteAll();
     EXPECT_TRUE(store.Entries().empty());
-    EXPECT_TRUE(store.Save());  // nothing to write in memory, and no failure
+    EXPECT_TRUE(store.Save()); // nothing to write in memory, and no failure
 }
 
 TEST_F(Storage, StoreSurvivesRestart) {
@@ -125,7 +124,7 @@ TEST_F(Storage, StoreSurvivesRestart) {
     store.SetString("empty", "");
     ASSERT_TRUE(store.Save());
     store.Close();
-    EXPECT_EQ(store.GetInt("year"), 0);  // closed: back to an empty memory store
+    EXPECT_EQ(store.GetInt("year"), 0); // closed: back to an empty memory store
 
     ASSERT_TRUE(store.Open(file));
     EXPECT_EQ(store.GetInt("year"), 2024);
@@ -160,7 +159,7 @@ TEST_F(Storage, OnlySavedChangesReachTheFile) {
     using Rows = std::map<std::string, std::string>;
     EXPECT_EQ(ReadRaw(file), (Rows{{"GemUser", "int:180"}, {"Sound", "string:off"}}));
 
-    store.Close();  // drops the unsaved changes
+    store.Close(); // drops the unsaved changes
     ASSERT_TRUE(store.Open(file));
     EXPECT_EQ(store.GetInt("GemUser"), 180);
     EXPECT_EQ(store.GetString("Sound"), "off");
@@ -185,13 +184,13 @@ TEST_F(Storage, ALongSessionOfSavesKeepsTheLogSmallAndEverySaveInTheFile) {
     const fs::path file = root_ / "prefs.db";
     KeyValueStore& store = KeyValueStore::Instance();
     ASSERT_TRUE(store.Open(file));
-    const std::string big(3000, 'g');  // each save writes a few pages
+    const std::string big(3000, 'g'); // each save writes a few pages
     constexpr int kSaves = 3000;
     for (int i = 0; i < kSaves; ++i) {
         store.SetString("note" + std::to_string(i % 50), big + std::to_string(i));
         store.SetInt("GemUser", i);
         ASSERT_TRUE(store.Save());
-        if (i % 300 == 299) std::this_thread::sleep_for(std::chrono::milliseconds(80));  // a quiet spell
+        if (i % 300 == 299) std::this_thread::sleep_for(std::chrono::milliseconds(80)); // a quiet spell
     }
     // Unfolded, the log would hold every page of every save (about 95 MB); folded, about 1000
     // pages plus what came in while a fold ran.
@@ -200,7 +199,7 @@ TEST_F(Storage, ALongSessionOfSavesKeepsTheLogSmallAndEverySaveInTheFile) {
     const fs::path alone = root_ / "alone.db";
     fs::copy_file(file, alone);
     EXPECT_GT(std::stoi(ReadRaw(alone)["GemUser"].substr(4)), kSaves / 2);
-    EXPECT_EQ(ReadRaw(file)["GemUser"], "int:" + std::to_string(kSaves - 1));  // read by another connection
+    EXPECT_EQ(ReadRaw(file)["GemUser"], "int:" + std::to_string(kSaves - 1)); // read by another connection
     store.Close();
     EXPECT_FALSE(fs::exists(file.string() + "-wal"));
     ASSERT_TRUE(store.Open(file));
@@ -245,8 +244,7 @@ TEST_F(Storage, DamagedStoreIsMovedAsideAndReplaced) {
         EXPECT_EQ(ReadBytes(aside), damaged);
         EXPECT_FALSE(fs::exists(file.string() + "-journal"));
         int damageLines = 0;
-        for (const std::string& line : Log::Lines())
-            damageLines += line.find("damaged") != std::string::npos;
+        for (const std::string& line : Log::Lines()) damageLines += line.find("damaged") != std::string::npos;
         EXPECT_EQ(damageLines, 1);
 
         store.SetInt("GemUser", 42);
@@ -265,7 +263,7 @@ TEST_F(Storage, UnopenableStoreFallsBackToMemory) {
     EXPECT_FALSE(store.Open(root_ / "folder" / "prefs.db"));
     EXPECT_FALSE(store.IsOpen());
     EXPECT_TRUE(Log::Contains("cannot open key-value store"));
-    EXPECT_EQ(FolderListing(root_), std::vector<std::string>{"folder"});  // nothing made or moved
+    EXPECT_EQ(FolderListing(root_), std::vector<std::string>{"folder"}); // nothing made or moved
     store.SetInt("GemUser", 3);
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(store.GetInt("GemUser"), 3);
@@ -307,7 +305,7 @@ TEST_F(Storage, MoveAsideTakesTheFirstFreeName) {
     EXPECT_FALSE(DataFolder::Exists("a.xml"));
 
     ASSERT_TRUE(DataFolder::WriteAllText("b", "b"));
-    EXPECT_FALSE(DataFolder::MoveNoReplace("b", "a.xml.old"));  // never overwrites
+    EXPECT_FALSE(DataFolder::MoveNoReplace("b", "a.xml.old")); // never overwrites
     EXPECT_EQ(ReadBytes(root_ / "a.xml.old"), "one");
 }
 
@@ -318,8 +316,10 @@ public:
     }
     ~ScopedEnv() { Set(saved_); }
     void Set(const std::optional<std::string>& value) {
-        if (value) ::setenv(name_, value->c_str(), 1);
-        else ::unsetenv(name_);
+        if (value)
+            ::setenv(name_, value->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:
@@ -374,7 +374,8 @@ TEST_F(Storage, XmlRoundTripThroughTextAndFile) {
         XmlDocument back;
         std::string error;
         ASSERT_TRUE(fromFile ? back.LoadFile(root_ / "UserData_1.xml", &error)
-                             : back.LoadFromString(doc.ToString(), &error)) << error;
+                             : back.LoadFromString(doc.ToString(), &error))
+            << error;
         XmlNode r = back.Root();
         ASSERT_TRUE(r.valid());
         EXPECT_EQ(r.Name(), "Stars");
@@ -391,7 +392,7 @@ TEST(Xml, TextChildrenAndInvalidNodes) {
     XmlDocument doc;
     ASSERT_TRUE(doc.LoadFromString("<a>\n  <b>one<c>two</c></b>\n  <!-- note -->\n  <d/>\n</a>", nullptr));
     XmlNode a = doc.Root();
-    EXPECT_EQ(a.ChildCount(), 2u);  // elements only: no text, no comment
+    EXPECT_EQ(a.ChildCount(), 2u); // elements only: no text, no comment
     XmlNode b = a.Child(0);
     EXPECT_EQ(b.InnerText(), "onetwo");
     b.SetInnerText("three");
@@ -437,4 +438,4 @@ TEST_F(Storage, MalformedXmlIsRefusedWithAPlace) {
     EXPECT_NE(error.find("missing.xml"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

@@ -49,7 +49,10 @@ TEST_F(WidgetsTest, ClickRunsListenersOnlyWhenInteractableAndActive) {
         bool interactable, active, enabled;
         int expected;
     } cases[] = {
-        {true, true, true, 11}, {false, true, true, 0}, {true, false, true, 0}, {true, true, false, 0},
+        {true, true, true, 11},
+        {false, true, true, 0},
+        {true, false, true, 0},
+        {true, true, false, 0},
     };
     for (const Case& c : cases) {
         clicks = 0;
@@ -70,14 +73,14 @@ TEST_F(WidgetsTest, ListenerMayClearTheListWhileClicked) {
     });
     b->onClick.AddListener([&] { ++clicks; });
     b->Click();
-    EXPECT_EQ(clicks, 2);  // this click still reaches both
+    EXPECT_EQ(clicks, 2); // this click still reaches both
     b->Click();
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(b->onClick.listenerCount(), 0u);
 }
 
 TEST_F(WidgetsTest, CanvasIsLetterboxedIntoTheScreen) {
-    Screen::SetSize(1024, 768);  // 4:3: 1920 canvas units span the width
+    Screen::SetSize(1024, 768); // 4:3: 1920 canvas units span the width
     EXPECT_NEAR(Canvas::ScaleFactor(), 1024.f / 1920.f, 1e-6f);
     Vector2 right = Canvas::CanvasToScreen({960, 540});
     EXPECT_NEAR(right.x, 1024.f, 1e-3f);
@@ -88,21 +91,21 @@ TEST_F(WidgetsTest, CanvasIsLetterboxedIntoTheScreen) {
 }
 
 TEST_F(WidgetsTest, UiRaycastFindsTheTopMostButton) {
-    Screen::SetSize(960, 540);  // half the reference size: canvas (x, y) is screen (480 + x/2, 270 + y/2)
+    Screen::SetSize(960, 540); // half the reference size: canvas (x, y) is screen (480 + x/2, 270 + y/2)
     Canvas* low = MakeCanvas(0);
     Button* under = MakeButton(&low->gameObject(), "under", {0, 0});
-    Button* later = MakeButton(&low->gameObject(), "later", {100, 0});  // later sibling, overlaps "under"
+    Button* later = MakeButton(&low->gameObject(), "later", {100, 0}); // later sibling, overlaps "under"
     Button* child = MakeButton(&under->gameObject(), "child", {-80, 0}, {40, 40});
 
-    EXPECT_EQ(UiRaycast({480 + 25, 270}), later);     // canvas (50, 0): both, the later sibling wins
-    EXPECT_EQ(UiRaycast({480 - 40, 270}), child);     // canvas (-80, 0): the child is drawn over its parent
-    EXPECT_EQ(UiRaycast({480 - 45, 270 + 20}), under);  // canvas (-90, 40): outside the child
-    EXPECT_EQ(UiRaycast({480 + 200, 270}), nullptr);  // canvas (400, 0): nothing
+    EXPECT_EQ(UiRaycast({480 + 25, 270}), later);      // canvas (50, 0): both, the later sibling wins
+    EXPECT_EQ(UiRaycast({480 - 40, 270}), child);      // canvas (-80, 0): the child is drawn over its parent
+    EXPECT_EQ(UiRaycast({480 - 45, 270 + 20}), under); // canvas (-90, 40): outside the child
+    EXPECT_EQ(UiRaycast({480 + 200, 270}), nullptr);   // canvas (400, 0): nothing
 
     later->gameObject().SetActive(false);
     EXPECT_EQ(UiRaycast({480 + 25, 270}), under);
     later->gameObject().SetActive(true);
-    later->interactable = false;  // takes the press without clicking
+    later->interactable = false; // takes the press without clicking
     EXPECT_EQ(UiRaycast({480 + 25, 270}), nullptr);
 
     // A popup on a higher canvas, created earlier, still covers the lower canvas: its background
@@ -113,7 +116,7 @@ TEST_F(WidgetsTest, UiRaycastFindsTheTopMostButton) {
     dim->AddComponent<Image>()->size = {1920, 1080};
     Button* close = MakeButton(&popup->gameObject(), "close", {-50, 0}, {20, 20});
     auto* label = CreateObject("label", &close->gameObject())->AddComponent<Text>();
-    label->size = {400, 400};  // labels do not block
+    label->size = {400, 400}; // labels do not block
     EXPECT_EQ(UiRaycast({480 - 45, 270 + 20}), nullptr);
     EXPECT_EQ(UiRaycast({480 - 25, 270}), close);
     dim->GetComponent<Image>()->raycastTarget = false;
@@ -137,20 +140,20 @@ TEST_F(WidgetsTest, ParticleEffectPlaysForItsDurationInScaledTime) {
     fx->duration = 2.f;
     EXPECT_FALSE(fx->isPlaying());
     fx->Play();
-    fx->Play();  // restarts
+    fx->Play(); // restarts
     EXPECT_EQ(fx->playCount(), 2);
     rt().timeScale = 0.5f;
-    rt().Advance(3.9f);  // 1.95 s of game time
+    rt().Advance(3.9f); // 1.95 s of game time
     EXPECT_TRUE(fx->isPlaying());
     rt().Advance(0.2f);
     EXPECT_FALSE(fx->isPlaying());
 
     fx->Play();
-    go->SetActive(false);  // deactivating stops it
+    go->SetActive(false); // deactivating stops it
     go->SetActive(true);
     EXPECT_FALSE(fx->isPlaying());
     go->SetActive(false);
-    fx->Play();  // nothing while inactive
+    fx->Play(); // nothing while inactive
     EXPECT_EQ(fx->playCount(), 3);
 }
 
@@ -161,7 +164,7 @@ TEST_F(WidgetsTest, PooledEffectDeactivatesItselfWhenDone) {
     fx->playOnAwake = true;
     fx->stopAction = ParticleEffect::StopAction::Disable;
     go->SetActive(false);
-    go->SetActive(true);  // taken from the pool
+    go->SetActive(true); // taken from the pool
     EXPECT_TRUE(fx->isPlaying());
     rt().Advance(0.45f);
     EXPECT_TRUE(go->activeSelf());
@@ -179,9 +182,9 @@ TEST_F(WidgetsTest, SpriteAnimationAdvancesWithScaledTimeAndSpeed) {
         float speed, timeScale, seconds;
         int32_t frame;
     } cases[] = {
-        {1.f, 1.f, 50 / 60.f, 2},   // 6.67 frames at 8 fps, looping over 4
-        {0.5f, 1.f, 50 / 60.f, 3},  // 3.33 frames
-        {1.f, 0.f, 50 / 60.f, 0},   // paused
+        {1.f, 1.f, 50 / 60.f, 2},  // 6.67 frames at 8 fps, looping over 4
+        {0.5f, 1.f, 50 / 60.f, 3}, // 3.33 frames
+        {1.f, 0.f, 50 / 60.f, 0},  // paused
         {0.f, 1.f, 50 / 60.f, 0},
     };
     for (const Case& c : cases) {
@@ -199,4 +202,4 @@ TEST_F(WidgetsTest, SpriteAnimationAdvancesWithScaledTimeAndSpeed) {
     }
 }
 
-}  // namespace
+} // namespace

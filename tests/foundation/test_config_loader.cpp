@@ -74,8 +74,7 @@ TEST(ShippedConfig, FirstValuesFitTheBattle) {
     int32_t cheapest = 1 << 30;
     bool antiAir = false;
     for (const DefenderData& d : c.LIST_DEFENDER) {
-        cheapest = std::min(
-            cheapest, Formulas::BuildPrice(d.POWER, c.GAME_CONFIG.UNIT_COIN_PER_DEFENDER_POWER));
+        cheapest = std::min(cheapest, Formulas::BuildPrice(d.POWER, c.GAME_CONFIG.UNIT_COIN_PER_DEFENDER_POWER));
         antiAir = antiAir || d.eDefenderCanKill != DEFENDER_CAN_KILL::infantry_only;
     }
     EXPECT_LE(cheapest, 110);
@@ -83,8 +82,7 @@ TEST(ShippedConfig, FirstValuesFitTheBattle) {
     int carriers = 0;
     for (const EnemyConfigData& e : c.LIST_ENEMY) {
         carriers += e.iSoldierToBring > 0 ? 1 : 0;
-        EXPECT_TRUE(e.iSoldierToBring == 0 || e.eKindOfEnemy == KIND_OF_ENEMY::infantry)
-            << Name(e.eEnemy);
+        EXPECT_TRUE(e.iSoldierToBring == 0 || e.eKindOfEnemy == KIND_OF_ENEMY::infantry) << Name(e.eEnemy);
     }
     EXPECT_GT(carriers, 0);
 }
@@ -132,8 +130,7 @@ TEST(BrokenConfig, EachFaultNamesFileFieldAndRule) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {[](const fs::path& d) { fs::remove(d / "Supports.json"); },
-         "Supports.json: (file): cannot be opened at "},
+        {[](const fs::path& d) { fs::remove(d / "Supports.json"); }, "Supports.json: (file): cannot be opened at "},
         {Write("Worlds.json", "[{\"eMap\": \"map1\",]"), "Worlds.json: (file): malformed JSON: "},
         {Write("GameConfig.json", "[]"), "GameConfig.json: (root): expected an object"},
         {Write("Enemies.json", "{}"), "Enemies.json: (root): expected an array"},
@@ -147,12 +144,10 @@ TEST(BrokenConfig, EachFaultNamesFileFieldAndRule) {
          "Enemies.json: [5].eEnemy: duplicate record for \"Car_1\" (first at [4])"},
         {Edit("Enemies.json", [](json& j) { j[9]["fSpeedMove"] = 0; }),
          "Enemies.json: [9].fSpeedMove: must be above 0"},
-        {Edit("Enemies.json", [](json& j) { j[8]["iCoin"] = -1; }),
-         "Enemies.json: [8].iCoin: must be at least 0"},
+        {Edit("Enemies.json", [](json& j) { j[8]["iCoin"] = -1; }), "Enemies.json: [8].iCoin: must be at least 0"},
         {Edit("Enemies.json", [](json& j) { j[0]["eKindOfEnemy"] = "infantry"; }),
          "Enemies.json: [0].eKindOfEnemy: must be airforce for an AirPlane identifier"},
-        {Edit("Enemies.json", [](json& j) { j.erase(8); }),
-         "Enemies.json: eEnemy: no record for \"Soldier\""},
+        {Edit("Enemies.json", [](json& j) { j.erase(8); }), "Enemies.json: eEnemy: no record for \"Soldier\""},
         {Edit("Defenders.json", [](json& j) { j[1]["BASE_POWER"] = 20.5; }),
          "Defenders.json: [1].BASE_POWER: expected an integer"},
         {Edit("Defenders.json", [](json& j) { j[0]["POWER"].erase(6); }),
@@ -163,12 +158,9 @@ TEST(BrokenConfig, EachFaultNamesFileFieldAndRule) {
          "Defenders.json: [0].POWER[3]: expected an integer"},
         {Edit("Defenders.json", [](json& j) { j[0]["POWER"][3] = 1; }),
          "Defenders.json: [0].POWER[3]: must not be below the previous level"},
-        {Edit("Defenders.json", [](json& j) { j.erase(3); }),
-         "Defenders.json: eDefender: no record for \"cannon\""},
-        {Edit("Supports.json", [](json& j) { j[0]["iPrice"] = 3; }),
-         "Supports.json: [0].iPrice: unknown field"},
-        {Edit("Supports.json", [](json& j) { j.erase(3); }),
-         "Supports.json: eSupport: no record for \"home_defense\""},
+        {Edit("Defenders.json", [](json& j) { j.erase(3); }), "Defenders.json: eDefender: no record for \"cannon\""},
+        {Edit("Supports.json", [](json& j) { j[0]["iPrice"] = 3; }), "Supports.json: [0].iPrice: unknown field"},
+        {Edit("Supports.json", [](json& j) { j.erase(3); }), "Supports.json: eSupport: no record for \"home_defense\""},
         {Edit("Worlds.json", [](json& j) { std::swap(j[0], j[1]); }),
          "Worlds.json: [0].eMap: expected \"map1\" (worlds are listed in world order)"},
         {Edit("GameConfig.json", [](json& j) { j["UNIT_GEM_TO_COIN"] = 0; }),
@@ -219,10 +211,8 @@ TEST(ResolvePrefabs, SetsTemplatesByNameAndNamesAMissingOne) {
         ResolvePrefabs(c);
         ADD_FAILURE() << "resolved an unknown template";
     } catch (const ConfigError& e) {
-        EXPECT_STREQ(
-            e.what(),
-            "Enemies.json: [1].strPrefab: no template named \"FoundationTest_Unregistered\"");
+        EXPECT_STREQ(e.what(), "Enemies.json: [1].strPrefab: no template named \"FoundationTest_Unregistered\"");
     }
 }
 
-}  // namespace
+} // namespace

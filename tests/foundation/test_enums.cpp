@@ -18,18 +18,17 @@ using TheUIManagerTypes::SCENE;
 using TheUIManagerTypes::SCREEN;
 
 struct Row {
-    int32_t value;          // the enumerator cast to its integer
-    int32_t expectedValue;  // the value the game's data relies on
-    std::string name;       // Name(enumerator)
+    int32_t value;         // the enumerator cast to its integer
+    int32_t expectedValue; // the value the game's data relies on
+    std::string name;      // Name(enumerator)
     std::string expectedName;
-    int32_t parsed;  // Parse(expectedName), -1 when refused
+    int32_t parsed; // Parse(expectedName), -1 when refused
 };
 
 template <class E>
 Row MakeRow(E e, int32_t expectedValue, const char* expectedName) {
     auto parsed = Parse<E>(expectedName);
-    return {static_cast<int32_t>(e), expectedValue, Name(e), expectedName,
-            parsed ? static_cast<int32_t>(*parsed) : -1};
+    return {static_cast<int32_t>(e), expectedValue, Name(e), expectedName, parsed ? static_cast<int32_t>(*parsed) : -1};
 }
 
 TEST(EnumVocabulary, ValuesAndNamesMatchTheFixedTables) {
@@ -137,9 +136,9 @@ void ExpectRoundTrip() {
 }
 
 TEST(EnumVocabulary, EveryNameParsesBackToItsValue) {
-    ExpectRoundTrip<PLATFORM, DIFFICUFT, MAP, SUPPORT, LEVEL, DEFENDER, DEFENDER_CAN_KILL,
-                    KIND_OF_ENEMY, ENEMY_ID, GROUP_ENEMY, ENEMY_STATUS, KIND_OF_ROAD, RANGE, RELOAD,
-                    POOL, GAME_STATUS, SPECIAL_SKILL, SCREEN, SCENE, REWARED_VIDEO, SOUND, MODE>();
+    ExpectRoundTrip<PLATFORM, DIFFICUFT, MAP, SUPPORT, LEVEL, DEFENDER, DEFENDER_CAN_KILL, KIND_OF_ENEMY, ENEMY_ID,
+                    GROUP_ENEMY, ENEMY_STATUS, KIND_OF_ROAD, RANGE, RELOAD, POOL, GAME_STATUS, SPECIAL_SKILL, SCREEN,
+                    SCENE, REWARED_VIDEO, SOUND, MODE>();
 }
 
 TEST(EnumVocabulary, ParsingIsExactAndOutOfRangeValuesHaveNoName) {
@@ -161,4 +160,4 @@ TEST(EnumVocabulary, AircraftAreExactlyTheIdentifiersBelowFour) {
     EXPECT_GE(static_cast<int32_t>(ENEMY_ID::Soldier), 4);
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,7 @@ std::vector<std::string> g_log;
 // A listener that logs "<name>.<op>(<arg>)".
 struct Listener {
     std::string name;
-    std::function<void()> onF;  // extra action run inside F, for re-entrancy cases
+    std::function<void()> onF; // extra action run inside F, for re-entrancy cases
 
     explicit Listener(std::string n) : name(std::move(n)) {}
     void F(int x) {
@@ -139,7 +139,8 @@ TEST_F(EventBus, ManyRemovalsKeepTheOrderOfAPlainList) {
             g_log.clear();
             event.Post(step);
             Log expected;
-            for (const Pair& p : model) expected.push_back(p.who->name + (p.f ? ".F(" : ".G(") + std::to_string(step) + ")");
+            for (const Pair& p : model)
+                expected.push_back(p.who->name + (p.f ? ".F(" : ".G(") + std::to_string(step) + ")");
             ASSERT_EQ(g_log, expected) << "after step " << step;
         }
         ASSERT_EQ(event.Count(), model.size());
@@ -151,8 +152,8 @@ TEST_F(EventBus, HandlerIdentityIsTargetAndOperation) {
     event.Subscribe(&a, &Listener::F);
     event.Subscribe(&b, &Listener::F);
     event.Subscribe(&a, &Listener::G);
-    event.Unsubscribe(&b, &Listener::F);  // same op, other target stays
-    event.Unsubscribe(&a, &Listener::G);  // same target, other op stays
+    event.Unsubscribe(&b, &Listener::F); // same op, other target stays
+    event.Unsubscribe(&a, &Listener::G); // same target, other op stays
     event.Post(1);
     EXPECT_EQ(g_log, (Log{"a.F(1)"}));
 }
@@ -190,7 +191,7 @@ TEST_F(EventBus, OperationOfASecondBaseSeesItsOwnSubobject) {
     c.tag = "combined";
     event.Subscribe(&c, &SecondBase::Hit);
     event.Post(2);
-    event.Unsubscribe(&c, &Combined::Hit);  // names the same inherited operation
+    event.Unsubscribe(&c, &Combined::Hit); // names the same inherited operation
     event.Post(3);
     EXPECT_EQ(g_log, (Log{"combined.Hit(2)"}));
 }
@@ -268,15 +269,14 @@ TEST_F(EventBus, ConnectionsKeepSubscriptionOrderAndRemoveTheirOwnAppearance) {
     event.Subscribe(&b, &Listener::F);
     Connection second = event.Connect(&a, &Listener::F);
     event.Post(1);
-    first.Disconnect();  // the earlier appearance goes, not the latest
+    first.Disconnect(); // the earlier appearance goes, not the latest
     event.Post(2);
     Connection moved = std::move(second);
-    second.Disconnect();  // the moved-from connection owns nothing
+    second.Disconnect(); // the moved-from connection owns nothing
     event.Post(3);
     moved = Connection();
     event.Post(4);
-    EXPECT_EQ(g_log, (Log{"a.F(1)", "b.F(1)", "a.F(1)", "b.F(2)", "a.F(2)", "b.F(3)", "a.F(3)",
-                          "b.F(4)"}));
+    EXPECT_EQ(g_log, (Log{"a.F(1)", "b.F(1)", "a.F(1)", "b.F(2)", "a.F(2)", "b.F(3)", "a.F(3)", "b.F(4)"}));
     EXPECT_EQ(event.Count(), 1u);
 }
 
@@ -300,12 +300,12 @@ TEST_F(EventBus, DisconnectAndDestructionDuringAPost) {
     int calls = 0;
     a.onF = [&] {
         if (++calls == 1) {
-            event.Post(2);  // the inner post destroys c and d before the outer reaches them
+            event.Post(2); // the inner post destroys c and d before the outer reaches them
         } else if (calls == 2) {
             b->connection.Disconnect();
             c.reset();
             d->connection.Disconnect();
-            d.reset();  // disconnected first, then its owner goes
+            d.reset(); // disconnected first, then its owner goes
         }
     };
     event.Post(1);
@@ -321,11 +321,11 @@ TEST_F(EventBus, ConnectionsOutliveTheirEventAndIgnoreAClear) {
         Event<int> shortLived;
         stale = shortLived.Connect(&a, &Listener::F);
     }
-    stale.Disconnect();  // the event is gone: nothing to touch
+    stale.Disconnect(); // the event is gone: nothing to touch
 
     Connection cleared = event.Connect(&a, &Listener::F);
     event.Clear();
-    event.Subscribe(&a, &Listener::F);  // the same pair again, not the connection's appearance
+    event.Subscribe(&a, &Listener::F); // the same pair again, not the connection's appearance
     cleared = Connection();
     event.Post(5);
 
@@ -341,18 +341,14 @@ struct BusProbe {
     std::vector<std::string> seen;
     void Game() { seen.push_back("game"); }
     void Flag(bool b) { seen.push_back(b ? "true" : "false"); }
-    void Pos(Vector2 p) {
-        seen.push_back("pos " + std::to_string(p.x) + "," + std::to_string(p.y));
-    }
-    void Rocket(Vector2 p, int32_t dmg) {
-        seen.push_back("rocket " + std::to_string(p.x) + " " + std::to_string(dmg));
-    }
+    void Pos(Vector2 p) { seen.push_back("pos " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+    void Rocket(Vector2 p, int32_t dmg) { seen.push_back("rocket " + std::to_string(p.x) + " " + std::to_string(dmg)); }
     void Enemy(TheEnemy* e) { seen.push_back(e ? "enemy" : "null"); }
 };
 
 TEST_F(EventBus, EveryPostOperationReachesOnlyItsOwnEvent) {
     using M = TheEventManager;
-    auto* fakeEnemy = reinterpret_cast<TheEnemy*>(&g_log);  // only its identity is passed on
+    auto* fakeEnemy = reinterpret_cast<TheEnemy*>(&g_log); // only its identity is passed on
     struct Case {
         const char* name;
         std::function<void(BusProbe&)> subscribe;
@@ -360,15 +356,9 @@ TEST_F(EventBus, EveryPostOperationReachesOnlyItsOwnEvent) {
         std::string expected;
     };
     auto game = [](Event<>& e) { return [&e](BusProbe& p) { e.Subscribe(&p, &BusProbe::Game); }; };
-    auto flag = [](Event<bool>& e) {
-        return [&e](BusProbe& p) { e.Subscribe(&p, &BusProbe::Flag); };
-    };
-    auto pos = [](Event<Vector2>& e) {
-        return [&e](BusProbe& p) { e.Subscribe(&p, &BusProbe::Pos); };
-    };
-    auto enemy = [](Event<TheEnemy*>& e) {
-        return [&e](BusProbe& p) { e.Subscribe(&p, &BusProbe::Enemy); };
-    };
+    auto flag = [](Event<bool>& e) { return [&e](BusProbe& p) { e.Subscribe(&p, &BusProbe::Flag); }; };
+    auto pos = [](Event<Vector2>& e) { return [&e](BusProbe& p) { e.Subscribe(&p, &BusProbe::Pos); }; };
+    auto enemy = [](Event<TheEnemy*>& e) { return [&e](BusProbe& p) { e.Subscribe(&p, &BusProbe::Enemy); }; };
     const std::vector<Case> cases = {
         {"UpdateBoard", game(M::OnUpdateBoard), M::PostEvent_UpdateBoard, "game"},
         {"StartScene", game(M::OnStartScene), M::PostEvent_StartScene, "game"},
@@ -382,12 +372,9 @@ TEST_F(EventBus, EveryPostOperationReachesOnlyItsOwnEvent) {
         {"Victoty", game(M::OnVictoty), M::PostEvent_OnVictoty, "game"},
         {"Gameover", game(M::OnGameover), M::PostEvent_OnGameover, "game"},
         {"StartLevel", game(M::OnStartLevel), M::PostEvent_OnStartLevel, "game"},
-        {"Freeze", flag(M::OnSupportActived_Freeze), [] { M::PostSupportEvent_Freeze(true); },
-         "true"},
-        {"CoinX5", flag(M::OnSupportActived_CoinX5), [] { M::PostSupportEvent_CoinX5(false); },
-         "false"},
-        {"LevelUp", flag(M::OnSupportActived_LevelUp), [] { M::PostSupportEvent_LevelUp(true); },
-         "true"},
+        {"Freeze", flag(M::OnSupportActived_Freeze), [] { M::PostSupportEvent_Freeze(true); }, "true"},
+        {"CoinX5", flag(M::OnSupportActived_CoinX5), [] { M::PostSupportEvent_CoinX5(false); }, "false"},
+        {"LevelUp", flag(M::OnSupportActived_LevelUp), [] { M::PostSupportEvent_LevelUp(true); }, "true"},
         {"HomeDefense", pos(M::OnSupportActived_HomeDefense),
          [] {
              M::PostSupportEvent_HomeDefense({1.5f, -2.f});
@@ -398,20 +385,16 @@ TEST_F(EventBus, EveryPostOperationReachesOnlyItsOwnEvent) {
              M::PostEvent_OnClickBG({0.25f, 3.f});
          },
          "pos 0.250000,3.000000"},
-        {"RocketExplosion",
-         [](BusProbe& p) { M::OnRocketExplosion.Subscribe(&p, &BusProbe::Rocket); },
+        {"RocketExplosion", [](BusProbe& p) { M::OnRocketExplosion.Subscribe(&p, &BusProbe::Rocket); },
          [] {
              M::PostRocketEvent_OnRocketExplosion({2.f, 0.f}, 17);
          },
          "rocket 2.000000 17"},
-        {"EnemyBorned", enemy(M::OnEnemyBorned),
-         [=] { M::PostEnemyEvent_OnEnemyBorned(fakeEnemy); }, "enemy"},
-        {"EnemyCompletedRoad", enemy(M::OnEnemyCompletedRoad),
-         [=] { M::PostEnemyEvent_CompletedRoad(fakeEnemy); }, "enemy"},
-        {"EnemyWasKilled", enemy(M::OnEnemyWasKilled),
-         [=] { M::PostEnemyEvent_OnEnemyWasKilled(fakeEnemy); }, "enemy"},
-        {"EnemyDestroy", enemy(M::OnEnemyDestroy),
-         [=] { M::PostEnemyEvent_OnEnemyDestroy(nullptr); }, "null"},
+        {"EnemyBorned", enemy(M::OnEnemyBorned), [=] { M::PostEnemyEvent_OnEnemyBorned(fakeEnemy); }, "enemy"},
+        {"EnemyCompletedRoad", enemy(M::OnEnemyCompletedRoad), [=] { M::PostEnemyEvent_CompletedRoad(fakeEnemy); },
+         "enemy"},
+        {"EnemyWasKilled", enemy(M::OnEnemyWasKilled), [=] { M::PostEnemyEvent_OnEnemyWasKilled(fakeEnemy); }, "enemy"},
+        {"EnemyDestroy", enemy(M::OnEnemyDestroy), [=] { M::PostEnemyEvent_OnEnemyDestroy(nullptr); }, "null"},
     };
     std::vector<BusProbe> probes(cases.size());
     for (size_t i = 0; i < cases.size(); ++i) cases[i].subscribe(probes[i]);
@@ -430,4 +413,4 @@ TEST_F(EventBus, EveryPostOperationReachesOnlyItsOwnEvent) {
     for (const BusProbe& p : probes) EXPECT_TRUE(p.seen.empty());
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,7 @@ class AdCardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Runtime::Reset();
-        engine::AdOverlay::Configure({-1.f, 0.5f});  // wait for the close button
+        engine::AdOverlay::Configure({-1.f, 0.5f}); // wait for the close button
         engine::unit_ads::Configure({0.1f, 1.f, 1u});
         engine::unit_ads::Initialize([] {});
     }
@@ -38,8 +38,9 @@ TEST_F(AdCardTest, ShowsWhileAnAdIsOnDisplayAndItsButtonClosesIt) {
     EXPECT_FALSE(panel->activeSelf());
 
     std::shared_ptr<engine::unit_ads::InterstitialAd> ad;
-    engine::unit_ads::InterstitialAd::Load("ca-test", {}, [&](std::shared_ptr<engine::unit_ads::InterstitialAd> a,
-                                                            const engine::unit_ads::AdError*) { ad = a; });
+    engine::unit_ads::InterstitialAd::Load(
+        "ca-test", {},
+        [&](std::shared_ptr<engine::unit_ads::InterstitialAd> a, const engine::unit_ads::AdError*) { ad = a; });
     rt.Advance(0.3f);
     ASSERT_TRUE(ad);
     ad->Show();
@@ -53,4 +54,4 @@ TEST_F(AdCardTest, ShowsWhileAnAdIsOnDisplayAndItsButtonClosesIt) {
     EXPECT_FALSE(panel->activeSelf());
 }
 
-}  // namespace
+} // namespace

@@ -49,7 +49,7 @@ protected:
         Sreen_RewarededVideo::iIndex = 1;
         engine::Log::Clear();
         {
-            engine::BuildScope scope;  // as a scene build does: fields are set before Awake
+            engine::BuildScope scope; // as a scene build does: fields are set before Awake
             scenes::EnsureLongLivedManagers();
         }
         ads = TheAdsManager::Instance;
@@ -86,7 +86,7 @@ TEST_F(AdsManagerTest, NothingIsOfferedBeforeTheNetworksStart) {
     Run(0.5f);
     EXPECT_FALSE(ads->isReadyRewardedVideoAd());
     ads->WatchRewardedVideo(REWARED_VIDEO::free_coin);
-    ads->ShowInterstitialAdsWithGlobalCountTime();  // logs its steps but has no slot to show
+    ads->ShowInterstitialAdsWithGlobalCountTime(); // logs its steps but has no slot to show
     ads->thisAdmobAds.thisBannerAd.Show();
     Run(0.4f);
     EXPECT_FALSE(engine::AdOverlay::IsShowing());
@@ -102,7 +102,7 @@ TEST_F(AdsManagerTest, NothingIsOfferedBeforeTheNetworksStart) {
 }
 
 TEST_F(AdsManagerTest, GlobalTimerGatesInterstitialsAndStandsStillWhilePaused) {
-    Run(1.6f);  // started and loaded; both counters ran 0.6 s down from 1
+    Run(1.6f); // started and loaded; both counters ran 0.6 s down from 1
     ASSERT_TRUE(ads->thisAdmobAds.thisAdmobInterstitial.isReadyToShow());
     const float left = Timers().fCountTimeGlobal;
     EXPECT_GT(left, 0.f);
@@ -117,20 +117,20 @@ TEST_F(AdsManagerTest, GlobalTimerGatesInterstitialsAndStandsStillWhilePaused) {
     engine::Time::timeScale(1.f);
     Run(left + 0.05f);
     EXPECT_LE(Timers().fCountTimeGlobal, 0.f);
-    EXPECT_GT(Timers().fCountTimeGlobal, -0.05f);  // stops at its first value at or below 0
+    EXPECT_GT(Timers().fCountTimeGlobal, -0.05f); // stops at its first value at or below 0
 
     ads->ShowInterstitialAdsWithGlobalCountTime();
     EXPECT_TRUE(Logged("Showing interstitial ad."));
     EXPECT_TRUE(engine::AdOverlay::IsShowing());
     EXPECT_FLOAT_EQ(Timers().fCountTimeGlobal, 10.f);
     EXPECT_FLOAT_EQ(Timers().fCountTimeGameplay, 180.f);
-    EXPECT_TRUE(notices.seen.empty());  // the open is reported on a later frame
+    EXPECT_TRUE(notices.seen.empty()); // the open is reported on a later frame
 
     Run(1.2f);
     EXPECT_FALSE(engine::AdOverlay::IsShowing());
     EXPECT_EQ(notices.seen, (std::vector<std::string>{"opened", "bus opened", "closed", "bus closed"}));
     Run(0.6f);
-    EXPECT_TRUE(ads->thisAdmobAds.thisAdmobInterstitial.isReadyToShow());  // reloaded on close
+    EXPECT_TRUE(ads->thisAdmobAds.thisAdmobInterstitial.isReadyToShow()); // reloaded on close
 }
 
 TEST_F(AdsManagerTest, FailedLoadsAreRetriedByEachRequestAndTimersStillRestart) {
@@ -163,7 +163,7 @@ TEST_F(AdsManagerTest, OneTimeInterstitialIsShownAtMostOncePerRun) {
     engine::unit_ads::Configure({0.5f, 0.f, 1});
     engine::placement_ads::Configure({0.5f, 0.f, 1});
     StartNetworks();
-    ads->ShowInterstitialOneTime();  // nothing ready: a later call tries again
+    ads->ShowInterstitialOneTime(); // nothing ready: a later call tries again
     EXPECT_FALSE(TheAdsManager::bShowOneTime);
 
     engine::unit_ads::Configure({0.5f, 1.f, 1});
@@ -174,7 +174,7 @@ TEST_F(AdsManagerTest, OneTimeInterstitialIsShownAtMostOncePerRun) {
     EXPECT_TRUE(TheAdsManager::bShowOneTime);
     EXPECT_TRUE(engine::AdOverlay::IsShowing());
     EXPECT_FLOAT_EQ(Timers().fCountTimeGlobal, timer);
-    Run(2.f);  // closed and reloaded
+    Run(2.f); // closed and reloaded
     ASSERT_TRUE(ads->thisAdmobAds.thisAdmobInterstitial.isReadyToShow());
     ads->ShowInterstitialOneTime();
     EXPECT_FALSE(engine::AdOverlay::IsShowing());
@@ -184,7 +184,7 @@ TEST_F(AdsManagerTest, OneTimeInterstitialCountsADisabledSecondNetworkAsShown) {
     engine::unit_ads::Configure({0.5f, 0.f, 1});
     StartNetworks();
     ASSERT_FALSE(ads->thisVistraAds.isEnable);
-    ASSERT_TRUE(ads->thisVistraAds.isAdReadyToShow_Interstitial);  // disabled, still loaded
+    ASSERT_TRUE(ads->thisVistraAds.isAdReadyToShow_Interstitial); // disabled, still loaded
     ads->ShowInterstitialOneTime();
     EXPECT_TRUE(TheAdsManager::bShowOneTime);
     EXPECT_FALSE(engine::AdOverlay::IsShowing());
@@ -212,8 +212,12 @@ TEST_F(AdsManagerTest, EachRewardOfTheTableIsGrantedExactlyOnce) {
     StartNetworks();
     auto now = [&] {
         ThePlayerData& p = Player();
-        return Stocks{p.iGem(), p.iSupport_LevelUp(), p.iSupport_Freeze(), p.iSupport_CoinX5(),
-                      p.iSupport_HomeDefense(), Sreen_RewarededVideo::iIndex};
+        return Stocks{p.iGem(),
+                      p.iSupport_LevelUp(),
+                      p.iSupport_Freeze(),
+                      p.iSupport_CoinX5(),
+                      p.iSupport_HomeDefense(),
+                      Sreen_RewarededVideo::iIndex};
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(TheEnumManager::Name(c.reward));
@@ -224,19 +228,20 @@ TEST_F(AdsManagerTest, EachRewardOfTheTableIsGrantedExactlyOnce) {
         const Stocks before = now();
 
         ads->WatchRewardedVideo(c.reward);
-        EXPECT_EQ(ads->eCurrentRewarded, REWARED_VIDEO::Null);  // earned only after the video ran
+        EXPECT_EQ(ads->eCurrentRewarded, REWARED_VIDEO::Null); // earned only after the video ran
         EXPECT_TRUE(notices.seen.empty());
-        Run(2.f);  // video, close, grant and reload
+        Run(2.f); // video, close, grant and reload
 
         const Stocks after = now();
-        EXPECT_EQ((Stocks{after.gem - before.gem, after.levelUp - before.levelUp, after.freeze - before.freeze,
-                          after.coinX5 - before.coinX5, after.homeDefense - before.homeDefense, after.step - before.step}),
-                  c.delta);
+        EXPECT_EQ(
+            (Stocks{after.gem - before.gem, after.levelUp - before.levelUp, after.freeze - before.freeze,
+                    after.coinX5 - before.coinX5, after.homeDefense - before.homeDefense, after.step - before.step}),
+            c.delta);
         EXPECT_EQ(ads->eCurrentRewarded, REWARED_VIDEO::Null);
         EXPECT_EQ(notices.seen, (std::vector<std::string>{"opened", "bus opened", "closed", "bus closed"}));
         const bool notice = c.reward != REWARED_VIDEO::gifl_life;
         EXPECT_EQ(TheUIManager::Instance->GetPoup(TheUIManager::SCREEN::success)->activeSelf(), notice);
-        EXPECT_GT(Timers().fCountTimeGlobal, 8.f);  // restarted by the grant
+        EXPECT_GT(Timers().fCountTimeGlobal, 8.f); // restarted by the grant
         EXPECT_GT(Timers().fCountTimeGameplay, 170.f);
         Run(0.5f);
         EXPECT_EQ(now(), after);
@@ -255,12 +260,12 @@ TEST_F(AdsManagerTest, SecondNetworkRewardsEvenASkippedVideo) {
     ASSERT_TRUE(engine::AdOverlay::IsShowing());
     EXPECT_EQ(engine::AdOverlay::Network(), engine::AdNetworkId::Placement);
     Run(0.1f);
-    engine::AdOverlay::Close();  // before the video length
+    engine::AdOverlay::Close(); // before the video length
     Run(0.1f);
     EXPECT_EQ(Player().iSupport_LevelUp(), levelUp + 1);
     EXPECT_EQ(Sreen_RewarededVideo::iIndex, 2);
     EXPECT_EQ(notices.seen, (std::vector<std::string>{"opened", "bus opened", "closed", "bus closed"}));
-    Run(1.6f);  // loads again 1 s after the completed show
+    Run(1.6f); // loads again 1 s after the completed show
     EXPECT_TRUE(ads->thisVistraAds.isAdReadyToShow_RewardedVideo);
 }
 
@@ -273,7 +278,7 @@ TEST_F(AdsManagerTest, ClosingAFirstNetworkVideoEarlyGrantsNothing) {
     Run(1.f);
     EXPECT_EQ(Player().iGem(), gems);
     EXPECT_TRUE(Logged("Rewarded ad full screen content closed."));
-    EXPECT_TRUE(ads->isReadyRewardedVideoAd());  // reloaded on close
+    EXPECT_TRUE(ads->isReadyRewardedVideoAd()); // reloaded on close
 }
 
 TEST_F(AdsManagerTest, HidingTheBannerLeavesAFreshUnloadedView) {
@@ -301,4 +306,4 @@ TEST_F(AdsManagerTest, ASecondManagerDestroysItself) {
     EXPECT_FALSE(weak);
 }
 
-}  // namespace
+} // namespace

@@ -33,15 +33,15 @@ protected:
 };
 
 TEST_F(BannerStripTest, ShownAtTheTopWhilePausedAndClearOfThePauseButtonsAtEverySize) {
-    Data().THE_PLAYER.iCurrentLevel = 1;  // no tutorial over the field
+    Data().THE_PLAYER.iCurrentLevel = 1; // no tutorial over the field
     Enter("Gameplay");
-    Run(1.5f);  // the ad networks have started
+    Run(1.5f); // the ad networks have started
     engine::GameObject* strip = Find("m_objBanner");
     ASSERT_NE(strip, nullptr);
     EXPECT_FALSE(strip->activeInHierarchy());
 
     Click("m_buPause");
-    Run(1.f);  // the banner loads
+    Run(1.f); // the banner loads
     ASSERT_TRUE(Visible(SCREEN::pause));
     ASSERT_TRUE(engine::AdOverlay::BannerShowing());
     engine::GameObject* pause = Ui().GetPoup(SCREEN::pause);
@@ -58,12 +58,11 @@ TEST_F(BannerStripTest, ShownAtTheTopWhilePausedAndClearOfThePauseButtonsAtEvery
         Frame();
         ASSERT_TRUE(strip->activeInHierarchy());
         const ScreenRect banner = OnScreen(*strip->GetComponent<engine::Button>());
-        EXPECT_NEAR(banner.top, static_cast<float>(h), 0.5f);  // on the top edge
-        EXPECT_NEAR(banner.left + banner.right, static_cast<float>(w), 0.5f);  // centred
+        EXPECT_NEAR(banner.top, static_cast<float>(h), 0.5f);                 // on the top edge
+        EXPECT_NEAR(banner.left + banner.right, static_cast<float>(w), 0.5f); // centred
         EXPECT_GE(banner.left, 0.f);
-        EXPECT_GT(banner.top - banner.bottom, 20.f);  // big enough to see
-        for (engine::Button* b : buttons)
-            EXPECT_FALSE(Overlap(banner, OnScreen(*b))) << b->gameObject().Path();
+        EXPECT_GT(banner.top - banner.bottom, 20.f); // big enough to see
+        for (engine::Button* b : buttons) EXPECT_FALSE(Overlap(banner, OnScreen(*b))) << b->gameObject().Path();
     }
 
     // A tap on the strip is a tap on the banner.
@@ -85,5 +84,5 @@ TEST_F(BannerStripTest, ShownAtTheTopWhilePausedAndClearOfThePauseButtonsAtEvery
     EXPECT_NEAR(OnScreen(*strip->GetComponent<engine::Button>()).top, 720.f, 0.5f);
 }
 
-}  // namespace
-}  // namespace front_test
+} // namespace
+} // namespace front_test

@@ -22,7 +22,7 @@ class DataRootTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Runtime::Reset();
-        engine::KeyValueStore::Instance().Close();  // an empty in-memory store
+        engine::KeyValueStore::Instance().Close(); // an empty in-memory store
     }
     void TearDown() override {
         engine::Runtime::Reset();
@@ -150,4 +150,4 @@ TEST_F(DataRootTest, SecondCharacterManagerDestroysItselfAndTheFirstKeepsServing
     EXPECT_EQ(TheCharacterManager::Instance->GetEnemyData(TheEnumManager::ENEMY_ID::Tank_4), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         engine::Runtime::Reset();
         TheEventManager::ClearAll();
-        engine::KeyValueStore::Instance().Close();  // an empty in-memory store
+        engine::KeyValueStore::Instance().Close(); // an empty in-memory store
         engine::Time::timeScale(1.f);
         engine::Log::Clear();
         std::string tmpl = (fs::temp_directory_path() / "bulwark-stars-XXXXXX").string();
@@ -73,9 +73,7 @@ protected:
 
     static fs::path StarFile(MAP map) { return ThePathDataManager::GetPath_UserData(map); }
     static std::string Initial(MAP map) { return ReadText(ThePathDataManager::GetPath_InitialUserData(map)); }
-    static void Write(MAP map, const std::string& text) {
-        std::ofstream(StarFile(map), std::ios::binary) << text;
-    }
+    static void Write(MAP map, const std::string& text) { std::ofstream(StarFile(map), std::ios::binary) << text; }
     void CopyInitialFiles() {
         InitDataToSDAndroid::CopyMissingFiles(InitDataToSDAndroid::LoadInitialStarFiles(BULWARK_CONTENT_DIR));
     }
@@ -95,4 +93,4 @@ protected:
     TheDataManager* dm = nullptr;
 };
 
-}  // namespace progression_test
+} // namespace progression_test

@@ -35,8 +35,9 @@ TEST_F(ProgressionTest, InitialFilesHoldThirtyUnwonLevelsPerWorld) {
 
 TEST_F(ProgressionTest, FirstRunCopyKeepsExistingFilesAndLoadsInRealTime) {
     Write(MAP::map2, StarDocument({3, 2}));
-    engine::Time::timeScale(0.f);  // the load waits in real time, so a paused game still loads
-    InitDataToSDAndroid* copy = InitDataToSDAndroid::Create(InitDataToSDAndroid::LoadInitialStarFiles(BULWARK_CONTENT_DIR));
+    engine::Time::timeScale(0.f); // the load waits in real time, so a paused game still loads
+    InitDataToSDAndroid* copy =
+        InitDataToSDAndroid::Create(InitDataToSDAndroid::LoadInitialStarFiles(BULWARK_CONTENT_DIR));
     EXPECT_EQ(InitDataToSDAndroid::Instance, copy);
     EXPECT_TRUE(copy->m_bLoadDataDone);
     for (MAP m : {MAP::map1, MAP::map3, MAP::map4}) EXPECT_EQ(ReadText(StarFile(m)), Initial(m));
@@ -54,13 +55,14 @@ TEST_F(ProgressionTest, FirstRunCopyKeepsExistingFilesAndLoadsInRealTime) {
 TEST_F(ProgressionTest, ReadsFieldsByPositionWhateverTheElementNames) {
     // Difficulty counted from 1; below 1 reads Easy, above 3 reads Hard. Levels the file lacks
     // come from the initial copy: never won.
-    Write(MAP::map1,
-          "<Root a=\"x\"><L><P> 0 </P><Q>3</Q></L><L><P>1</P><Q>2</Q></L><L><P>2</P><Q>1</Q></L>"
-          "<L><P>3</P><Q>0</Q></L><L><P>-4</P><Q>1</Q></L><L><P>9</P><Q>2</Q></L></Root>");
+    Write(MAP::map1, "<Root a=\"x\"><L><P> 0 </P><Q>3</Q></L><L><P>1</P><Q>2</Q></L><L><P>2</P><Q>1</Q></L>"
+                     "<L><P>3</P><Q>0</Q></L><L><P>-4</P><Q>1</Q></L><L><P>9</P><Q>2</Q></L></Root>");
     Load();
-    const struct { DIFFICUFT difficulty; int stars; } want[] = {
-        {DIFFICUFT::Easy, 3}, {DIFFICUFT::Easy, 2}, {DIFFICUFT::Normal, 1},
-        {DIFFICUFT::Hard, 0}, {DIFFICUFT::Easy, 1}, {DIFFICUFT::Hard, 2}};
+    const struct {
+        DIFFICUFT difficulty;
+        int stars;
+    } want[] = {{DIFFICUFT::Easy, 3}, {DIFFICUFT::Easy, 2}, {DIFFICUFT::Normal, 1},
+                {DIFFICUFT::Hard, 0}, {DIFFICUFT::Easy, 1}, {DIFFICUFT::Hard, 2}};
     ASSERT_EQ(World(MAP::map1).iTotalLevel(), 30);
     for (int i = 0; i < 30; ++i) {
         const MapManager::InfoLevel* level = World(MAP::map1).GetLevel(i);
@@ -93,7 +95,7 @@ TEST_F(ProgressionTest, SaveRewritesTheCurrentWorldAndKeepsTheDocumentsShape) {
     world.GetLevel(0)->iStar = 1;
     world.GetLevel(0)->eDifficuft = DIFFICUFT::Normal;
     world.GetLevel(29)->iStar = 2;
-    world.LIST_LEVEL.pop_back();  // an element the model does not know is reset on save
+    world.LIST_LEVEL.pop_back(); // an element the model does not know is reset on save
     const std::string world1Before = ReadText(StarFile(MAP::map1));
     ASSERT_TRUE(Model().Save(MAP::map2));
 
@@ -117,7 +119,11 @@ TEST_F(ProgressionTest, DamagedFileRestoresThatWorldOnlyAndKeepsTheDamagedCopy) 
     const std::string truncated = good.substr(0, good.size() / 2);
     std::string abc = StarDocument({3});
     abc.replace(abc.find("<Star>3"), 7, "<Star>abc");
-    const struct { const char* what; std::string text; bool exists; } cases[] = {
+    const struct {
+        const char* what;
+        std::string text;
+        bool exists;
+    } cases[] = {
         {"truncated", truncated, true},
         {"not XML", "stars: 3 3 1", true},
         {"field abc", abc, true},
@@ -132,8 +138,10 @@ TEST_F(ProgressionTest, DamagedFileRestoresThatWorldOnlyAndKeepsTheDamagedCopy) 
         Write(MAP::map1, StarDocument({2, 2}));
         Write(MAP::map3, StarDocument({1}));
         CopyInitialFiles();
-        if (c.exists) Write(MAP::map2, c.text);
-        else fs::remove(StarFile(MAP::map2));
+        if (c.exists)
+            Write(MAP::map2, c.text);
+        else
+            fs::remove(StarFile(MAP::map2));
 
         Model().Init();
         EXPECT_EQ(World(MAP::map2).iTotalLevel(), 30);
@@ -209,7 +217,7 @@ TEST_F(ProgressionTest, AVictoryWhoseStarsFailedToSaveIsStoredAtTheNextStartAndP
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = old;
-    small.rlim_cur = 256;  // the note fits, the star file does not
+    small.rlim_cur = 256; // the note fits, the star file does not
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const bool saved = VictoryJournal::Record(*dm, 3, 25);
     setrlimit(RLIMIT_FSIZE, &old);
@@ -226,9 +234,17 @@ TEST_F(ProgressionTest, AVictoryWhoseStarsFailedToSaveIsStoredAtTheNextStartAndP
 }
 
 TEST_F(ProgressionTest, FieldsMustBeWholeDecimalIntegers) {
-    const struct { const char* text; std::optional<int32_t> value; } cases[] = {
-        {"3", 3}, {" \n 2\t", 2}, {"-1", -1}, {"abc", std::nullopt}, {"", std::nullopt},
-        {"2x", std::nullopt}, {"1.5", std::nullopt}, {"99999999999", std::nullopt}};
+    const struct {
+        const char* text;
+        std::optional<int32_t> value;
+    } cases[] = {{"3", 3},
+                 {" \n 2\t", 2},
+                 {"-1", -1},
+                 {"abc", std::nullopt},
+                 {"", std::nullopt},
+                 {"2x", std::nullopt},
+                 {"1.5", std::nullopt},
+                 {"99999999999", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(TheLoadXmlManager::ParseField(c.text), c.value) << '"' << c.text << '"';
 }
 
@@ -244,8 +260,8 @@ std::string DeclaredDocument(const std::string& declaration, const std::string& 
 }
 
 TEST_F(ProgressionTest, ARewriteKeepsTheDeclarationAsReadOrAddsNone) {
-    const char* declarations[] = {"", "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<?xml version='1.0' standalone='yes'?>",
-                                  "\xEF\xBB\xBF<?xml version=\"1.0\"?>"};
+    const char* declarations[] = {"", "<?xml version=\"1.0\" encoding=\"utf-8\"?>",
+                                  "<?xml version='1.0' standalone='yes'?>", "\xEF\xBB\xBF<?xml version=\"1.0\"?>"};
     for (const std::string declaration : declarations) {
         SCOPED_TRACE(declaration);
         TearDown();
@@ -295,7 +311,7 @@ TEST_F(ProgressionTest, StarCountsPastTheirRangeReadAsNoneOrThree) {
     level("1", "-3");
     level("-2147483648", "-2147483648");
     for (int i = 3; i < 29; ++i) level("2147483647", "2147483647");
-    level("1", "0");  // the last level was never won: the next world stays shut
+    level("1", "0"); // the last level was never won: the next world stays shut
     Write(MAP::map1, xml + "</World>");
     Load();
     MapManager::Map& world = World(MAP::map1);
@@ -322,7 +338,11 @@ TEST_F(ProgressionTest, AFileFarBeyondItsWorldIsDamagedAndSurplusWithinReasonIsK
         for (int i = 0; i < levels; ++i) xml += "<L><D>1</D><S>1</S></L>";
         return xml + "</W>";
     };
-    const struct { const char* what; std::string text; int levels; } cases[] = {
+    const struct {
+        const char* what;
+        std::string text;
+        int levels;
+    } cases[] = {
         {"ten times the world", compact(300), 300},
         {"one more", compact(301), 30},
         {"100 000 levels", compact(100000), 30},
@@ -370,7 +390,10 @@ std::string AsUserWithoutAccess(const fs::path& folder, const std::function<std:
 
 TEST_F(ProgressionTest, AFileThatCannotBeReadIsLeftAsItIsAndItsWorldNotSaved) {
     const std::string mine = StarDocument({3, 3, 2});
-    const struct { const char* what; bool folder; } cases[] = {{"no read permission", false}, {"a folder in its place", true}};
+    const struct {
+        const char* what;
+        bool folder;
+    } cases[] = {{"no read permission", false}, {"a folder in its place", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
@@ -425,4 +448,4 @@ TEST_F(ProgressionTest, LeftoversOfKilledSavesAreRemovedAtStartAndNothingElse) {
     EXPECT_EQ(World(MAP::map1).iTotalStar(), 2);
 }
 
-}  // namespace
+} // namespace

@@ -42,7 +42,7 @@ TEST_F(ProgressionTest, TheLastLevelOfAWorldAloneOpensTheNextWorld) {
     std::vector<int> lastOnly(30, 0);
     lastOnly[29] = 1;
     Write(MAP::map1, StarDocument(lastOnly));
-    Write(MAP::map2, StarDocument(std::vector<int>(29, 3)));  // all but the last
+    Write(MAP::map2, StarDocument(std::vector<int>(29, 3))); // all but the last
     Load();
     EXPECT_TRUE(World(MAP::map1).IsComplepted());
     EXPECT_TRUE(World(MAP::map2).IsUnlocked());
@@ -61,7 +61,7 @@ TEST_F(ProgressionTest, DebugModeOpensEveryLevelAndWorld) {
         EXPECT_TRUE(World(m).IsUnlocked());
         for (const auto& level : World(m).LIST_LEVEL) EXPECT_TRUE(level.isUnlocked());
     }
-    EXPECT_FALSE(World(MAP::map1).GetLevel(3)->isNextLevel());  // the marker still follows the stars
+    EXPECT_FALSE(World(MAP::map1).GetLevel(3)->isNextLevel()); // the marker still follows the stars
 }
 
 TEST_F(ProgressionTest, LookupsOfUnknownWorldsGiveNothing) {
@@ -70,8 +70,9 @@ TEST_F(ProgressionTest, LookupsOfUnknownWorldsGiveNothing) {
     EXPECT_EQ(Model().GetMapData(static_cast<MAP>(-1)), nullptr);
     ASSERT_NE(Model().GetMapData(MAP::map3), nullptr);
     EXPECT_EQ(Model().GetMapData(MAP::map3)->strName, "Frozen Pass");
-    EXPECT_EQ(ThePathDataManager::GetPath_UserData(MAP::map2), engine::DataFolder::PersistentDataPath() + "/UserData_2.xml");
+    EXPECT_EQ(ThePathDataManager::GetPath_UserData(MAP::map2),
+              engine::DataFolder::PersistentDataPath() + "/UserData_2.xml");
     EXPECT_EQ(ThePathDataManager::GetPathWorld(0), "Data/GameData/World_1");
 }
 
-}  // namespace
+} // namespace

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct Outcome {
-    int exitCode = -1;  // -1 when killed by a signal
+    int exitCode = -1; // -1 when killed by a signal
     std::string errors;
 };
 
@@ -53,11 +53,11 @@ void WriteText(const fs::path& path, const std::string& text) {
 enum class Command { Sim, Headless };
 
 struct Spoil {
-    const char* file;  // under Data/
+    const char* file; // under Data/
     Command command;
-    std::function<void(json&)> edit;  // empty: the text below replaces the file
+    std::function<void(json&)> edit; // empty: the text below replaces the file
     std::string text;
-    std::string message;  // the whole line after "bulwark: "
+    std::string message; // the whole line after "bulwark: "
 };
 
 const char* kLevel = "Levels/World_1/Level_1.json";
@@ -80,7 +80,8 @@ protected:
         fs::copy_file(fs::path(BULWARK_CONTENT_DIR) / "Data" / file, Data(file), fs::copy_options::overwrite_existing);
     }
     std::string Args(Command c) const {
-        const std::string common = " --content-dir " + (dir / "content").string() + " --data-dir " + (dir / "data").string();
+        const std::string common =
+            " --content-dir " + (dir / "content").string() + " --data-dir " + (dir / "data").string();
         if (c == Command::Sim) return "sim --world 1 --level 1 --difficulty easy --bot basic --seed 1 --json" + common;
         return "--headless --seconds 2" + common;
     }
@@ -92,39 +93,71 @@ TEST_F(BadContentTest, ASpoiledFileStopsTheGameWithOneLineNamingFilePlaceAndRule
         // Level templates, read when the battle is played.
         {kLevel, Command::Sim, [](json& j) { j["MAX_WAVE"] = "8"; }, "",
          std::string(kLevelSource) + ": MAX_WAVE: expected an integer"},
-        {kLevel, Command::Sim, [](json& j) { j.erase("home"); }, "", std::string(kLevelSource) + ": home: missing field"},
-        {kLevel, Command::Sim, [](json& j) { j["enemies"] = {"Soldier", "Dragon"}; }, "",
-         std::string(kLevelSource) + ": enemies[1]: unknown enemy type \"Dragon\""},
-        {kLevel, Command::Sim, [](json& j) { j["roads"][0]["points"] = json::array({json::array({0.0, 0.0})}); }, "",
-         std::string(kLevelSource) + ": roads[0].points: a road needs at least 2 points"},
+        {kLevel, Command::Sim, [](json& j) { j.erase("home"); }, "",
+         std::string(kLevelSource) + ": home: missing field"},
+        {kLevel, Command::Sim,
+         [](json& j) {
+             j["enemies"] = {"Soldier", "Dragon"};
+         },
+         "", std::string(kLevelSource) + ": enemies[1]: unknown enemy type \"Dragon\""},
+        {kLevel, Command::Sim,
+         [](json& j) {
+             j["roads"][0]["points"] = json::array({json::array({0.0, 0.0})});
+         },
+         "", std::string(kLevelSource) + ": roads[0].points: a road needs at least 2 points"},
         {kLevel, Command::Sim, [](json& j) { j["iDEBUG_PLAY_LEVEL"] = 9; }, "",
          std::string(kLevelSource) + ": iDEBUG_PLAY_LEVEL: the debug skip must lie between 0 and the wave count"},
         {kLevel, Command::Sim, [](json& j) { j["enemies"].push_back("AirPlane_1"); }, "",
          std::string(kLevelSource) + ": roads: a level with aircraft needs the road \"Road_Air\""},
-        {kLevel, Command::Sim, nullptr, "{\"MAX_WAVE\": 8, \"roads\": [", std::string(kLevelSource) + ": file: not valid JSON"},
-        {kLevel, Command::Sim, [](json& j) { j["roads"][0]["points"][1] = {1e30, -1e30}; }, "",
-         std::string(kLevelSource) +
-             ": roads[0].points[1]: a road point must lie within x -11.6 to 11.6, y -7.4 to 7.4 (the field and its margin)"},
+        {kLevel, Command::Sim, nullptr, "{\"MAX_WAVE\": 8, \"roads\": [",
+         std::string(kLevelSource) + ": file: not valid JSON"},
+        {kLevel, Command::Sim,
+         [](json& j) {
+             j["roads"][0]["points"][1] = {1e30, -1e30};
+         },
+         "",
+         std::string(kLevelSource) + ": roads[0].points[1]: a road point must lie within x -11.6 to 11.6, y -7.4 to "
+                                     "7.4 (the field and its margin)"},
         {kLevel, Command::Sim, [](json& j) { j["MAX_WAVE"] = 2147483647; }, "",
          std::string(kLevelSource) + ": MAX_WAVE: a level has at most 100 waves"},
         {kLevel, Command::Sim, [](json& j) { j["roads"][0]["points"][2] = j["roads"][0]["points"][1]; }, "",
-         std::string(kLevelSource) + ": roads[0].points[2]: repeats the point before it: a road segment needs a length"},
+         std::string(kLevelSource) +
+             ": roads[0].points[2]: repeats the point before it: a road segment needs a length"},
         {kLevel, Command::Sim, [](json& j) { j["build_spots"] = json::array(); }, "",
          std::string(kLevelSource) + ": build_spots: a level needs at least one build spot"},
-        {kLevel, Command::Sim, [](json& j) { j["build_spots"][3] = {0.0, -5.5}; }, "",
-         std::string(kLevelSource) + ": build_spots[3]: must lie on the play field, x -9.6 to 9.6, y -5.4 to 5.4"},
-        {kLevel, Command::Sim, [](json& j) { j["home"]["position"] = {12.0, 0.0}; }, "",
-         std::string(kLevelSource) + ": home.position: must lie on the play field, x -9.6 to 9.6, y -5.4 to 5.4"},
-        {kLevel, Command::Sim, [](json& j) { j["build_spots"] = json::array(); for (int i = 0; i < 65; ++i) j["build_spots"].push_back({0.1 * i, 0.0}); }, "",
-         std::string(kLevelSource) + ": build_spots: at most 64 build spots allowed"},
-        {kLevel, Command::Sim, [](json& j) { j["home"]["triger_size"] = {2.0, 2.0}; }, "",
-         std::string(kLevelSource) + ": home.triger_size: unknown field"},
-        {kLevel, Command::Sim, nullptr, "{\"MAX_WAVE\": 8, \"MAX_WAVE\": 9}", std::string(kLevelSource) + ": MAX_WAVE: key given twice"},
+        {kLevel, Command::Sim,
+         [](json& j) {
+             j["build_spots"][3] = {0.0, -5.5};
+         },
+         "", std::string(kLevelSource) + ": build_spots[3]: must lie on the play field, x -9.6 to 9.6, y -5.4 to 5.4"},
+        {kLevel, Command::Sim,
+         [](json& j) {
+             j["home"]["position"] = {12.0, 0.0};
+         },
+         "", std::string(kLevelSource) + ": home.position: must lie on the play field, x -9.6 to 9.6, y -5.4 to 5.4"},
+        {kLevel, Command::Sim,
+         [](json& j) {
+             j["build_spots"] = json::array();
+             for (int i = 0; i < 65; ++i) j["build_spots"].push_back({0.1 * i, 0.0});
+         },
+         "", std::string(kLevelSource) + ": build_spots: at most 64 build spots allowed"},
+        {kLevel, Command::Sim,
+         [](json& j) {
+             j["home"]["triger_size"] = {2.0, 2.0};
+         },
+         "", std::string(kLevelSource) + ": home.triger_size: unknown field"},
+        {kLevel, Command::Sim, nullptr, "{\"MAX_WAVE\": 8, \"MAX_WAVE\": 9}",
+         std::string(kLevelSource) + ": MAX_WAVE: key given twice"},
         // Every level is checked when the game starts, not only the one a battle opens.
         {"Levels/World_3/Level_17.json", Command::Headless, [](json& j) { j["build_spots"] = json::array(); }, "",
          "Data/Levels/World_3/Level_17.json: build_spots: a level needs at least one build spot"},
-        {"Levels/World_4/Level_30.json", Command::Headless, [](json& j) { j["roads"][0]["points"][0] = {-1e30, 0.0}; }, "",
-         "Data/Levels/World_4/Level_30.json: roads[0].points[0]: a road point must lie within x -11.6 to 11.6, y -7.4 to "
+        {"Levels/World_4/Level_30.json", Command::Headless,
+         [](json& j) {
+             j["roads"][0]["points"][0] = {-1e30, 0.0};
+         },
+         "",
+         "Data/Levels/World_4/Level_30.json: roads[0].points[0]: a road point must lie within x -11.6 to 11.6, y -7.4 "
+         "to "
          "7.4 (the field and its margin)"},
         // Configuration, read at every start.
         {"Config/Enemies.json", Command::Headless, [](json& j) { j[0]["iBaseHP"] = "lots"; }, "",
@@ -145,7 +178,8 @@ TEST_F(BadContentTest, ASpoiledFileStopsTheGameWithOneLineNamingFilePlaceAndRule
          "Defenders.json: [0].POWER[6]: must be at most 10000"},
         {"Config/GameConfig.json", Command::Headless, nullptr, "{\"COIN_PER_WAVE\": 25, \"COIN_PER_WAVE\": 30}",
          "GameConfig.json: COIN_PER_WAVE: key given twice"},
-        {"Config/Supports.json", Command::Sim, nullptr, "[{\"eSupport\": \"freeze\", \"iValueToAdd\": 1, \"iValueToAdd\": 2}]",
+        {"Config/Supports.json", Command::Sim, nullptr,
+         "[{\"eSupport\": \"freeze\", \"iValueToAdd\": 1, \"iValueToAdd\": 2}]",
          "Supports.json: [0].iValueToAdd: key given twice"},
     };
     for (const Spoil& c : cases) {
@@ -174,7 +208,8 @@ TEST_F(BadContentTest, AMissingFileIsNamedWithItsPlace) {
     fs::remove(Data(kLevel));
     r = Execute(Args(Command::Sim));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.errors.rfind(std::string("bulwark: ") + kLevelSource + ": file: cannot be read from ", 0), 0u) << r.errors;
+    EXPECT_EQ(r.errors.rfind(std::string("bulwark: ") + kLevelSource + ": file: cannot be read from ", 0), 0u)
+        << r.errors;
     Restore(kLevel);
 
     // A folder or an endless file where a content file belongs is named, never read.
@@ -185,7 +220,8 @@ TEST_F(BadContentTest, AMissingFileIsNamedWithItsPlace) {
         r = Execute(Args(Command::Sim));
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.errors.find(": is a folder, not a file"), std::string::npos) << r.errors;
-        EXPECT_NE(r.errors.find(std::string(file).substr(std::string(file).find('/') + 1)), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find(std::string(file).substr(std::string(file).find('/') + 1)), std::string::npos)
+            << r.errors;
         fs::remove(Data(file));
         fs::create_symlink("/dev/zero", Data(file));
         r = Execute(Args(Command::Sim));
@@ -208,15 +244,21 @@ TEST_F(BadContentTest, AMissingFileIsNamedWithItsPlace) {
 TEST_F(BadContentTest, ASpoiledInitialStarFileStopsTheGameBeforeItPlays) {
     const std::string file = "InitialStars/UserData_1.xml";
     const std::string shown = "Data/" + file + ": ";
-    const struct { std::string text; std::string message; } cases[] = {
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
         {"garbage", shown + "line 1, column 8: not valid XML (No document element found)"},
         {"<World>\n  <Level><D>1</D>", shown + "line 2, column 17: not valid XML (Start-end tags mismatch)"},
         {"<World/>", shown + "root element: must hold at least one level"},
-        {"<World><Level><D>1</D></Level></World>", shown + "level 1: must hold two fields, the difficulty and the stars"},
+        {"<World><Level><D>1</D></Level></World>",
+         shown + "level 1: must hold two fields, the difficulty and the stars"},
         {"<World><Level><D>1</D><S>0</S></Level><Level><D>4</D><S>0</S></Level></World>",
          shown + "level 2, difficulty: must be a whole number from 1 to 3"},
-        {"<World><Level><D>1</D><S>three</S></Level></World>", shown + "level 1, stars: must be a whole number from 0 to 3"},
-        {"<World><Level><D>1</D><S>0</S></Level></World>", shown + "root element: must hold the world's 30 levels, holds 1"},
+        {"<World><Level><D>1</D><S>three</S></Level></World>",
+         shown + "level 1, stars: must be a whole number from 0 to 3"},
+        {"<World><Level><D>1</D><S>0</S></Level></World>",
+         shown + "root element: must hold the world's 30 levels, holds 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -245,10 +287,10 @@ TEST_F(WindowBadContent, ABadLevelStopsTheGameAtItsStart) {
     json j = ReadJson(Data("Levels/World_2/Level_9.json"));
     j["build_spots"] = json::array();
     WriteText(Data("Levels/World_2/Level_9.json"), j.dump(2));
-    const Outcome r =
-        Execute("--content-dir " + (dir / "content").string() + " --data-dir " + (dir / "data").string());
+    const Outcome r = Execute("--content-dir " + (dir / "content").string() + " --data-dir " + (dir / "data").string());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.errors, "bulwark: Data/Levels/World_2/Level_9.json: build_spots: a level needs at least one build spot\n");
+    EXPECT_EQ(r.errors,
+              "bulwark: Data/Levels/World_2/Level_9.json: build_spots: a level needs at least one build spot\n");
 }
 
 // Text the JSON reader refuses in other ways than a syntax error is still a named fault.
@@ -262,7 +304,8 @@ TEST(BadContentText, NumbersBeyondTheRangeAreRefusedWithTheFileName) {
                 ParseConfigText(file, text, content);
                 ADD_FAILURE() << file << " took " << text;
             } catch (const ConfigError& e) {
-                EXPECT_EQ(std::string(e.what()).rfind(std::string(file) + ": (file): malformed JSON: ", 0), 0u) << e.what();
+                EXPECT_EQ(std::string(e.what()).rfind(std::string(file) + ": (file): malformed JSON: ", 0), 0u)
+                    << e.what();
             }
         }
     }
@@ -270,4 +313,4 @@ TEST(BadContentText, NumbersBeyondTheRangeAreRefusedWithTheFileName) {
     EXPECT_THROW(ParseConfigText("Levels.json", "[]", content), ConfigError);
 }
 
-}  // namespace
+} // namespace

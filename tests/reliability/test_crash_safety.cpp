@@ -71,7 +71,7 @@ int64_t DecodeStars(const std::vector<MapManager::InfoLevel>& levels) {
         const char* names[] = {"Green Valley", "Dry Canyon", "Frozen Pass", "Iron Coast"};
         for (int i = 0; i < 4; ++i) dm->LIST_MAP_DATA.push_back({static_cast<MAP>(i), names[i]});
     }
-    engine::Runtime::Current().Step(1.f / 60.f);  // the first-run defaults
+    engine::Runtime::Current().Step(1.f / 60.f); // the first-run defaults
     dm->MAP_MANAGER.Init();
     dm->THE_PLAYER.eCurrentMap = MAP::map1;
     MapManager::Map* world = dm->MAP_MANAGER.GetMap(MAP::map1);
@@ -132,9 +132,10 @@ protected:
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        close(fds[0]);  // only now: a child writing to a closed pipe would die of SIGPIPE
+        close(fds[0]); // only now: a child writing to a closed pipe would die of SIGPIPE
         ASSERT_EQ(got, 1) << "the child stopped before earning, status " << status;
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped by itself, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child stopped by itself, status " << status;
     }
 
     // What the files hold now; fails the test when a file is unreadable or damaged.
@@ -182,7 +183,7 @@ TEST_F(CrashSafetyTest, KillsAtRandomMomentsLoseNothingAndNeverTearAFile) {
         }
         last = now;
     }
-    EXPECT_GT(last.stars, 20);  // the children did earn
+    EXPECT_GT(last.stars, 20); // the children did earn
     std::printf("after 200 kills: %lld gems, %lld stock, stars of round %lld\n", static_cast<long long>(last.gems),
                 static_cast<long long>(last.stock), static_cast<long long>(last.stars));
 }
@@ -191,26 +192,40 @@ TEST_F(CrashSafetyTest, KillsAtRandomMomentsLoseNothingAndNeverTearAFile) {
 // entry or the exit of an open for writing, a write, an fsync, a truncation, a rename or an
 // unlink. k runs from 1 until the child finishes without being killed.
 struct TracedVictory {
-    bool untraceable = false;  // this system lets no process trace its child
-    bool finished = false;     // the child ran through: k was past its last step
-    int steps = 0;             // steps seen after the victory began
+    bool untraceable = false; // this system lets no process trace its child
+    bool finished = false;    // the child ran through: k was past its last step
+    int steps = 0;            // steps seen after the victory began
 };
 
 constexpr int kCannotTrace = 77;
 
 bool ChangesAFile(const __ptrace_syscall_info& info) {
     switch (info.entry.nr) {
-        case SYS_openat: return (info.entry.args[2] & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
+    case SYS_openat:
+        return (info.entry.args[2] & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
 #ifdef SYS_open
-        case SYS_open: return (info.entry.args[1] & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
+    case SYS_open:
+        return (info.entry.args[1] & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
 #endif
 #ifdef SYS_rename
-        case SYS_rename: case SYS_unlink: case SYS_link:
+    case SYS_rename:
+    case SYS_unlink:
+    case SYS_link:
 #endif
-        case SYS_write: case SYS_pwrite64: case SYS_writev: case SYS_pwritev: case SYS_fsync: case SYS_fdatasync:
-        case SYS_ftruncate: case SYS_renameat: case SYS_renameat2: case SYS_unlinkat: case SYS_linkat:
-            return true;
-        default: return false;
+    case SYS_write:
+    case SYS_pwrite64:
+    case SYS_writev:
+    case SYS_pwritev:
+    case SYS_fsync:
+    case SYS_fdatasync:
+    case SYS_ftruncate:
+    case SYS_renameat:
+    case SYS_renameat2:
+    case SYS_unlinkat:
+    case SYS_linkat:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -245,7 +260,7 @@ void MakePlayedFolder(const fs::path& dir) {
     dm->THE_PLAYER.eCurrentMap = MAP::map1;
     dm->THE_PLAYER.iCurrentLevel = 4;
     dm->THE_PLAYER.eDifficuft = TheEnumManager::DIFFICUFT::Hard;
-    syscall(SYS_getppid);  // the mark: counting starts here
+    syscall(SYS_getppid); // the mark: counting starts here
     const bool saved = VictoryJournal::Record(*dm, 3, 25);
     _exit(saved ? 0 : 6);
 }
@@ -279,7 +294,7 @@ TracedVictory KillAtStep(const fs::path& dir, int k, void (*child)(const fs::pat
             return r;
         }
         if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-            signal = WSTOPSIG(status);  // hand on whatever the child was sent
+            signal = WSTOPSIG(status); // hand on whatever the child was sent
             continue;
         }
         __ptrace_syscall_info info{};
@@ -391,7 +406,7 @@ TEST_F(CrashSafetyTest, ARepairKilledAtAnyStepLosesNoKeyOfTheDamagedStore) {
         store.Close();
         std::fstream db(damaged / "prefs.sqlite", std::ios::in | std::ios::out | std::ios::binary);
         db.seekp(18);
-        db.put(3);  // this file can no longer be written
+        db.put(3); // this file can no longer be written
     }
     int kills = 0;
     for (int k = 1;; ++k) {
@@ -428,4 +443,4 @@ TEST_F(CrashSafetyTest, ARepairKilledAtAnyStepLosesNoKeyOfTheDamagedStore) {
     std::printf("a repair killed at each of its %d steps: every key kept\n", kills);
 }
 
-}  // namespace
+} // namespace

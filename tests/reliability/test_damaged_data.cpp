@@ -55,7 +55,9 @@ int LinesContaining(const std::string& needle) {
     return n;
 }
 
-void Exec(sqlite3* db, const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+void Exec(sqlite3* db, const char* sql) {
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+}
 
 class DamagedDataTest : public ::testing::Test {
 protected:
@@ -176,7 +178,7 @@ TEST_F(DamagedDataTest, MissingStarFilesOfAPlayedGameAreCopiedAgainAndASecondDam
 // A store damaged one way. `outside` is a path beyond the data folder that links point at.
 struct StoreDamage {
     const char* what;
-    bool carried;  // the keys of the previous run can still be read and are kept
+    bool carried; // the keys of the previous run can still be read and are kept
     void (*make)(const fs::path& store, const fs::path& outside);
 };
 
@@ -251,8 +253,10 @@ TEST_F(DamagedDataTest, ADamagedStoreIsKeptBesideAndReplacedByOneWithEveryReadab
         EXPECT_EQ(player.iSupport_LevelUp(), c.carried ? 5 : 2);
         EXPECT_EQ(store.GetInt("FirstTime"), 1);
         const fs::path aside = Store().string() + ".damaged-1";
-        if (plain) EXPECT_TRUE(ReadText(aside) == damaged);
-        else EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(aside)));
+        if (plain)
+            EXPECT_TRUE(ReadText(aside) == damaged);
+        else
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(aside)));
         EXPECT_FALSE(fs::exists(Store().string() + ".damaged-2"));
         EXPECT_EQ(LinesContaining("key-value store " + Store().string() + " is damaged"), 1);
         EXPECT_EQ(LinesContaining("save failed"), 0);
@@ -348,7 +352,12 @@ TEST_F(DamagedDataTest, StoreRowsThatCannotBeReadCostOnlyThemselvesAndTheStoreIs
 }
 
 TEST_F(DamagedDataTest, AStartFinishesAVictoryCutShortAndNeverPaysItTwice) {
-    const struct { const char* what; int gemsOnDisk; std::string note; int stars, gems; } cases[] = {
+    const struct {
+        const char* what;
+        int gemsOnDisk;
+        std::string note;
+        int stars, gems;
+    } cases[] = {
         {"killed before the gems", 42, "victory 1 1 3 2 42 67\n", 6, 67},
         {"killed after the gems", 67, "victory 1 1 3 2 42 67\n", 6, 67},
         {"the balance moved on", 50, "victory 1 1 3 2 42 67\n", 6, 50},
@@ -374,4 +383,4 @@ TEST_F(DamagedDataTest, AStartFinishesAVictoryCutShortAndNeverPaysItTwice) {
     EXPECT_FALSE(fs::exists(dir / "victory.journal"));
 }
 
-}  // namespace
+} // namespace

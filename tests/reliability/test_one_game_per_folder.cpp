@@ -182,4 +182,4 @@ TEST_F(OneGamePerFolderTest, ALinkInPlaceOfTheLockFileStopsTheGameWithoutTouchin
     EXPECT_FALSE(fs::exists(GameStoreFile(data)));
 }
 
-}  // namespace
+} // namespace

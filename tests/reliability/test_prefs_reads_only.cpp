@@ -61,9 +61,12 @@ std::map<std::string, std::string> Listing(const fs::path& folder) {
     if (!fs::exists(fs::symlink_status(folder, ec))) return all;
     for (const auto& e : fs::recursive_directory_iterator(folder, ec)) {
         const std::string name = fs::relative(e.path(), folder).string();
-        if (e.is_symlink()) all[name] = "link " + fs::read_symlink(e.path()).string();
-        else if (e.is_directory()) all[name] = "folder";
-        else all[name] = ReadText(e.path());
+        if (e.is_symlink())
+            all[name] = "link " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            all[name] = "folder";
+        else
+            all[name] = ReadText(e.path());
     }
     return all;
 }
@@ -92,8 +95,8 @@ struct FolderState {
     const char* what;
     std::function<void(PrefsTest&)> make;
     int status;
-    std::vector<std::string> out;  // lines that must be printed
-    std::string err;               // text the errors must hold; empty: no errors
+    std::vector<std::string> out; // lines that must be printed
+    std::string err;              // text the errors must hold; empty: no errors
 };
 
 TEST_F(PrefsTest, ReadingAFolderInAnyStatePrintsWhatItCanAndChangesNothing) {
@@ -101,33 +104,53 @@ TEST_F(PrefsTest, ReadingAFolderInAnyStatePrintsWhatItCanAndChangesNothing) {
         {"no folder", [](PrefsTest&) {}, 1, {}, "bulwark: no store at "},
         {"a folder without a store", [](PrefsTest& t) { fs::create_directories(t.data); }, 1, {}, "no store at"},
         {"a played folder", [](PrefsTest& t) { t.Played(); }, 0, {"FirstTime 1", "GemUser 180", "SkillA 2"}, ""},
-        {"not a store", [](PrefsTest& t) {
+        {"not a store",
+         [](PrefsTest& t) {
              fs::create_directories(t.data);
              WriteText(t.Store(), std::string(600, 'x'));
-         }, 1, {}, "is damaged"},
-        {"one byte", [](PrefsTest& t) {
+         },
+         1,
+         {},
+         "is damaged"},
+        {"one byte",
+         [](PrefsTest& t) {
              fs::create_directories(t.data);
              WriteText(t.Store(), "S");
-         }, 1, {}, "holds only 1 byte"},
-        {"a row that cannot be read", [](PrefsTest& t) {
+         },
+         1,
+         {},
+         "holds only 1 byte"},
+        {"a row that cannot be read",
+         [](PrefsTest& t) {
              t.Played();
              sqlite3* db = nullptr;
              ASSERT_EQ(sqlite3_open(t.Store().c_str(), &db), SQLITE_OK);
              sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('GemUser', 'int', 'lots', NULL)", nullptr, nullptr,
                           nullptr);
              sqlite3_close(db);
-         }, 1, {"FirstTime 1", "SkillA 2"}, "key \"GemUser\" holds a value that cannot be read"},
-        {"a link to a store outside", [](PrefsTest& t) {
+         },
+         1,
+         {"FirstTime 1", "SkillA 2"},
+         "key \"GemUser\" holds a value that cannot be read"},
+        {"a link to a store outside",
+         [](PrefsTest& t) {
              t.Played();
              fs::rename(t.Store(), t.dir / "outside.sqlite");
              fs::create_symlink(t.dir / "outside.sqlite", t.Store());
-         }, 1, {}, "is a symbolic link, not followed"},
-        {"a header byte that forbids writing", [](PrefsTest& t) {
+         },
+         1,
+         {},
+         "is a symbolic link, not followed"},
+        {"a header byte that forbids writing",
+         [](PrefsTest& t) {
              t.Played();
              std::string bytes = ReadText(t.Store());
              bytes[18] = 3;
              WriteText(t.Store(), bytes);
-         }, 0, {"GemUser 180"}, ""},
+         },
+         0,
+         {"GemUser 180"},
+         ""},
     };
     for (const FolderState& s : states) {
         SCOPED_TRACE(s.what);
@@ -138,9 +161,12 @@ TEST_F(PrefsTest, ReadingAFolderInAnyStatePrintsWhatItCanAndChangesNothing) {
         const auto before = Listing(dir);
         const Outcome r = Prefs();
         EXPECT_EQ(r.status, s.status) << r.err;
-        for (const std::string& line : s.out) EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << line << " in\n" << r.out;
-        if (s.err.empty()) EXPECT_EQ(r.err, "");
-        else EXPECT_NE(r.err.find(s.err), std::string::npos) << r.err;
+        for (const std::string& line : s.out)
+            EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << line << " in\n" << r.out;
+        if (s.err.empty())
+            EXPECT_EQ(r.err, "");
+        else
+            EXPECT_NE(r.err.find(s.err), std::string::npos) << r.err;
         auto after = Listing(dir);
         after.erase("out");
         after.erase("err");
@@ -162,9 +188,10 @@ TEST_F(PrefsTest, AStoreLeftByAKilledGameIsReadWithItsLogAndLeftAsItIs) {
         _exit(127);
     }
     const fs::path log = Store().string() + "-wal";
-    for (int i = 0; i < 1000 && !(fs::exists(log) && fs::file_size(log) > 0 && fs::exists(data / "UserData_4.xml")); ++i)
+    for (int i = 0; i < 1000 && !(fs::exists(log) && fs::file_size(log) > 0 && fs::exists(data / "UserData_4.xml"));
+         ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // past the first-run saves
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // past the first-run saves
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     ASSERT_TRUE(fs::exists(log));
@@ -192,4 +219,4 @@ TEST_F(PrefsTest, AReaderRunsBesideAReaderButNotBesideAGameNorAGameBesideIt) {
     EXPECT_EQ(Prefs().status, 0);
 }
 
-}  // namespace
+} // namespace

@@ -40,4 +40,4 @@ TEST(Soak, TwentySecondsOfRandomPlayKeepEveryInvariant) {
                 static_cast<long long>(r.battles), static_cast<long long>(r.sceneChanges));
 }
 
-}  // namespace
+} // namespace

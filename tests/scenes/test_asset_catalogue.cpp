@@ -29,4 +29,4 @@ TEST(AssetCatalogue, EveryPathOnceWithItsPainterOrSynth) {
     EXPECT_EQ(scenes::FindClipEntry("Sounds/Nowhere"), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -44,7 +44,7 @@ TEST(FrontEndArt, ALockedWorldIsDimmedAroundABrightPadlock) {
     double before = 0.0, after = 0.0;
     int samples = 0;
     for (int32_t y = 100; y < 330; y += 7)
-        for (int32_t x = 20; x < 90; x += 7) {  // beside the padlock
+        for (int32_t x = 20; x < 90; x += 7) { // beside the padlock
             const uint8_t* t = tile.At(x, y);
             const uint8_t* s = shade.At(x, y);
             const float a = s[3] / 255.f;
@@ -54,7 +54,7 @@ TEST(FrontEndArt, ALockedWorldIsDimmedAroundABrightPadlock) {
         }
     ASSERT_GT(samples, 0);
     EXPECT_LT(after, before * 0.6) << "the locked world is not dimmed";
-    const uint8_t* lock = shade.At(tile.w / 2 - 30, 240);  // the padlock's body
+    const uint8_t* lock = shade.At(tile.w / 2 - 30, 240); // the padlock's body
     EXPECT_EQ(lock[3], 255);
     EXPECT_GT(Luma(lock), 0.6f) << "the padlock is not bright";
 }
@@ -81,4 +81,4 @@ TEST(FrontEndArt, BoardPiecesMeetWithoutASeam) {
     EXPECT_EQ(tl.At(0, 0)[3], 0) << "the corner is not rounded";
 }
 
-}  // namespace
+} // namespace

@@ -23,31 +23,49 @@ enum class Kind { Click, Cue, Shot, Boom, Jingle, Loop };
 // What each effect is, by the event it plays for.
 const std::map<std::string, Kind>& KindOf() {
     static const std::map<std::string, Kind> kinds = {
-        {"ClickNext", Kind::Click},           {"ClickBack", Kind::Click},
-        {"touch_player_pos", Kind::Click},    {"mobing_board_single", Kind::Click},
-        {"hide_pop_up", Kind::Cue},           {"ui_show_popup", Kind::Cue},
-        {"moving_board", Kind::Cue},          {"star", Kind::Cue},
-        {"coin", Kind::Cue},                  {"using_player", Kind::Cue},
-        {"properties_sell", Kind::Cue},       {"properties_level_up", Kind::Cue},
-        {"lost_blood", Kind::Cue},            {"using_skill_freeze", Kind::Cue},
-        {"using_skill_x5_coin", Kind::Cue},   {"using_skill_home_defense", Kind::Cue},
-        {"using_skill_level_up", Kind::Cue},  {"soldier_nomarl_shot", Kind::Shot},
-        {"soldier_machine_shot", Kind::Shot}, {"soldier_lazer_shot", Kind::Shot},
-        {"rocket_shot", Kind::Shot},          {"cannon_airplane_shot", Kind::Shot},
-        {"enemy_hit_1", Kind::Shot},          {"enemy_hit_2", Kind::Shot},
-        {"enemy_hit_3", Kind::Shot},          {"enemy_hit_4", Kind::Shot},
-        {"canon_shot", Kind::Shot},           {"bullet_canon_explosion", Kind::Boom},
-        {"exploision_1", Kind::Boom},         {"exploision_2", Kind::Boom},
-        {"exploision_3", Kind::Boom},         {"sfxFirework", Kind::Boom},
-        {"win", Kind::Jingle},                {"gameover", Kind::Jingle},
-        {"airplane_moving", Kind::Loop},      {"tank_moving", Kind::Loop},
+        {"ClickNext", Kind::Click},
+        {"ClickBack", Kind::Click},
+        {"touch_player_pos", Kind::Click},
+        {"mobing_board_single", Kind::Click},
+        {"hide_pop_up", Kind::Cue},
+        {"ui_show_popup", Kind::Cue},
+        {"moving_board", Kind::Cue},
+        {"star", Kind::Cue},
+        {"coin", Kind::Cue},
+        {"using_player", Kind::Cue},
+        {"properties_sell", Kind::Cue},
+        {"properties_level_up", Kind::Cue},
+        {"lost_blood", Kind::Cue},
+        {"using_skill_freeze", Kind::Cue},
+        {"using_skill_x5_coin", Kind::Cue},
+        {"using_skill_home_defense", Kind::Cue},
+        {"using_skill_level_up", Kind::Cue},
+        {"soldier_nomarl_shot", Kind::Shot},
+        {"soldier_machine_shot", Kind::Shot},
+        {"soldier_lazer_shot", Kind::Shot},
+        {"rocket_shot", Kind::Shot},
+        {"cannon_airplane_shot", Kind::Shot},
+        {"enemy_hit_1", Kind::Shot},
+        {"enemy_hit_2", Kind::Shot},
+        {"enemy_hit_3", Kind::Shot},
+        {"enemy_hit_4", Kind::Shot},
+        {"canon_shot", Kind::Shot},
+        {"bullet_canon_explosion", Kind::Boom},
+        {"exploision_1", Kind::Boom},
+        {"exploision_2", Kind::Boom},
+        {"exploision_3", Kind::Boom},
+        {"sfxFirework", Kind::Boom},
+        {"win", Kind::Jingle},
+        {"gameover", Kind::Jingle},
+        {"airplane_moving", Kind::Loop},
+        {"tank_moving", Kind::Loop},
     };
     return kinds;
 }
 
 struct Clip {
     std::string path;
-    std::vector<float> s;  // -1..1
+    std::vector<float> s; // -1..1
 };
 
 Clip Synthesise(const scenes::ClipEntry& e) {
@@ -93,7 +111,7 @@ std::vector<double> Spectrum(const std::vector<float>& s) {
             const double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / (n - 1));
             a[i] = start + i < s.size() ? s[start + i] * w : 0.0;
         }
-        for (size_t i = 1, j = 0; i < n; ++i) {  // an in-place radix-2 transform
+        for (size_t i = 1, j = 0; i < n; ++i) { // an in-place radix-2 transform
             size_t bit = n >> 1;
             for (; j & bit; bit >>= 1) j ^= bit;
             j ^= bit;
@@ -144,7 +162,8 @@ std::vector<double> Bands(const std::vector<double>& power) {
 std::vector<double> Envelope(const std::vector<float>& s) {
     const auto step = static_cast<size_t>(0.02f * kRate);
     std::vector<double> env;
-    for (size_t i = 0; i < 25; ++i) env.push_back(i * step < s.size() ? Rms(s, i * step, std::min(s.size(), (i + 1) * step)) : 0.0);
+    for (size_t i = 0; i < 25; ++i)
+        env.push_back(i * step < s.size() ? Rms(s, i * step, std::min(s.size(), (i + 1) * step)) : 0.0);
     const double top = *std::max_element(env.begin(), env.end());
     for (double& e : env) e /= top > 0.0 ? top : 1.0;
     return env;
@@ -178,7 +197,7 @@ TEST(SoundGenerator, EveryEffectAndTrackIsPresentLoudAndUnclipped) {
 
 TEST(SoundGenerator, EachEffectLastsAsLongAsItsKindOfEvent) {
     struct Range {
-        float shortest, longest;  // audible seconds
+        float shortest, longest; // audible seconds
     };
     const std::map<Kind, Range> ranges = {{Kind::Click, {0.02f, 0.15f}}, {Kind::Cue, {0.08f, 0.45f}},
                                           {Kind::Shot, {0.05f, 0.4f}},   {Kind::Boom, {0.2f, 1.f}},
@@ -196,8 +215,8 @@ TEST(SoundGenerator, EachEffectLastsAsLongAsItsKindOfEvent) {
 
 // Explosions, the cannon and the tank are low rumbles; the coin, the star and the click bright.
 TEST(SoundGenerator, BoomsAreLowAndTheCoinIsBright) {
-    const std::vector<std::string> low = {"canon_shot", "bullet_canon_explosion", "exploision_1", "exploision_2",
-                                          "exploision_3", "tank_moving"};
+    const std::vector<std::string> low = {"canon_shot",   "bullet_canon_explosion", "exploision_1",
+                                          "exploision_2", "exploision_3",           "tank_moving"};
     const std::vector<std::string> bright = {"coin", "star", "ClickNext"};
     for (const Clip& c : Clips()) {
         const std::string name = NameOf(c);
@@ -223,7 +242,8 @@ TEST(SoundGenerator, LoopsAreContinuousAndCloseSmoothly) {
         // Music may breathe at its ends, where the loop point's short fades lie.
         const size_t margin = music ? window : 0;
         for (size_t i = margin; i + window <= c.s.size() - margin; i += window)
-            ASSERT_GT(Rms(c.s, i, i + window), overall * 0.25f) << c.path << " drops out at " << static_cast<float>(i) / kRate << " s";
+            ASSERT_GT(Rms(c.s, i, i + window), overall * 0.25f)
+                << c.path << " drops out at " << static_cast<float>(i) / kRate << " s";
         float typical = 0.f;
         for (size_t i = 1; i < c.s.size(); ++i) typical += std::fabs(c.s[i] - c.s[i - 1]);
         typical /= static_cast<float>(c.s.size() - 1);
@@ -243,7 +263,8 @@ TEST(SoundGenerator, EffectsArePairwiseDistinct) {
     for (size_t a = 0; a < prints.size(); ++a)
         for (size_t b = a + 1; b < prints.size(); ++b) {
             double spectral = 0.0, temporal = 0.0;
-            for (size_t k = 0; k < prints[a].bands.size(); ++k) spectral += std::fabs(prints[a].bands[k] - prints[b].bands[k]);
+            for (size_t k = 0; k < prints[a].bands.size(); ++k)
+                spectral += std::fabs(prints[a].bands[k] - prints[b].bands[k]);
             for (size_t k = 0; k < prints[a].envelope.size(); ++k)
                 temporal += std::fabs(prints[a].envelope[k] - prints[b].envelope[k]);
             temporal /= static_cast<double>(prints[a].envelope.size());
@@ -251,4 +272,4 @@ TEST(SoundGenerator, EffectsArePairwiseDistinct) {
         }
 }
 
-}  // namespace
+} // namespace

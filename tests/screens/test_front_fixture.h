@@ -132,4 +132,4 @@ public:
     engine::RecordingLinkOpener links;
 };
 
-}  // namespace front_test
+} // namespace front_test

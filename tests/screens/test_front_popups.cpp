@@ -23,7 +23,7 @@ class FrontPopupsTest : public FrontEndTest {
 protected:
     void Show(SCREEN s) {
         Ui().ShowPopup(s);
-        Frame();  // first frame: the buttons are wired
+        Frame(); // first frame: the buttons are wired
     }
 };
 
@@ -72,7 +72,8 @@ TEST_F(FrontPopupsTest, SettingsTogglesStoreMuteAndShowIt) {
         const char* button;
         SCREEN opens;
     };
-    for (const Route& r : {Route{"setting/m_buResetGame", SCREEN::reset_game}, Route{"setting/buAboutUs", SCREEN::about_us}}) {
+    for (const Route& r :
+         {Route{"setting/m_buResetGame", SCREEN::reset_game}, Route{"setting/buAboutUs", SCREEN::about_us}}) {
         Click(r.button);
         EXPECT_TRUE(Visible(r.opens)) << r.button;
     }
@@ -90,7 +91,7 @@ TEST_F(FrontPopupsTest, TutorialPagesWrapAroundAndCaptionTheFirstTwo) {
     EXPECT_EQ(t->m_txtContent->fontSize, engine::Screen::width() / 20);
     const char* get = "HOW TO GET OUR SOLDIERS !";
     const char* upgrade = "HOW TO UPGRADE SOLDIERS !";
-    t->m_arrSpriteTutorial.push_back(engine::Resources::LoadSprite("UI/Board"));  // a third page
+    t->m_arrSpriteTutorial.push_back(engine::Resources::LoadSprite("UI/Board")); // a third page
     struct Move {
         bool next;
         int32_t page;
@@ -106,9 +107,9 @@ TEST_F(FrontPopupsTest, TutorialPagesWrapAroundAndCaptionTheFirstTwo) {
     Click("tutorial/buSkip");
     EXPECT_FALSE(Visible(SCREEN::tutorial));
     Show(SCREEN::tutorial);
-    EXPECT_EQ(t->m_fIndex, 0);  // every showing starts over
+    EXPECT_EQ(t->m_fIndex, 0); // every showing starts over
 
-    t->m_arrSpriteTutorial.clear();  // no pages: the buttons only click
+    t->m_arrSpriteTutorial.clear(); // no pages: the buttons only click
     const int32_t clicks = Clicks();
     t->Button_Next();
     t->Button_Back();
@@ -141,15 +142,15 @@ TEST_F(FrontPopupsTest, RatingDialogueEndsOnTheStoreTheFeedbackMailOrNothing) {
         EXPECT_EQ(TextAt("rate_us/buNot/Text"), "NO REALLY");
         const int32_t clicks = Clicks();
         Click(c.first ? "rate_us/buYes" : "rate_us/buNot");
-        EXPECT_EQ(TextAt("rate_us/txtContent"), c.first ? "How about a rating on store, then?"
-                                                        : "Would you mind giving us some feedback?");
+        EXPECT_EQ(TextAt("rate_us/txtContent"),
+                  c.first ? "How about a rating on store, then?" : "Would you mind giving us some feedback?");
         EXPECT_EQ(TextAt("rate_us/buYes/Text"), "OK, SURE");
         EXPECT_EQ(TextAt("rate_us/buNot/Text"), "NO, THANKS");
         Click(c.second ? "rate_us/buYes" : "rate_us/buNot");
         EXPECT_FALSE(Visible(SCREEN::rate_us));
         EXPECT_EQ(links.Opened(), c.opened);
         EXPECT_EQ(Store().GetString("like"), c.like);
-        EXPECT_EQ(Clicks(), clicks);  // the prompt plays no sound
+        EXPECT_EQ(Clicks(), clicks); // the prompt plays no sound
     }
 }
 
@@ -180,13 +181,13 @@ TEST_F(FrontPopupsTest, QuitConfirmationOpensClosesAndQuitsAtOnce) {
     Click("QuitConfirm/buLikeUs");
     EXPECT_EQ(links.Opened(), std::vector<std::string>{Info().strLinkLike});
     ASSERT_TRUE(At<engine::Button>("QuitConfirm/buYes")->Click());
-    EXPECT_TRUE(engine::AppServices::QuitRequested());  // no delay
+    EXPECT_TRUE(engine::AppServices::QuitRequested()); // no delay
 }
 
 TEST_F(FrontPopupsTest, FadeInStaysOpaqueThenFadesAndRemovesItself) {
-    Enter("WorldSelection");  // a scene that stays while the overlay runs
+    Enter("WorldSelection"); // a scene that stays while the overlay runs
     engine::GameObject* canvas = engine::CreateObject("Canvas");
-    engine::DontDestroyOnLoad(canvas);  // the scene may move on meanwhile; the overlay is what counts
+    engine::DontDestroyOnLoad(canvas); // the scene may move on meanwhile; the overlay is what counts
     engine::GameObject* cover = engine::CreateObject("Cover", canvas);
     engine::CreateObject("Sibling", canvas);
     cover->AddComponent<engine::Image>();
@@ -202,7 +203,7 @@ TEST_F(FrontPopupsTest, FadeInStaysOpaqueThenFadesAndRemovesItself) {
     Run(0.6f);
     EXPECT_FALSE(fade);
 
-    engine::GameObject* unset = engine::CreateObject("Unset", canvas);  // no time set: gone at once
+    engine::GameObject* unset = engine::CreateObject("Unset", canvas); // no time set: gone at once
     engine::Weak<Screen_Loading> none = unset->AddComponent<Screen_Loading>();
     Frame();
     EXPECT_FALSE(none);
@@ -214,14 +215,14 @@ TEST(FrontRules, DailyGiftIsDueUnlessEveryPartOfTheDateIsAtOrBelowTheStoredOne) 
         bool due;
     };
     const Case cases[] = {
-        {2024, 5, 10, 0, 0, 0, true},          // never stored
-        {2024, 5, 10, 2024, 5, 10, false},     // same day
-        {2024, 5, 11, 2024, 5, 10, true},      // next day
-        {2024, 6, 1, 2024, 5, 31, true},       // across a month
-        {2025, 1, 1, 2024, 12, 31, true},      // across a year
-        {2024, 5, 9, 2024, 5, 10, false},      // the clock went back
-        {2024, 12, 6, 2025, 1, 5, true},       // set back, yet a later month and day than stored
-        {2024, 3, 14, 2024, 3, 15, false},     // no part greater
+        {2024, 5, 10, 0, 0, 0, true},      // never stored
+        {2024, 5, 10, 2024, 5, 10, false}, // same day
+        {2024, 5, 11, 2024, 5, 10, true},  // next day
+        {2024, 6, 1, 2024, 5, 31, true},   // across a month
+        {2025, 1, 1, 2024, 12, 31, true},  // across a year
+        {2024, 5, 9, 2024, 5, 10, false},  // the clock went back
+        {2024, 12, 6, 2025, 1, 5, true},   // set back, yet a later month and day than stored
+        {2024, 3, 14, 2024, 3, 15, false}, // no part greater
         {1970, 1, 1, 0, 0, 0, true},
     };
     for (const Case& c : cases)
@@ -238,10 +239,10 @@ TEST(FrontRules, CameraGlidesTenthsOfTheWayPerStepAndSnapsOntoTheTarget) {
     while (!arrived && steps < 600) p = TheCamera::Glide(p, {19.2f, 0.f, -10.f}, 1.f / 60.f, arrived), ++steps;
     EXPECT_TRUE(arrived);
     EXPECT_EQ(p.x, 19.2f);
-    p = TheCamera::Glide({0.f, 0.f, -10.f}, {19.2f, 0.f, -10.f}, 0.5f, arrived);  // a long frame ends there
+    p = TheCamera::Glide({0.f, 0.f, -10.f}, {19.2f, 0.f, -10.f}, 0.5f, arrived); // a long frame ends there
     EXPECT_TRUE(arrived);
     EXPECT_EQ(p.x, 19.2f);
-    p = TheCamera::Glide({0.f, 0.f, -10.f}, {0.f, 0.f, -10.f}, 0.f, arrived);  // paused, yet on the target
+    p = TheCamera::Glide({0.f, 0.f, -10.f}, {0.f, 0.f, -10.f}, 0.f, arrived); // paused, yet on the target
     EXPECT_TRUE(arrived);
 }
 
@@ -253,8 +254,13 @@ TEST(FrontRules, SwipesGoOnlyTowardTheHiddenHalf) {
         const engine::Vector3* target;
     };
     const Case cases[] = {
-        {-1.5f, cam1, &cam2}, {1.5f, cam2, &cam1}, {1.5f, cam1, nullptr}, {-1.5f, cam2, nullptr},
-        {-0.9f, cam1, nullptr}, {0.9f, cam2, nullptr}, {-1.5f, {9.6f, 0.f, -10.f}, nullptr},  // mid-glide
+        {-1.5f, cam1, &cam2},
+        {1.5f, cam2, &cam1},
+        {1.5f, cam1, nullptr},
+        {-1.5f, cam2, nullptr},
+        {-0.9f, cam1, nullptr},
+        {0.9f, cam2, nullptr},
+        {-1.5f, {9.6f, 0.f, -10.f}, nullptr}, // mid-glide
         {-1.5f, {0.8f, 0.f, -10.f}, &cam2},
     };
     for (const Case& c : cases)
@@ -262,5 +268,5 @@ TEST(FrontRules, SwipesGoOnlyTowardTheHiddenHalf) {
             << "dx " << c.dx << " at x " << c.camera.x;
 }
 
-}  // namespace
-}  // namespace front_test
+} // namespace
+} // namespace front_test

@@ -36,8 +36,10 @@ int MarkedDifficulty() {
     int marked = -1, ticks = 0;
     for (int i = 0; i < 3; ++i) {
         const std::string sprite = FrontEndTest::SpriteAt(kDifficultyButtons[i]);
-        if (sprite == "UI/DifficultyOn") marked = i, ++ticks;
-        else EXPECT_EQ(sprite, "UI/DifficultyOff");
+        if (sprite == "UI/DifficultyOn")
+            marked = i, ++ticks;
+        else
+            EXPECT_EQ(sprite, "UI/DifficultyOff");
     }
     return ticks == 1 ? marked : -1;
 }
@@ -51,7 +53,7 @@ TEST_F(FrontScenesTest, FreshInstallReachesTheWorldSelectionALittleOverFiveSecon
     const double loadingStarted = engine::Runtime::Current().unscaledTime;
     auto* bar = At<engine::Image>("imaTimeBar");
     Run(0.9f);
-    EXPECT_NEAR(bar->fillAmount(), 0.f, 1e-4f);  // empty for the first second
+    EXPECT_NEAR(bar->fillAmount(), 0.f, 1e-4f); // empty for the first second
     Run(2.1f);
     EXPECT_NEAR(bar->fillAmount(), 0.5f, 0.02f);
     EXPECT_TRUE(engine::AppServices::ScreenKeptAwake());
@@ -79,7 +81,7 @@ TEST_F(FrontScenesTest, FreshInstallReachesTheWorldSelectionALittleOverFiveSecon
 TEST_F(FrontScenesTest, AnOpenWorldLeadsToItsLevelsAndAnOpenLevelToTheBattle) {
     Enter("WorldSelection");
     int32_t clicks = Clicks();
-    Click("World_2");  // locked: only the click
+    Click("World_2"); // locked: only the click
     Run(0.5f);
     EXPECT_EQ(Scene(), "WorldSelection");
     EXPECT_EQ(Clicks(), clicks + 1);
@@ -97,10 +99,10 @@ TEST_F(FrontScenesTest, AnOpenWorldLeadsToItsLevelsAndAnOpenLevelToTheBattle) {
     }
     EXPECT_EQ(At<engine::SpriteRenderer>("Level_1/thisDifficuftSpriteRenderer")->sprite->name, "UI/Difficulty_Easy");
 
-    Tap("Level_2");  // locked
+    Tap("Level_2"); // locked
     Run(0.5f);
     EXPECT_EQ(Scene(), "LevelSelection");
-    Drag(WorldOf("Level_1"), WorldOf("Level_1") + engine::Vector2{0.5f, 0.f});  // a drag, not a tap
+    Drag(WorldOf("Level_1"), WorldOf("Level_1") + engine::Vector2{0.5f, 0.f}); // a drag, not a tap
     Run(0.5f);
     EXPECT_EQ(Scene(), "LevelSelection");
 
@@ -145,7 +147,7 @@ TEST_F(FrontScenesTest, ASwipeMovesTheBoardOnlyTowardTheHiddenHalf) {
 
 TEST_F(FrontScenesTest, TheGiftButtonShowsWhileGiftsRemainAndAVideoIsReady) {
     Enter("LevelSelection");
-    Run(3.f);  // the ad networks start and load
+    Run(3.f); // the ad networks start and load
     TheAdsManager& ads = *TheAdsManager::Instance;
     ASSERT_TRUE(ads.isReadyRewardedVideoAd());
     engine::GameObject* gift = Find("buRewardVideo");
@@ -177,7 +179,7 @@ TEST_F(FrontScenesTest, DifficultyMarksFollowTheChoiceAndTheLevelsTheirLastVicto
     EXPECT_EQ(MarkedDifficulty(), 2);
     EXPECT_EQ(Store().GetInt("GameDiffcult"), 2);
     Data().THE_PLAYER.eDifficuft = DIFFICUFT::Easy;
-    engine::SceneManager::LoadSceneNow("WorldSelection");  // the choice survives a visit
+    engine::SceneManager::LoadSceneNow("WorldSelection"); // the choice survives a visit
     Frame();
     EXPECT_EQ(MarkedDifficulty(), 2);
     EXPECT_EQ(Data().THE_PLAYER.eDifficuft, DIFFICUFT::Hard);
@@ -216,8 +218,8 @@ TEST_F(FrontScenesTest, TheDailyGiftShowsOnTheFirstVisitOfEachDate) {
         bool shown;
     };
     const Visit visits[] = {
-        {{2024, 5, 11}, false}, {{2024, 6, 1}, true},  {{2024, 6, 2}, true},   {{2024, 12, 31}, true},
-        {{2025, 1, 1}, true},   {{2025, 1, 1}, false}, {{2024, 12, 6}, true},  // set back, a later month
+        {{2024, 5, 11}, false}, {{2024, 6, 1}, true},  {{2024, 6, 2}, true},  {{2024, 12, 31}, true},
+        {{2025, 1, 1}, true},   {{2025, 1, 1}, false}, {{2024, 12, 6}, true}, // set back, a later month
         {{2024, 12, 6}, false},
     };
     for (const Visit& v : visits) {
@@ -268,7 +270,7 @@ TEST_F(FrontScenesTest, GemBoardsOnBothSelectionsFollowTheBalanceAndOpenTheShop)
     Enter("WorldSelection");
     const std::string world = "CanvasWorldSelection/BoardGem";
     EXPECT_EQ(TextAt(world + "/TextValue"), "180");
-    Click("daily_gift/M_bButton1");  // the gift pays
+    Click("daily_gift/M_bButton1"); // the gift pays
     Run(1.5f);
     ASSERT_NE(gems(), "180");
     EXPECT_EQ(TextAt(world + "/TextValue"), gems());
@@ -283,7 +285,7 @@ TEST_F(FrontScenesTest, GemBoardsOnBothSelectionsFollowTheBalanceAndOpenTheShop)
     EXPECT_EQ(TextAt(level + "/TextValue"), gems());
     const std::string before = gems();
     Click("CanvasLevelSelection/buSpin");
-    Click("spin/buSpin");  // a spin is paid in gems
+    Click("spin/buSpin"); // a spin is paid in gems
     ASSERT_NE(gems(), before);
     EXPECT_EQ(TextAt(level + "/TextValue"), gems());
     Ui().HidePopup(SCREEN::spin);
@@ -317,7 +319,7 @@ TEST_F(FrontScenesTest, ResetReturnsTheFreshInstallStateAtOnceAndAVictoryAfterIt
     const int32_t clicks = Clicks();
     Click("reset_game/buReset");
     EXPECT_EQ(Clicks(), clicks + 1);
-    EXPECT_TRUE(Visible(SCREEN::reset_game));  // until the world selection opens again
+    EXPECT_TRUE(Visible(SCREEN::reset_game)); // until the world selection opens again
 
     // At once, without a restart:
     for (int w = 1; w <= 4; ++w) {
@@ -340,7 +342,7 @@ TEST_F(FrontScenesTest, ResetReturnsTheFreshInstallStateAtOnceAndAVictoryAfterIt
     const engine::ObjectId before = Find("Main_WorldSelection")->id();
     Run(0.4f);
     Frame();
-    EXPECT_NE(Find("Main_WorldSelection")->id(), before);  // the world selection was opened anew
+    EXPECT_NE(Find("Main_WorldSelection")->id(), before); // the world selection was opened anew
     EXPECT_FALSE(Visible(SCREEN::reset_game));
     EXPECT_EQ(MarkedDifficulty(), 0);
     EXPECT_TRUE(Visible(SCREEN::daily_gift));
@@ -369,5 +371,5 @@ TEST_F(FrontScenesTest, ResetReturnsTheFreshInstallStateAtOnceAndAVictoryAfterIt
     EXPECT_EQ(doc.Root().Child(1).Child(1).InnerText(), "0");
 }
 
-}  // namespace
-}  // namespace front_test
+} // namespace
+} // namespace front_test

@@ -25,10 +25,10 @@ TEST_F(RewardsTest, BoardsShowTheBalanceOrTheFreeGemAmountAndAct) {
     Step();
     EXPECT_EQ(gem->txtValue->text(), "37");
 
-    canvas->SetActive(false);  // a hidden board no longer follows the balance
+    canvas->SetActive(false); // a hidden board no longer follows the balance
     Player().iGem(1);
     EXPECT_EQ(gem->txtValue->text(), "37");
 }
 
-}  // namespace
-}  // namespace rewards_test
+} // namespace
+} // namespace rewards_test

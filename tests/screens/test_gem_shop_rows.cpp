@@ -14,13 +14,14 @@ using GAME_STATUS = TheGameStatus::GAME_STATUS;
 class GemShopTest : public RewardsTest {
 protected:
     TrackIAP* Row(SUPPORT s) const {
-        return shop->m_objBOOSTS->FindChild(std::string("TrackIAP_") + TheEnumManager::Name(s))->GetComponent<TrackIAP>();
+        return shop->m_objBOOSTS->FindChild(std::string("TrackIAP_") + TheEnumManager::Name(s))
+            ->GetComponent<TrackIAP>();
     }
     // The boosts panel of an open shop.
     void OpenBoosts() {
         Show(SCREEN::shop_iap);
         shop->buCallItemsPanel->Click();
-        Step();  // the rows wire their buy buttons
+        Step(); // the rows wire their buy buttons
     }
     Color RowColour(SUPPORT s) const { return Row(s)->GetComponent<engine::Image>()->color; }
     void ExpectRowColour(SUPPORT s, Color c) const {
@@ -40,7 +41,8 @@ TEST_F(GemShopTest, TheShownPanelsTabIsLitAndTheOtherGreyed) {
         engine::Button* tab;
         bool boosts;
     };
-    for (const Case& c : {Case{nullptr, false}, Case{shop->buCallItemsPanel, true}, Case{shop->buCallGemPanel, false}}) {
+    for (const Case& c :
+         {Case{nullptr, false}, Case{shop->buCallItemsPanel, true}, Case{shop->buCallGemPanel, false}}) {
         if (c.tab) c.tab->Click();
         EXPECT_EQ(shop->m_objBOOSTS->activeSelf(), c.boosts);
         EXPECT_EQ(shop->m_objCOINS->activeSelf(), !c.boosts);
@@ -74,12 +76,13 @@ TEST_F(GemShopTest, BuyingAtExactlyThePriceSpendsAddsThePackAndGreysEveryRow) {
     EXPECT_EQ(Player().iGem(), 0);
     EXPECT_EQ(Player().iSupport_Freeze(), 2 + kRowPack[1]);
     EXPECT_EQ(Player().iSupport_LevelUp(), 2);
-    EXPECT_EQ(Row(SUPPORT::freeze)->m_txtPrice->text(), std::to_string(2 + kRowPack[1]) + " + " + std::to_string(kRowPack[1]));
+    EXPECT_EQ(Row(SUPPORT::freeze)->m_txtPrice->text(),
+              std::to_string(2 + kRowPack[1]) + " + " + std::to_string(kRowPack[1]));
     for (int32_t s = 0; s < 4; ++s) ExpectRowColour(static_cast<SUPPORT>(s), kGrey);
     EXPECT_TRUE(Shown(SCREEN::success));
     EXPECT_TRUE(shop->m_objBOOSTS->activeSelf());
     EXPECT_EQ(posts.buy, 1);
-    EXPECT_GE(posts.board, 1);  // the balance setter posts it too
+    EXPECT_GE(posts.board, 1); // the balance setter posts it too
     TheEventManager::OnBuyItemInShop.Unsubscribe(&posts, &ShopPosts::OnBuy);
     TheEventManager::OnUpdateBoard.Unsubscribe(&posts, &ShopPosts::OnBoard);
 }
@@ -124,5 +127,5 @@ TEST_F(GemShopTest, InABattleTheShopHoldsTheStatusUntilTheLastPopupCloses) {
     EXPECT_EQ(status->CURRENT_STATUS, GAME_STATUS::WaittingUser);
 }
 
-}  // namespace
-}  // namespace rewards_test
+} // namespace
+} // namespace rewards_test

@@ -30,7 +30,7 @@ TEST_F(LevelBoardTest, ArrowsAndKeysMoveTheBoardToTheHiddenHalfOnly) {
     Enter("LevelSelection");
     const engine::Vector3 cam1 = Main_LevelSelection::Instance->m_vCam1;
     const engine::Vector3 cam2 = Main_LevelSelection::Instance->m_vCam2;
-    sdl::SdlWindow window;  // its key handling needs no open window
+    sdl::SdlWindow window; // its key handling needs no open window
     auto press = [&](SDL_Keycode key) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -45,7 +45,7 @@ TEST_F(LevelBoardTest, ArrowsAndKeysMoveTheBoardToTheHiddenHalfOnly) {
     };
     const Step steps[] = {
         {"buBoardRight", false, cam2, true}, {"buBoardLeft", false, cam1, true},
-        {"buBoardRight", true, cam2, true},  {"buBoardRight", true, cam2, false},  // hidden: nothing
+        {"buBoardRight", true, cam2, true},  {"buBoardRight", true, cam2, false}, // hidden: nothing
         {"buBoardLeft", true, cam1, true},   {"buBoardLeft", true, cam1, false},
     };
     for (const Step& s : steps) {
@@ -55,8 +55,10 @@ TEST_F(LevelBoardTest, ArrowsAndKeysMoveTheBoardToTheHiddenHalfOnly) {
         ASSERT_EQ(Shown("buBoardLeft"), !onFirst);
         EXPECT_EQ(LitDot(), onFirst ? 0 : 1);
         const int32_t clicks = Clicks(), slides = Slides();
-        if (s.byKey) press(std::string(s.arrow) == "buBoardLeft" ? SDLK_LEFT : SDLK_RIGHT);
-        else Click(s.arrow);
+        if (s.byKey)
+            press(std::string(s.arrow) == "buBoardLeft" ? SDLK_LEFT : SDLK_RIGHT);
+        else
+            Click(s.arrow);
         Run(1.5f);
         EXPECT_EQ(Camera(), s.after);
         EXPECT_EQ(Clicks(), clicks + (s.moves ? 1 : 0));
@@ -81,7 +83,7 @@ TEST_F(LevelBoardTest, KeysLeaveTheBoardAloneUnderAPopup) {
 
 TEST_F(LevelBoardTest, OnlyLockedLevelsCarryAPadlock) {
     Enter("WorldSelection");
-    Data().MAP_MANAGER.GetMap(MAP::map1)->GetLevel(0)->iStar = 3;  // opens level 2 as the next one
+    Data().MAP_MANAGER.GetMap(MAP::map1)->GetLevel(0)->iStar = 3; // opens level 2 as the next one
     Click("World_1");
     ASSERT_TRUE(RunUntilScene("LevelSelection", 0.5f));
     Frame();
@@ -92,5 +94,5 @@ TEST_F(LevelBoardTest, OnlyLockedLevelsCarryAPadlock) {
     EXPECT_EQ(At<engine::SpriteRenderer>("Level_3/objLock")->sprite->name, "UI/LevelLock");
 }
 
-}  // namespace
-}  // namespace front_test
+} // namespace
+} // namespace front_test

@@ -138,7 +138,7 @@ TEST_F(ResultPopupsTest, VictoryPaysGemsStoresStarsAndPresentsTheResult) {
     ThePrefabLevel::Instance->m_iKilled = 37;
     ThePrefabLevel::Instance->m_iMiss = 2;
     const int32_t gemsBefore = Data().THE_PLAYER.iGem();
-    const int32_t hearts = Data().GAME_CONFIG.ORIGINAL_HEART;  // nothing lost: three stars
+    const int32_t hearts = Data().GAME_CONFIG.ORIGINAL_HEART; // nothing lost: three stars
     Screen_Win* win = Win(hearts);
 
     EXPECT_EQ(win->iSTAR, 3);
@@ -149,7 +149,7 @@ TEST_F(ResultPopupsTest, VictoryPaysGemsStoresStarsAndPresentsTheResult) {
     EXPECT_EQ(Stored(MAP::map1, 4).eDifficuft, DIFFICUFT::Hard);
     EXPECT_EQ(OnDisk(MAP::map1, 4), std::make_pair(std::string("3"), std::string("3")));
     EXPECT_TRUE(Stored(MAP::map1, 5).isNextLevel());
-    EXPECT_TRUE(Visible(SCREEN::rate_us));  // the fifth level asks for a rating
+    EXPECT_TRUE(Visible(SCREEN::rate_us)); // the fifth level asks for a rating
     EXPECT_EQ(posts.victories, 1);
 
     // The presentation runs in real time, so it completes while the battle is paused too.
@@ -184,7 +184,10 @@ TEST_F(ResultPopupsTest, VictoryPaysGemsStoresStarsAndPresentsTheResult) {
 TEST_F(ResultPopupsTest, StarsFollowTheHeartsLeftAndAReplayStoresTheLowerCount) {
     EnterBattle(MAP::map2, 2, DIFFICUFT::Normal);
     const int32_t full = Data().GAME_CONFIG.ORIGINAL_HEART;
-    const struct { int32_t hearts; int32_t stars; } replays[] = {{full, 3}, {1, 1}, {full / 2, 2}};
+    const struct {
+        int32_t hearts;
+        int32_t stars;
+    } replays[] = {{full, 3}, {1, 1}, {full / 2, 2}};
     int32_t gems = Data().THE_PLAYER.iGem();
     for (const auto& r : replays) {
         SCOPED_TRACE(r.hearts);
@@ -196,10 +199,10 @@ TEST_F(ResultPopupsTest, StarsFollowTheHeartsLeftAndAReplayStoresTheLowerCount) 
         EXPECT_EQ(Stored(MAP::map2, 2).iStar, r.stars);
         EXPECT_EQ(Data().MAP_MANAGER.GetMap(MAP::map2)->iTotalStar(), r.stars);
         EXPECT_EQ(OnDisk(MAP::map2, 2).second, std::to_string(r.stars));
-        EXPECT_FALSE(Visible(SCREEN::rate_us));  // the third level asks for nothing
+        EXPECT_FALSE(Visible(SCREEN::rate_us)); // the third level asks for nothing
         Ui().HidePopup(SCREEN::win);
     }
-    EXPECT_EQ(OnDisk(MAP::map1, 2).second, "0");  // other worlds untouched
+    EXPECT_EQ(OnDisk(MAP::map1, 2).second, "0"); // other worlds untouched
 }
 
 TEST_F(ResultPopupsTest, DebugVictoryPaysGemsButWritesNoStarFile) {
@@ -215,7 +218,11 @@ TEST_F(ResultPopupsTest, DebugVictoryPaysGemsButWritesNoStarFile) {
 }
 
 TEST_F(ResultPopupsTest, ResultButtonsLeaveTheBattle) {
-    const struct { const char* popup; const char* button; SCENE scene; } cases[] = {
+    const struct {
+        const char* popup;
+        const char* button;
+        SCENE scene;
+    } cases[] = {
         {"win", "m_buRestart", SCENE::Gameplay},
         {"win", "m_buLevelSelection", SCENE::LevelSelection},
         {"gameover", "m_buRestart", SCENE::Gameplay},
@@ -229,12 +236,12 @@ TEST_F(ResultPopupsTest, ResultButtonsLeaveTheBattle) {
         Ui().eCurrentScene = SCENE::Menu;
         Show(std::string(c.popup) == "win" ? SCREEN::win : SCREEN::gameover);
         float& adTimer = TheAdsManager::Instance->thisCountTimeAds.fCountTimeGlobal;
-        adTimer = 0.f;  // an interstitial is due
+        adTimer = 0.f; // an interstitial is due
         Click(std::string(c.popup) + "/" + c.button);
         EXPECT_GT(adTimer, 0.f) << "no interstitial was asked for";
         EXPECT_EQ(Ui().eCurrentScene, c.scene);
         EXPECT_TRUE(Ui().isLoadingScene);
-        Run(0.35f);  // the change happens and hides every popup
+        Run(0.35f); // the change happens and hides every popup
         EXPECT_FALSE(Ui().isLoadingScene);
         EXPECT_FALSE(Visible(SCREEN::win) || Visible(SCREEN::gameover));
         engine::SceneManager::LoadSceneNow("Gameplay");
@@ -268,7 +275,7 @@ TEST_F(ResultPopupsTest, PauseStopsTimeAndResumesAtTheSavedSpeed) {
     Click("pause/m_buTutorial");
     EXPECT_TRUE(Visible(SCREEN::tutorial));
     Ui().HidePopup(SCREEN::tutorial);
-    EXPECT_EQ(engine::Time::timeScale(), 0.f);  // the pause popup still holds the battle
+    EXPECT_EQ(engine::Time::timeScale(), 0.f); // the pause popup still holds the battle
 
     Click("pause/m_buResume");
     EXPECT_FALSE(Visible(SCREEN::pause));
@@ -297,7 +304,7 @@ TEST_F(ResultPopupsTest, PauseAudioSwitchesShowAndStoreTheSettings) {
     adTimer = 0.f;
     Click("pause/m_buMenu");
     EXPECT_EQ(Ui().eCurrentScene, SCENE::WorldSelection);
-    EXPECT_EQ(adTimer, 0.f);  // leaving through the pause popup asks for no interstitial
+    EXPECT_EQ(adTimer, 0.f); // leaving through the pause popup asks for no interstitial
 }
 
 // A balance at the top of the 32-bit range (a hand-edited store) plus a victory used to wrap
@@ -311,7 +318,7 @@ TEST_F(ResultPopupsTest, AVictoryOnTheLargestBalanceStopsAtTheMaximum) {
     EXPECT_EQ(engine::KeyValueStore::Instance().GetInt("GemUser"), ThePlayerData::kMaxGems);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ResultPopupsTest, NextLevelStartsTheFollowingLevelOrIsHiddenAtTheWorldsEnd) {
     EnterBattle(MAP::map2, 0, DIFFICUFT::Normal);

@@ -65,5 +65,5 @@ TEST_F(RewardsTest, EveryAmountOfTheTableComesUpWhicheverBoxIsTapped) {
     EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
 }
 
-}  // namespace
-}  // namespace rewards_test
+} // namespace
+} // namespace rewards_test

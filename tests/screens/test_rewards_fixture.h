@@ -85,7 +85,7 @@ protected:
         firework = engine::CreateObject("Firework", fx)->AddComponent<engine::ParticleEffect>();
         fx->AddComponent<TheEffectManager>()->ListParticleSysytem.push_back(firework);
         ads = engine::CreateObject("Ads")->AddComponent<TheAdsManager>();
-        ads->CancelInvoke();  // no network start-up: readiness is set by the test
+        ads->CancelInvoke(); // no network start-up: readiness is set by the test
         ads->thisAdmobAds.isEnable = false;
         ads->thisVistraAds.isEnable = true;
         Step();
@@ -102,24 +102,35 @@ protected:
     }
 
     void MakeUi() {
-        engine::BuildScope scope;  // the manager checks its registry when it wakes
+        engine::BuildScope scope; // the manager checks its registry when it wakes
         GameObject* root = engine::CreateObject("UI");
         ui = root->AddComponent<TheUIManager>();
         for (int32_t i = 0; i < TheEnumManager::Count<SCREEN>; ++i) {
             const auto screen = static_cast<SCREEN>(i);
             GameObject* panel = nullptr;
             switch (screen) {
-                case SCREEN::spin: spin = scenes::BuildSpinPopup(root); panel = &spin->gameObject(); break;
-                case SCREEN::daily_gift: gift = scenes::BuildDailyGiftPopup(root); panel = &gift->gameObject(); break;
-                case SCREEN::rewarded_video:
-                    video = scenes::BuildRewardedVideoPopup(root);
-                    panel = &video->gameObject();
-                    break;
-                case SCREEN::shop_iap: shop = scenes::BuildShopIapPopup(root); panel = &shop->gameObject(); break;
-                case SCREEN::success: panel = scenes::BuildSuccessPopup(root); break;
-                default:
-                    panel = engine::CreateObject(TheEnumManager::Name(screen), root);
-                    panel->SetActive(false);
+            case SCREEN::spin:
+                spin = scenes::BuildSpinPopup(root);
+                panel = &spin->gameObject();
+                break;
+            case SCREEN::daily_gift:
+                gift = scenes::BuildDailyGiftPopup(root);
+                panel = &gift->gameObject();
+                break;
+            case SCREEN::rewarded_video:
+                video = scenes::BuildRewardedVideoPopup(root);
+                panel = &video->gameObject();
+                break;
+            case SCREEN::shop_iap:
+                shop = scenes::BuildShopIapPopup(root);
+                panel = &shop->gameObject();
+                break;
+            case SCREEN::success:
+                panel = scenes::BuildSuccessPopup(root);
+                break;
+            default:
+                panel = engine::CreateObject(TheEnumManager::Name(screen), root);
+                panel->SetActive(false);
             }
             ui->LIST_POP_UP.push_back({screen, panel});
         }
@@ -132,7 +143,7 @@ protected:
     bool Shown(SCREEN screen) const { return ui->GetPoup(screen)->activeSelf(); }
     void Show(SCREEN screen) {
         ui->ShowPopup(screen);
-        Step();  // Start wires the buttons
+        Step(); // Start wires the buttons
     }
     ThePlayerData& Player() { return data->THE_PLAYER; }
     static engine::Image* ImageOf(const GameObject* obj) { return obj->GetComponent<engine::Image>(); }
@@ -150,4 +161,4 @@ protected:
     Screen_IAP* shop = nullptr;
 };
 
-}  // namespace rewards_test
+} // namespace rewards_test

@@ -13,9 +13,9 @@ TEST(SpinSectors, AnglesFallInTheirSectorAndPayItsGems) {
         float angle;
         int32_t sector;
     };
-    const Case cases[] = {{0.f, 0},   {44.99f, 0},  {45.f, 1},   {89.99f, 1}, {90.f, 2},    {134.9f, 2},
-                          {135.f, 3}, {180.f, 4},   {224.9f, 4}, {225.f, 5},  {270.f, 6},   {315.f, 7},
-                          {359.9f, 7}, {360.f, 0},  {405.f, 1},  {-45.f, 7},  {-1e-6f, 0},  {-360.f, 0}};
+    const Case cases[] = {{0.f, 0},    {44.99f, 0}, {45.f, 1},   {89.99f, 1}, {90.f, 2},   {134.9f, 2},
+                          {135.f, 3},  {180.f, 4},  {224.9f, 4}, {225.f, 5},  {270.f, 6},  {315.f, 7},
+                          {359.9f, 7}, {360.f, 0},  {405.f, 1},  {-45.f, 7},  {-1e-6f, 0}, {-360.f, 0}};
     for (const Case& c : cases) EXPECT_EQ(Screen_Spin::SectorOf(c.angle), c.sector) << c.angle;
     const int32_t gems[] = {2, 0, 10, 15, 50, 0, 0, 0};
     for (int32_t s = 0; s < Screen_Spin::kSectorCount; ++s) EXPECT_EQ(Screen_Spin::GemsOfSector(s), gems[s]) << s;
@@ -43,7 +43,7 @@ TEST_F(SpinTest, OpeningShowsThePriceAndAWholeDegreeAngle) {
 }
 
 TEST_F(SpinTest, APaidSpinChargesOnceRunsDownAndAwardsTheSectorUnderTheFinalAngle) {
-    Player().iGem(kSpinPrice);  // exactly the price
+    Player().iGem(kSpinPrice); // exactly the price
     Show(SCREEN::spin);
     spin->buSpin->Click();
     EXPECT_TRUE(spin->m_bSpinning);
@@ -57,7 +57,7 @@ TEST_F(SpinTest, APaidSpinChargesOnceRunsDownAndAwardsTheSectorUnderTheFinalAngl
     const float before = spin->m_objSpine->transform().localEulerZ();
     Step();
     EXPECT_NE(spin->m_objSpine->transform().localEulerZ(), before);
-    spin->buSpin->Click();  // during a spin: nothing
+    spin->buSpin->Click(); // during a spin: nothing
     EXPECT_EQ(Player().iGem(), 0);
     EXPECT_FALSE(Shown(SCREEN::shop_iap));
 
@@ -105,7 +105,7 @@ TEST_F(SpinTest, TooFewGemsOpensTheShopAndChargesNothing) {
 TEST_F(SpinTest, HidingBeforeThePayoutLosesTheGemsAndTheNextShowingStartsIdle) {
     Show(SCREEN::spin);
     Player().iGem(100);
-    StopAt(200.f);  // sector 4: 50 gems after 1 s
+    StopAt(200.f); // sector 4: 50 gems after 1 s
     spin->buBack->Click();
     EXPECT_FALSE(Shown(SCREEN::spin));
     Run(2.f);
@@ -114,12 +114,12 @@ TEST_F(SpinTest, HidingBeforeThePayoutLosesTheGemsAndTheNextShowingStartsIdle) {
     Show(SCREEN::spin);
     spin->buSpin->Click();
     ASSERT_TRUE(spin->m_bSpinning);
-    spin->buBack->Click();  // works during a spin; the price stays paid
+    spin->buBack->Click(); // works during a spin; the price stays paid
     Run(20.f);
     EXPECT_EQ(Player().iGem(), 100 - kSpinPrice);
     Show(SCREEN::spin);
     EXPECT_FALSE(spin->m_bSpinning);
 }
 
-}  // namespace
-}  // namespace rewards_test
+} // namespace
+} // namespace rewards_test

@@ -36,7 +36,7 @@ TEST_F(VideoGiftsTest, EachGiftIsWatchedForInTurnAndRaisesTheStepAndTheStocks) {
         Gift(n)->Click();
         ASSERT_EQ(Requested(), kinds[n - 1]) << n;
         EXPECT_EQ(Sreen_RewarededVideo::iIndex, n) << "raised only when the reward is granted";
-        ads->GetRewardedVideo(Requested());  // the video earned its reward
+        ads->GetRewardedVideo(Requested()); // the video earned its reward
         Step();
         EXPECT_EQ(Sreen_RewarededVideo::iIndex, n + 1);
         EXPECT_EQ(Stocks(), after[n - 1]) << n;
@@ -58,15 +58,15 @@ TEST_F(VideoGiftsTest, OnlyTheCurrentGiftLightsUpAndOnlyWhileAVideoIsReady) {
     ASSERT_EQ(video->LIST_BUTTON_IMAGE.size(), 4u);
     ASSERT_EQ(video->LIST_BUTTON_TEXT.size(), 4u);
     EXPECT_EQ(video->LIST_BUTTON_TEXT[0], video->buGetGift1->gameObject().GetComponentInChildren<engine::Text>());
-    Run(0.15f);  // first status after 0.1 s
+    Run(0.15f); // first status after 0.1 s
     for (int32_t n = 1; n <= 4; ++n) {
         EXPECT_EQ(Colour(Gift(n)), n == 3 ? kWhite : kGrey) << n;
         EXPECT_EQ(video->LIST_BUTTON_TEXT[static_cast<size_t>(n - 1)]->color, n == 3 ? kWhite : kGrey) << n;
     }
     SetVideoReady(false);
-    Run(1.f);  // then every second
+    Run(1.f); // then every second
     EXPECT_EQ(Colour(Gift(3)), kGrey);
-    Gift(3)->Click();  // no video ready: nothing visible happens
+    Gift(3)->Click(); // no video ready: nothing visible happens
     EXPECT_EQ(Sreen_RewarededVideo::iIndex, 3);
 }
 
@@ -86,5 +86,5 @@ TEST_F(VideoGiftsTest, ClosingStopsTheStatusAndTheStockDisplay) {
     EXPECT_EQ(video->txtValue_Freeze->text(), "9");
 }
 
-}  // namespace
-}  // namespace rewards_test
+} // namespace
+} // namespace rewards_test

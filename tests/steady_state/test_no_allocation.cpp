@@ -23,7 +23,7 @@
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
-}  // namespace
+} // namespace
 
 void* operator new(std::size_t n) {
     if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -58,7 +58,7 @@ TEST(SteadyState, AFullBattleAllocatesNothingPerFrame) {
     long frames = 0, busyFrames = 0;
     g_allocations = 0;
     g_counting = true;
-    for (int i = 0; i < 60 * 20; ++i) {  // twenty seconds of play, the bot idle
+    for (int i = 0; i < 60 * 20; ++i) { // twenty seconds of play, the bot idle
         rt.Step(1.f / 60.f);
         ++frames;
         busyFrames += TheEnemyManager::Instance && TheEnemyManager::Instance->iTotalEnemy > 0;
@@ -71,4 +71,4 @@ TEST(SteadyState, AFullBattleAllocatesNothingPerFrame) {
     fs::remove_all(tmpl, ec);
 }
 
-}  // namespace
+} // namespace

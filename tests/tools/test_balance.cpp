@@ -10,7 +10,7 @@ uint32_t Be32(const std::vector<uint8_t>& v, size_t at) {
     return uint32_t(v[at]) << 24 | uint32_t(v[at + 1]) << 16 | uint32_t(v[at + 2]) << 8 | v[at + 3];
 }
 
-}  // namespace
+} // namespace
 
 // The encoder's chunks carry correct CRCs and its deflate stream inflates back to the rows.
 TEST(BalancePng, EncodesPixelsThatInflateBack) {

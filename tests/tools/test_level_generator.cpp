@@ -46,7 +46,7 @@ bool Overlap(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c, engine::Ve
     return std::min(std::max(a0, a1), std::max(c0, c1)) - std::max(std::min(a0, a1), std::min(c0, c1)) > 1e-3f;
 }
 
-}  // namespace
+} // namespace
 
 TEST(LevelGenerator, ReproducesTheCommittedLevelsAndLeavesHandMadeOnesAlone) {
     for (int w = 1; w <= LevelGenerator::kWorlds; ++w)
@@ -80,7 +80,7 @@ TEST(LevelContent, EveryLevelLoadsAndLaysOutRoadsAndSpotsCleanly) {
                               "Level/PlayerPos_Stone"};
     for (int w = 0; w < LevelGenerator::kWorlds; ++w) {
         int32_t waves = 0;
-        size_t roads = 0;  // ground roads
+        size_t roads = 0; // ground roads
         for (int l = 0; l < LevelGenerator::kLevelsPerWorld; ++l) {
             SCOPED_TRACE("world " + std::to_string(w + 1) + " level " + std::to_string(l + 1));
             LevelDefinition def;

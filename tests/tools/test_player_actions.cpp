@@ -13,7 +13,7 @@ class PlayerActions : public BattleBarTest {
 protected:
     void SetUp() override {
         BattleBarTest::SetUp();
-        gameplay->m_txtCurrentCoin->gameObject().name("m_txtCurrentCoin");  // as the battle scene names it
+        gameplay->m_txtCurrentCoin->gameObject().name("m_txtCurrentCoin"); // as the battle scene names it
         level->COIN(250);
     }
 };
@@ -29,21 +29,21 @@ TEST_F(PlayerActions, BuildAndUpgradeShowOnTheScreenInTheSameFrame) {
     EXPECT_EQ(player::BuildPrice(DEFENDER::cannon), kBuildPrice);
     ASSERT_TRUE(player::Build(spots[0], DEFENDER::cannon));
     EXPECT_EQ(player::Coins(), 250 - kBuildPrice);
-    EXPECT_TRUE(player::FreeSpots().empty());  // going away at the end of the frame
+    EXPECT_TRUE(player::FreeSpots().empty()); // going away at the end of the frame
     auto defenders = player::Defenders();
     ASSERT_EQ(defenders.size(), 1u);
     EXPECT_EQ(defenders[0].kind, DEFENDER::cannon);
     EXPECT_EQ(defenders[0].level, 1);
     EXPECT_EQ(defenders[0].pos, kSpotPos);
 
-    Step();  // the defender starts
+    Step(); // the defender starts
     player::Tap(kSpotPos);
     EXPECT_EQ(player::ReadNumber("txtUpgradePrice"), kUpgradePrice);
     ASSERT_TRUE(player::Upgrade(player::Defenders().at(0)));
     EXPECT_EQ(player::Defenders().at(0).level, 2);
     EXPECT_EQ(player::Coins(), 250 - kBuildPrice - kUpgradePrice);
 
-    level->COIN(10);  // too little for the next level: the press changes nothing
+    level->COIN(10); // too little for the next level: the press changes nothing
     EXPECT_FALSE(player::Upgrade(player::Defenders().at(0)));
     EXPECT_EQ(player::Defenders().at(0).level, 2);
 }
@@ -74,21 +74,21 @@ TEST_F(PlayerActions, AFrameShowsWhatTheGameAddedAndRemoved) {
         enemy->DATA = &walker;
     }
     enemy->POS({1.f, 2.f});
-    enemy->ALIVE = true;  // as its start on a road makes it
+    enemy->ALIVE = true; // as its start on a road makes it
     Step();
     auto enemies = player::Enemies();
     ASSERT_EQ(enemies.size(), 1u);
     EXPECT_EQ(enemies[0].pos, (Vector2{1.f, 2.f}));
     EXPECT_TRUE(enemies[0].air);
 
-    enemy->gameObject().SetActive(false);  // back to its pool
+    enemy->gameObject().SetActive(false); // back to its pool
     engine::Destroy(placed);
     Step();
     EXPECT_TRUE(player::Enemies().empty());
     EXPECT_TRUE(player::Defenders().empty());
     EXPECT_EQ(player::FreeSpots().size(), 1u);
 
-    engine::Runtime::Reset();  // a new run: nothing of the old one may be read
+    engine::Runtime::Reset(); // a new run: nothing of the old one may be read
     EXPECT_TRUE(player::FreeSpots().empty());
     EXPECT_EQ(player::FindButton("buLevelUp"), nullptr);
 }
@@ -99,14 +99,14 @@ TEST_F(PlayerActions, ASupportIsUsedOnlyFromStockAndNotWhileCoolingDown) {
     ASSERT_TRUE(player::UseSupport(SUPPORT::freeze));
     EXPECT_EQ(player::SupportStock(SUPPORT::freeze), 1);
     Step();
-    EXPECT_FALSE(player::UseSupport(SUPPORT::freeze));  // the dark overlay is on
+    EXPECT_FALSE(player::UseSupport(SUPPORT::freeze)); // the dark overlay is on
     EXPECT_EQ(player::SupportStock(SUPPORT::freeze), 1);
-    Run(6.f);  // freeze resets in 5 s
+    Run(6.f); // freeze resets in 5 s
     ASSERT_TRUE(player::UseSupport(SUPPORT::freeze));
     Run(6.f);
     EXPECT_EQ(player::SupportStock(SUPPORT::freeze), 0);
-    EXPECT_FALSE(player::UseSupport(SUPPORT::freeze));  // the button would open the shop
+    EXPECT_FALSE(player::UseSupport(SUPPORT::freeze)); // the button would open the shop
 }
 
-}  // namespace
-}  // namespace panels_test
+} // namespace
+} // namespace panels_test

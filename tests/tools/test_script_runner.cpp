@@ -48,7 +48,7 @@ struct GoodLine {
     Op op;
     const char* name;
     const char* quoted;
-    double a, b;  // point, seconds or range, by op
+    double a, b; // point, seconds or range, by op
 };
 
 TEST(ScriptParse, GoodLines) {
@@ -160,12 +160,12 @@ TEST(ScriptParse, MalformedLinesNameTheirLine) {
 }
 
 TEST_F(ScriptGame, ExpectationsThatHoldPass) {
-    script::RunResult r = Run(
-        "start Gameplay world=1 level=1\n"
-        "expect-scene Gameplay\nexpect-active tutorial\nexpect-status WaittingUser\nexpect-timescale 0\n"
-        "click tutorial/buSkip\nexpect-inactive tutorial\nexpect-timescale 0.9..1.1\n"
-        "expect-coins 200\nexpect-hearts 10..15\nexpect-text buSupport_freeze \"2\"\n"
-        "expect-pref GemUser 180\ntap-at PlayerPos_1\nprint TRACK_BUTTON_BUILDING_PLAYER\nprint txtStock\n");
+    script::RunResult r =
+        Run("start Gameplay world=1 level=1\n"
+            "expect-scene Gameplay\nexpect-active tutorial\nexpect-status WaittingUser\nexpect-timescale 0\n"
+            "click tutorial/buSkip\nexpect-inactive tutorial\nexpect-timescale 0.9..1.1\n"
+            "expect-coins 200\nexpect-hearts 10..15\nexpect-text buSupport_freeze \"2\"\n"
+            "expect-pref GemUser 180\ntap-at PlayerPos_1\nprint TRACK_BUTTON_BUILDING_PLAYER\nprint txtStock\n");
     EXPECT_TRUE(r.ok()) << r.failedLine << ": " << r.message;
     const std::string printed = out.str();
     EXPECT_NE(printed.find("CanvasGameplay/TRACK_BUTTON_BUILDING_PLAYER: active\n"), std::string::npos) << printed;
@@ -174,7 +174,7 @@ TEST_F(ScriptGame, ExpectationsThatHoldPass) {
 
 TEST_F(ScriptGame, FirstFailedExpectationStopsWithWhatItSaw) {
     struct Case {
-        const char* lines;  // after the start line
+        const char* lines; // after the start line
         int32_t line;
         const char* message;
     };
@@ -185,12 +185,14 @@ TEST_F(ScriptGame, FirstFailedExpectationStopsWithWhatItSaw) {
         {"wait 0.5\nexpect-active pause", 3, "expected pause active, saw it inactive"},
         {"expect-active NoSuchThing", 2, "saw no such object"},
         {"expect-scene Slash", 2, "expected scene Slash, saw Gameplay"},
-        {"click buSkip\nclick m_buStartGame\nexpect-status WaittingUser", 4, "expected status WaittingUser, saw Playing"},
+        {"click buSkip\nclick m_buStartGame\nexpect-status WaittingUser", 4,
+         "expected status WaittingUser, saw Playing"},
         {"click buSkip\nexpect-timescale 2", 3, "expected time scale 2, saw 1"},
         {"click m_buStartGame", 2, "is covered: a press at its centre reaches no button"},
         {"click buNothing", 2, "no active button named buNothing (buttons of that name: none at all)"},
-        {"click buBuy_rocket", 2, "no active button named buBuy_rocket (buttons of that name: "
-                               "CanvasGameplay/TRACK_BUTTON_BUILDING_PLAYER/buBuy_rocket)"},
+        {"click buBuy_rocket", 2,
+         "no active button named buBuy_rocket (buttons of that name: "
+         "CanvasGameplay/TRACK_BUTTON_BUILDING_PLAYER/buBuy_rocket)"},
         {"tap-at buBuy_rocket", 2, "no active object named buBuy_rocket"},
         {"hover buBuy_rocket", 2, "no active object named buBuy_rocket"},
         {"hover Level", 2, "no widget on the screen to hover: Level"},
@@ -231,13 +233,15 @@ TEST_F(ScriptGame, CommandReportsFileAndLine) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunScriptCommand(bad.string(), 1, boot), 1);
     EXPECT_EQ(RunScriptCommand(failing.string(), 7, boot), 1);
-    EXPECT_EQ(RunScriptCommand(dir.string(), 1, boot), 1);  // a folder is named, never read
+    EXPECT_EQ(RunScriptCommand(dir.string(), 1, boot), 1); // a folder is named, never read
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("bulwark: script " + dir.string() + " is a folder, not a file"), std::string::npos) << err;
-    EXPECT_NE(err.find(bad.string() + ":2: N must be a whole number or a range MIN..MAX, got \"lots\""), std::string::npos) << err;
+    EXPECT_NE(err.find(bad.string() + ":2: N must be a whole number or a range MIN..MAX, got \"lots\""),
+              std::string::npos)
+        << err;
     EXPECT_NE(err.find(failing.string() + ":3: expected hearts 3, saw 15"), std::string::npos) << err;
     headless::Install();
-    BootGame({dir, BULWARK_CONTENT_DIR});  // for TearDown
+    BootGame({dir, BULWARK_CONTENT_DIR}); // for TearDown
 }
 
-}  // namespace
+} // namespace

@@ -37,4 +37,4 @@ TEST(StrongBot, WinsEarlyLevelsAndASeedFixesTheOutcome) {
     }
 }
 
-}  // namespace
+} // namespace

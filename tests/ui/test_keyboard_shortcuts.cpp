@@ -36,7 +36,7 @@ TEST_F(KeyboardShortcutsTest, KeysRunTheFirstBattleThroughItsButtons) {
     Data().THE_PLAYER.iCurrentLevel = 0;
     engine::SceneManager::LoadSceneNow("Gameplay");
     Run(0.5f);
-    ASSERT_TRUE(Shown(SCREEN::tutorial));  // the first level opens it over the field
+    ASSERT_TRUE(Shown(SCREEN::tutorial)); // the first level opens it over the field
     struct Step {
         KeyCode key;
         const char* does;
@@ -85,5 +85,5 @@ TEST_F(KeyboardShortcutsTest, ArrowsTurnTheLevelBoardOnlyWhenNoPopupCoversIt) {
     }
 }
 
-}  // namespace
-}  // namespace front_test
+} // namespace
+} // namespace front_test

@@ -70,7 +70,7 @@ protected:
         engine::Time::timeScale(1.f);
         engine::AppServices::SetLinkOpener(nullptr);
         engine::AppServices::ClearQuit();
-        scenes::RegisterAll();  // later tests in this process load the game's own scenes
+        scenes::RegisterAll(); // later tests in this process load the game's own scenes
     }
 
     void Run(float seconds) { engine::Runtime::Current().Advance(seconds); }
@@ -85,11 +85,11 @@ protected:
 
 TEST_F(UiManagerTest, ShowAndHidePostEveryTimeAndHideAllPostsNothing) {
     ui->ShowPopup(SCREEN::pause);
-    ui->ShowPopup(SCREEN::pause);  // already visible: all steps again
+    ui->ShowPopup(SCREEN::pause); // already visible: all steps again
     EXPECT_TRUE(Panel(SCREEN::pause)->activeSelf());
     EXPECT_EQ(posts.shown, 2);
     ui->HidePopup(SCREEN::pause);
-    ui->HidePopup(SCREEN::pause);  // already hidden: still posted
+    ui->HidePopup(SCREEN::pause); // already hidden: still posted
     EXPECT_FALSE(Panel(SCREEN::pause)->activeSelf());
     EXPECT_EQ(posts.hidden, 2);
 
@@ -200,7 +200,7 @@ TEST_F(UiManagerTest, BugReportLinkIsJoinedExactlyAndOpenedThroughThePlatform) {
     {
         engine::BuildScope scope;
         auto* data = engine::CreateObject("Data")->AddComponent<TheDataManager>();
-        data->enabled(false);  // no first-run setup: only its game information is read
+        data->enabled(false); // no first-run setup: only its game information is read
         InfoGame info;
         info.NAME_GAME = "Bulwark";
         info.strEmailUser = "bugs@example.org";
@@ -211,7 +211,7 @@ TEST_F(UiManagerTest, BugReportLinkIsJoinedExactlyAndOpenedThroughThePlatform) {
     EXPECT_EQ(links.Opened()[0], "mailto:bugs@example.org?subject=[Bulwark-v" + engine::AppServices::Version() +
                                      "] Bug Report&body=Hi, Quillox Team! (Continue your email...)");
     ui->OpenLink("https://example.com/more");
-    ui->OpenLink("file:///etc/passwd");  // refused by the platform
+    ui->OpenLink("file:///etc/passwd"); // refused by the platform
     EXPECT_EQ(links.Opened().size(), 2u);
     EXPECT_EQ(links.Opened()[1], "https://example.com/more");
 }
@@ -225,4 +225,4 @@ TEST_F(UiManagerTest, QuitWaitsHalfARealSecond) {
     EXPECT_TRUE(engine::AppServices::QuitRequested());
 }
 
-}  // namespace
+} // namespace

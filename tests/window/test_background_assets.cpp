@@ -72,7 +72,7 @@ TEST(BackgroundAssets, EverythingIsInOnceTheSplashIsOver) {
     {
         scenes::BackgroundAssets assets;
         engine::SceneManager::LoadSceneNow("Slash");
-        assets.Pump();  // may or may not be done: the workers run on
+        assets.Pump(); // may or may not be done: the workers run on
         engine::SceneManager::LoadSceneNow("Menu");
         assets.Pump();
         EXPECT_TRUE(assets.done());
@@ -111,4 +111,4 @@ TEST(SdlAudio, ATrackAskedForBeforeItsSamplesStartsOnceTheyAreThere) {
     EXPECT_EQ(device.TimesPlayed("Music/Late"), 1) << "a stopped track stays stopped";
 }
 
-}  // namespace
+} // namespace

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;  // the windowed game's first size
+constexpr int kWidth = 1280, kHeight = 720; // the windowed game's first size
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p);
@@ -92,8 +92,8 @@ protected:
         m_dir = tmpl;
         fs::create_directories(m_dir / "bin");
         // One line per call: the number of arguments and the first one.
-        std::ofstream(m_dir / "bin/xdg-open") << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"" +
-                                                     (m_dir / "opened.txt").string() + "\"\n";
+        std::ofstream(m_dir / "bin/xdg-open")
+            << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"" + (m_dir / "opened.txt").string() + "\"\n";
         fs::permissions(m_dir / "bin/xdg-open", fs::perms::owner_all);
         m_path = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
         setenv("PATH", ((m_dir / "bin").string() + ":" + m_path).c_str(), 1);
@@ -166,8 +166,8 @@ TEST_F(DesktopLinks, TheWindowedGameHandsTheLinkToXdgOpenAndHeadlessRunsDoNot) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     m_game = Spawn({BULWARK_BINARY, "--data-dir", data}, m_dir / "game.log");
     const std::string press = "xdotool search --sync --onlyvisible --name '^Bulwark$' windowfocus --sync %1 key Escape "
-                              "mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) +
-                              " click 1 >/dev/null 2>&1";
+                              "mousemove --window %1 " +
+                              std::to_string(x) + " " + std::to_string(y) + " click 1 >/dev/null 2>&1";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(m_dir / "opened.txt") && std::chrono::steady_clock::now() < deadline) {
         ASSERT_EQ(waitpid(m_game, nullptr, WNOHANG), 0) << "the game ended: " << ReadAll(m_dir / "game.log");
@@ -192,4 +192,4 @@ TEST_F(DesktopLinks, TheWindowedGameHandsTheLinkToXdgOpenAndHeadlessRunsDoNot) {
     EXPECT_FALSE(zombies);
 }
 
-}  // namespace
+} // namespace

@@ -42,19 +42,20 @@ protected:
     static void SetUpTestSuite() {
         g_skipReason = g_server.Start();
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card under test; the mixer still runs
+        setenv("SDL_AUDIODRIVER", "dummy", 1); // no sound card under test; the mixer still runs
     }
     static void TearDownTestSuite() { g_server.Stop(); }
 
     void SetUp() override {
         if (!g_skipReason.empty()) GTEST_SKIP() << "window tests skipped: " << g_skipReason;
-        if (!m_window.Open({.title = "Bulwark test", .width = 1280, .height = 720, .vsync = false, .softwareRenderer = true}))
+        if (!m_window.Open(
+                {.title = "Bulwark test", .width = 1280, .height = 720, .vsync = false, .softwareRenderer = true}))
             GTEST_SKIP() << "window tests skipped: " << m_window.error();
         ASSERT_TRUE(m_audio.Open()) << "the mixer did not open";
         engine::Audio::SetDevice(&m_audio);
         std::random_device rd;
         m_data = fs::temp_directory_path() / ("bulwark-first-level-" + std::to_string(rd()));
-        engine::AdOverlay::Configure({-1.f, 5.f});  // as the game: a player closes an ad
+        engine::AdOverlay::Configure({-1.f, 5.f}); // as the game: a player closes an ad
         BootGame({m_data, BULWARK_CONTENT_DIR});
         scenes::GenerateAssets();
         engine::Random::InitState(11);
@@ -149,14 +150,15 @@ protected:
 };
 
 TEST_F(FirstLevelInTheWindow, FromTheSplashToAThreeStarVictoryWithSound) {
-    ASSERT_TRUE(Until([] { return InScene("WorldSelection"); }, 12.f)) << "stuck in " << engine::SceneManager::ActiveSceneName();
+    ASSERT_TRUE(Until([] { return InScene("WorldSelection"); }, 12.f))
+        << "stuck in " << engine::SceneManager::ActiveSceneName();
     // The first visit brings the daily gift: a box is picked, then the gift closes by itself.
     ASSERT_TRUE(Until([] { return Active("daily_gift"); }, 2.f));
     ASSERT_TRUE(ClickWhenReachable("daily_gift/M_bButton2"));
     ASSERT_TRUE(Until([] { return !Active("daily_gift"); }, 5.f));
     ASSERT_TRUE(ClickWhenReachable("World_1"));
     ASSERT_TRUE(Until([] { return InScene("LevelSelection"); }, 3.f));
-    Wait(1.2f);  // the fade that opens the scene lets taps through, but a player waits for it
+    Wait(1.2f); // the fade that opens the scene lets taps through, but a player waits for it
     TapWorld("Level_1");
     ASSERT_TRUE(Until([] { return InScene("Gameplay") && TheGameStatus::Instance; }, 3.f));
 
@@ -170,7 +172,7 @@ TEST_F(FirstLevelInTheWindow, FromTheSplashToAThreeStarVictoryWithSound) {
     ASSERT_TRUE(Click("m_buFastSpeed"));
 
     // More riflemen along the road as the kills pay for them, until the field is won.
-    const std::vector<std::string> spots = {"PlayerPos_7", "PlayerPos_3", "PlayerPos_1", "PlayerPos_6",
+    const std::vector<std::string> spots = {"PlayerPos_7", "PlayerPos_3", "PlayerPos_1",  "PlayerPos_6",
                                             "PlayerPos_9", "PlayerPos_5", "PlayerPos_10", "PlayerPos_8"};
     size_t next = 0;
     const bool over = Until(
@@ -189,7 +191,7 @@ TEST_F(FirstLevelInTheWindow, FromTheSplashToAThreeStarVictoryWithSound) {
     EXPECT_EQ(engine::FindObject("m_txtCurrentHeart")->GetComponent<engine::Text>()->text(), "15");
 
     ASSERT_TRUE(Until([] { return Active("win"); }, 3.f)) << "no victory popup";
-    Wait(5.f);  // the result is presented line after line
+    Wait(5.f); // the result is presented line after line
     for (const char* star : {"win/imaStar1", "win/imaStar2", "win/imaStar3"}) {
         const engine::Color c = engine::FindObject(star)->GetComponent<engine::Image>()->color;
         EXPECT_GT(c.r + c.g + c.b, 2.9f) << star << " is not lit";
@@ -209,4 +211,4 @@ TEST_F(FirstLevelInTheWindow, FromTheSplashToAThreeStarVictoryWithSound) {
     EXPECT_EQ(m_audio.TimesPlayed("Sounds/gameover"), 0);
 }
 
-}  // namespace
+} // namespace

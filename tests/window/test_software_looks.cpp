@@ -59,7 +59,7 @@ TEST(SpriteResample, SameSizeAndMirrorsMoveWholePixels) {
     const std::vector<uint8_t> src = Distinct(3, 2);
     struct Case {
         bool flipX, flipY;
-        int32_t from[6];  // source pixel shown at each output pixel
+        int32_t from[6]; // source pixel shown at each output pixel
     };
     for (const Case& c : {Case{false, false, {0, 1, 2, 3, 4, 5}}, Case{true, false, {2, 1, 0, 5, 4, 3}},
                           Case{false, true, {3, 4, 5, 0, 1, 2}}, Case{true, true, {5, 4, 3, 2, 1, 0}}}) {
@@ -69,7 +69,8 @@ TEST(SpriteResample, SameSizeAndMirrorsMoveWholePixels) {
         const ResampledImage img = sdl::Resample(src.data(), 3, 2, s);
         ASSERT_EQ(img.argb.size(), 6u);
         EXPECT_TRUE(img.opaque);
-        for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(img.argb[i], DistinctArgb(c.from[i])) << c.flipX << c.flipY << " pixel " << i;
+        for (int32_t i = 0; i < 6; ++i)
+            EXPECT_EQ(img.argb[i], DistinctArgb(c.from[i])) << c.flipX << c.flipY << " pixel " << i;
     }
 }
 
@@ -101,7 +102,7 @@ TEST(SpriteResample, ShrinkingAveragesPremultipliedColour) {
     const ResampledImage half = sdl::Resample(src.data(), 4, 4, Spec(2, 2));
     EXPECT_EQ(half.argb[0], Argb(255, 240, 120, 0));
     EXPECT_EQ(half.argb[1], 0u);
-    const ResampledImage one = sdl::Resample(src.data(), 4, 4, Spec(1, 1));  // halved twice
+    const ResampledImage one = sdl::Resample(src.data(), 4, 4, Spec(1, 1)); // halved twice
     EXPECT_EQ(one.argb[0], Argb(128, 240, 120, 0));
     EXPECT_FALSE(one.opaque);
 }
@@ -109,7 +110,7 @@ TEST(SpriteResample, ShrinkingAveragesPremultipliedColour) {
 TEST(SpriteResample, TintMultipliesEveryChannel) {
     const std::vector<uint8_t> src = {200, 100, 50, 255};
     ResampleSpec s = Spec(1, 1);
-    s.tint = 0x80ff00ffu;  // r 0.5, g 1, b 0, a 1
+    s.tint = 0x80ff00ffu; // r 0.5, g 1, b 0, a 1
     EXPECT_EQ(sdl::Resample(src.data(), 1, 1, s).argb[0], Argb(255, 100, 100, 0));
     s.tint = 0xffffff80u;
     const ResampledImage faded = sdl::Resample(src.data(), 1, 1, s);
@@ -139,8 +140,8 @@ protected:
         return *m_cache;
     }
     sdl::LookCache::Look* Get(float degrees, int32_t frame, int32_t w = 16) {
-        return cache().Get(m_sprite, w, 8, static_cast<float>(w) / 2.f, 4.f, degrees, false, false, sdl::LookCache::kNoTint,
-                           frame);
+        return cache().Get(m_sprite, w, 8, static_cast<float>(w) / 2.f, 4.f, degrees, false, false,
+                           sdl::LookCache::kNoTint, frame);
     }
 
     SDL_Surface* m_surface = nullptr;
@@ -158,7 +159,7 @@ TEST_F(LookCacheTest, AnglesWithinHalfAStepShareALook) {
     EXPECT_EQ(Get(3.f * step + 0.45f * step, 1), a);
     EXPECT_EQ(Get(3.f * step - 0.45f * step - 360.f, 1), a);
     EXPECT_NE(Get(4.f * step, 1), a);
-    EXPECT_NE(Get(3.f * step, 1, 18), a);  // another size
+    EXPECT_NE(Get(3.f * step, 1, 18), a); // another size
     sdl::LookCache::Look* flat = Get(0.2f * step, 1);
     EXPECT_FALSE(flat->turned);
     EXPECT_EQ(flat->w, 16);
@@ -170,11 +171,11 @@ TEST_F(LookCacheTest, IdleLooksAreDroppedButNotPinnedOnesAndNewPixelsMakeANewLoo
     kept->pins = 1;
     Get(90.f, 1);
     const int32_t later = 1 + sdl::LookCache::kKeepFrames + 60;
-    cache().Evict(later - later % 60);  // sweeps run every 60 frames
+    cache().Evict(later - later % 60); // sweeps run every 60 frames
     EXPECT_EQ(cache().size(), 1u);
     EXPECT_EQ(Get(0.f, later), kept);
     const uint8_t* before = kept->data;
-    m_sprite.rgba = Distinct(8, 4);  // registered again: new pixels
+    m_sprite.rgba = Distinct(8, 4); // registered again: new pixels
     EXPECT_NE(Get(0.f, later)->data, before);
     EXPECT_EQ(cache().size(), 1u);
 }
@@ -184,7 +185,7 @@ TEST_F(LookCacheTest, UniformSpritesAreRecognised) {
     EXPECT_FALSE(cache().Uniform(m_sprite, rgba));
     std::vector<uint8_t> flat;
     for (int i = 0; i < 8 * 4; ++i) flat.insert(flat.end(), {10, 20, 30, 40});
-    m_sprite.rgba = std::move(flat);  // registered again: new pixels
+    m_sprite.rgba = std::move(flat); // registered again: new pixels
     ASSERT_TRUE(cache().Uniform(m_sprite, rgba));
     EXPECT_EQ(rgba, 0x0a141e28u);
 }
@@ -195,7 +196,12 @@ class KeptFrontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (!m_window.Open({.title = "Bulwark test", .width = 960, .height = 540, .hidden = true, .vsync = false, .softwareRenderer = true}))
+        if (!m_window.Open({.title = "Bulwark test",
+                            .width = 960,
+                            .height = 540,
+                            .hidden = true,
+                            .vsync = false,
+                            .softwareRenderer = true}))
             GTEST_SKIP() << "no software window: " << m_window.error();
         std::random_device rd;
         m_data = fs::temp_directory_path() / ("bulwark-front-" + std::to_string(rd()));
@@ -270,4 +276,4 @@ TEST_F(KeptFrontTest, KeptFrontDrawsWhatAFullDrawShowsAndFollowsAChange) {
     EXPECT_FALSE(std::equal(moved.begin(), moved.end(), kept.begin()));
 }
 
-}  // namespace
+} // namespace

@@ -148,7 +148,8 @@ protected:
 
     void SetUp() override {
         if (!g_skipReason.empty()) GTEST_SKIP() << "window tests skipped: " << g_skipReason;
-        if (!m_window.Open({.title = "Bulwark test", .width = 1280, .height = 800, .vsync = false, .softwareRenderer = true}))
+        if (!m_window.Open(
+                {.title = "Bulwark test", .width = 1280, .height = 800, .vsync = false, .softwareRenderer = true}))
             GTEST_SKIP() << "window tests skipped: " << m_window.error();
         std::random_device rd;
         m_data = fs::temp_directory_path() / ("bulwark-window-" + std::to_string(rd()));
@@ -193,7 +194,9 @@ protected:
         Mouse(SDL_MOUSEBUTTONUP, p);
         engine::Runtime::Current().Advance(0.1f);
     }
-    const uint8_t* Pixel(const std::vector<uint8_t>& f, int32_t w, int x, int y) { return &f[(static_cast<size_t>(y) * w + x) * 4]; }
+    const uint8_t* Pixel(const std::vector<uint8_t>& f, int32_t w, int x, int y) {
+        return &f[(static_cast<size_t>(y) * w + x) * 4];
+    }
 
     sdl::SdlWindow m_window;
     fs::path m_data;
@@ -201,7 +204,7 @@ protected:
 };
 
 TEST_F(WindowTest, BattleIsDrawnWithBarsFieldAndStartButton) {
-    Click(CentreOf("tutorial/buSkip"));  // the first level opens the tutorial over the field
+    Click(CentreOf("tutorial/buSkip")); // the first level opens the tutorial over the field
     std::vector<uint8_t> f;
     int32_t w = 0, h = 0;
     ASSERT_TRUE(m_window.Capture(f, w, h));
@@ -222,7 +225,8 @@ TEST_F(WindowTest, BattleIsDrawnWithBarsFieldAndStartButton) {
     // hides the sky in four battles out of ten; then its alpha counts as 0).
     engine::GameObject* landObj = engine::FindObject("Land");
     engine::GameObject* skyObj = engine::FindObject("Sky", true);
-    ASSERT_TRUE(landObj && skyObj && landObj->GetComponent<engine::SpriteRenderer>() && skyObj->GetComponent<engine::SpriteRenderer>());
+    ASSERT_TRUE(landObj && skyObj && landObj->GetComponent<engine::SpriteRenderer>() &&
+                skyObj->GetComponent<engine::SpriteRenderer>());
     const engine::Sprite* land = landObj->GetComponent<engine::SpriteRenderer>()->sprite;
     const engine::Sprite* sky = skyObj->GetComponent<engine::SpriteRenderer>()->sprite;
     ASSERT_TRUE(land && sky && !land->rgba.empty() && !sky->rgba.empty());
@@ -233,7 +237,8 @@ TEST_F(WindowTest, BattleIsDrawnWithBarsFieldAndStartButton) {
         const uint8_t* c = &sky->rgba[(static_cast<size_t>(ly) * sky->width + lx) * 4];
         const float a = c[3] / 255.f * skyAlpha;
         const uint8_t* p = Pixel(f, w, sx, sy);
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], g[k] * (1.f - a) + c[k] * a, 14.f) << "channel " << k << " at " << sx << "," << sy;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(p[k], g[k] * (1.f - a) + c[k] * a, 14.f) << "channel " << k << " at " << sx << "," << sy;
     }
 
     // The start button's green plate, left of its label, where its layout puts it.
@@ -302,7 +307,7 @@ TEST_F(WindowTest, EscapeLeavesTheTopPopupOrPauses) {
     using S = TheUIManager::SCREEN;
     ASSERT_TRUE(Shown(S::tutorial));
     engine::GameObject* start = engine::FindObject("m_buStartGame");
-    PressKey(m_window, SDLK_ESCAPE);  // buSkip, not the tutorial's page-back buBack
+    PressKey(m_window, SDLK_ESCAPE); // buSkip, not the tutorial's page-back buBack
     EXPECT_FALSE(Shown(S::tutorial));
     EXPECT_FALSE(Shown(S::pause));
     ASSERT_TRUE(start && start->activeInHierarchy());
@@ -310,7 +315,7 @@ TEST_F(WindowTest, EscapeLeavesTheTopPopupOrPauses) {
     engine::Runtime::Current().Advance(0.2f);
     ASSERT_EQ(TheGameStatus::Instance->CURRENT_STATUS, TheGameStatus::GAME_STATUS::Playing);
 
-    PressKey(m_window, SDLK_ESCAPE);  // nothing open: pause
+    PressKey(m_window, SDLK_ESCAPE); // nothing open: pause
     EXPECT_TRUE(Shown(S::pause));
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
     // Popups named differently, each over the pause panel: the top one goes, the pause stays.
@@ -336,7 +341,7 @@ TEST_F(WindowTest, EscapeLeavesTheTopPopupOrPauses) {
     TheUIManager::Instance->HidePopup(S::rate_us);
     engine::Runtime::Current().Advance(0.2f);
 
-    PressKey(m_window, SDLK_ESCAPE);  // the pause panel's resume
+    PressKey(m_window, SDLK_ESCAPE); // the pause panel's resume
     EXPECT_FALSE(Shown(S::pause));
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
 }
@@ -367,7 +372,8 @@ struct ProcessResult {
     std::string err;
 };
 
-ProcessResult RunBulwark(const std::vector<std::string>& args, const fs::path& errFile, const char* videoDriver = "x11") {
+ProcessResult RunBulwark(const std::vector<std::string>& args, const fs::path& errFile,
+                         const char* videoDriver = "x11") {
     ProcessResult r;
     const pid_t pid = fork();
     if (pid == 0) {
@@ -427,7 +433,8 @@ TEST_F(WindowScriptTest, ScriptedClicksGoThroughTheWindowAndShotsSaveItsPicture)
     const fs::path a = m_dir / "tutorial.png", b = m_dir / "battle.png";
     ProcessResult r = Play("start Gameplay world=1 level=1\nshot " + a.string() +
                            "\nclick tutorial/buSkip\nexpect-inactive tutorial\nclick m_buStartGame\n"
-                           "expect-status Playing\nwait 0.3\nshot " + b.string() + "\n");
+                           "expect-status Playing\nwait 0.3\nshot " +
+                           b.string() + "\n");
     ASSERT_EQ(r.status, 0) << r.err;
     SDL_Surface* sa = LoadPng(a);
     SDL_Surface* sb = LoadPng(b);
@@ -441,7 +448,8 @@ TEST_F(WindowScriptTest, ScriptedClicksGoThroughTheWindowAndShotsSaveItsPicture)
     for (int y = 200; y < 520; y += 8)
         for (int x = 300; x < 980; x += 8) {
             const size_t i = static_cast<size_t>(y) * sa->pitch + x * 4;
-            differing += std::abs(pa[i] - pb[i]) + std::abs(pa[i + 1] - pb[i + 1]) + std::abs(pa[i + 2] - pb[i + 2]) > 60;
+            differing +=
+                std::abs(pa[i] - pb[i]) + std::abs(pa[i + 1] - pb[i + 1]) + std::abs(pa[i + 2] - pb[i + 2]) > 60;
         }
     EXPECT_GT(differing, 1000u) << "the tutorial did not close on screen";
     SDL_FreeSurface(sa);
@@ -457,7 +465,7 @@ TEST_F(WindowScriptTest, ScriptedClicksGoThroughTheWindowAndShotsSaveItsPicture)
     EXPECT_NE(r.err.find("s.bwk:2: cannot write"), std::string::npos) << r.err;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -478,7 +486,7 @@ TEST(ShotCommand, DrawsTheNamedWorldAndRefusesAPlaceThatIsNone) {
         double sum = 0.0;
         const auto* p = static_cast<const uint8_t*>(rgba->pixels);
         for (int y = 100; y < 300; y += 4)
-            for (int x = 20; x < 80; x += 4) {  // the ground left of the level buttons
+            for (int x = 20; x < 80; x += 4) { // the ground left of the level buttons
                 const size_t i = static_cast<size_t>(y) * rgba->pitch + x * 4;
                 sum += static_cast<double>(p[i + 1]) - static_cast<double>(p[i]);
             }
@@ -488,7 +496,8 @@ TEST(ShotCommand, DrawsTheNamedWorldAndRefusesAPlaceThatIsNone) {
     EXPECT_GT(greenOverRed("world=1"), 0.0);
     EXPECT_LT(greenOverRed("world=2"), 0.0);
 
-    ProcessResult r = RunBulwark({"shot", "Gameplay", "level=31", "--out", (dir / "x.png").string()}, dir / "err.txt", "dummy");
+    ProcessResult r =
+        RunBulwark({"shot", "Gameplay", "level=31", "--out", (dir / "x.png").string()}, dir / "err.txt", "dummy");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("\"level=31\" is not"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "x.png"));
@@ -505,8 +514,9 @@ TEST(ShotCommand, TheSameSceneGivesTheSamePicture) {
     std::string pictures[3];
     for (int i = 0; i < 3; ++i) {
         const fs::path out = dir / ("battle-" + std::to_string(i) + ".png");
-        ProcessResult r = RunBulwark({"shot", "Gameplay", "world=1", "level=1", "--out", out.string(), "--size", "640x360"},
-                                     dir / "err.txt", "dummy");
+        ProcessResult r =
+            RunBulwark({"shot", "Gameplay", "world=1", "level=1", "--out", out.string(), "--size", "640x360"},
+                       dir / "err.txt", "dummy");
         ASSERT_EQ(r.status, 0) << r.err;
         std::ifstream in(out, std::ios::binary);
         pictures[i].assign(std::istreambuf_iterator<char>(in), {});
@@ -518,4 +528,4 @@ TEST(ShotCommand, TheSameSceneGivesTheSamePicture) {
     fs::remove_all(dir, ec);
 }
 
-}  // namespace
+} // namespace

@@ -25,9 +25,9 @@ enum class AdNetworkId : int32_t { Unit = 0, Placement = 1 };
 enum class AdKind : int32_t { Banner = 0, Interstitial = 1, Rewarded = 2 };
 
 struct AdNetworkSettings {
-    float loadLatency = 0.5f;  // seconds from a load (or initialise) request to its callback
-    float fillRate = 1.f;      // share of loads that bring an ad: <= 0 never, >= 1 always
-    uint32_t seed = 1;         // of the generator drawn for fill rates strictly between 0 and 1
+    float loadLatency = 0.5f; // seconds from a load (or initialise) request to its callback
+    float fillRate = 1.f;     // share of loads that bring an ad: <= 0 never, >= 1 always
+    uint32_t seed = 1;        // of the generator drawn for fill rates strictly between 0 and 1
 };
 
 struct AdOverlaySettings {
@@ -46,11 +46,11 @@ public:
     static const AdOverlaySettings& Settings();
 
     static bool IsShowing();
-    static AdNetworkId Network();  // meaningful while IsShowing()
-    static AdKind Kind();          // Interstitial or Rewarded, while IsShowing()
-    static const std::string& AdId();  // ad-unit or placement id of the ad on display
-    static float SecondsShown();   // real time since it opened; 0 when nothing shows
-    static bool RewardEarned();    // the video ran long enough to earn its reward
+    static AdNetworkId Network();     // meaningful while IsShowing()
+    static AdKind Kind();             // Interstitial or Rewarded, while IsShowing()
+    static const std::string& AdId(); // ad-unit or placement id of the ad on display
+    static float SecondsShown();      // real time since it opened; 0 when nothing shows
+    static bool RewardEarned();       // the video ran long enough to earn its reward
     // Closes the ad on display; its closed callbacks follow on a later frame. No-op when idle.
     static void Close();
     // A tap on the ad on display; its clicked callback follows on a later frame.
@@ -58,18 +58,18 @@ public:
 
     // True while a loaded, visible, not destroyed banner exists.
     static bool BannerShowing();
-    static std::string BannerAdId();  // "" when no banner shows
+    static std::string BannerAdId(); // "" when no banner shows
     static void ClickBanner();
 };
 
 namespace unit_ads {
 
-struct AdRequest {};  // an empty request: the stand-in takes no targeting
+struct AdRequest {}; // an empty request: the stand-in takes no targeting
 
 struct AdError {
     int32_t code = 0;
     std::string message;
-    std::string ToString() const;  // printable text for logs
+    std::string ToString() const; // printable text for logs
 };
 
 struct ResponseInfo {
@@ -79,7 +79,7 @@ struct ResponseInfo {
 };
 
 struct AdValue {
-    int64_t value = 0;  // in micros of the currency
+    int64_t value = 0; // in micros of the currency
     std::string currencyCode;
 };
 
@@ -149,7 +149,7 @@ public:
     void Show(std::function<void(const Reward&)> onEarned);
 };
 
-enum class AdSize : int32_t { Banner = 0 };  // 320 x 50 points
+enum class AdSize : int32_t { Banner = 0 }; // 320 x 50 points
 enum class AdPosition : int32_t { Top = 0, Bottom = 1 };
 
 class BannerView {
@@ -186,7 +186,7 @@ private:
     bool m_destroyed = false;
 };
 
-}  // namespace unit_ads
+} // namespace unit_ads
 
 namespace placement_ads {
 
@@ -214,8 +214,8 @@ void Configure(const AdNetworkSettings& settings);
 const AdNetworkSettings& Settings();
 
 struct InitOptions {
-    std::string gameId;  // an empty one fails
-    bool testMode = false;  // the stand-in serves the same ads either way
+    std::string gameId;    // an empty one fails
+    bool testMode = false; // the stand-in serves the same ads either way
     Listener* listener = nullptr;
 };
 // Loads requested before initialisation completes wait for it.
@@ -229,6 +229,6 @@ void Show(const std::string& placementId, Listener* listener);
 // Drops every pending callback to `listener` (call it before the listener dies).
 void Forget(Listener* listener);
 
-}  // namespace placement_ads
+} // namespace placement_ads
 
-}  // namespace engine
+} // namespace engine

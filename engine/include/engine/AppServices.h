@@ -40,14 +40,14 @@ public:
     std::size_t RunningChildren() const { return children_.size(); }
 
 private:
-    std::string program_;  // looked up on PATH
+    std::string program_; // looked up on PATH
     std::vector<pid_t> children_;
 };
 
 class AppServices {
 public:
     struct Date {
-        int32_t year = 1970, month = 1, day = 1;  // month 1 to 12, day 1 to 31
+        int32_t year = 1970, month = 1, day = 1; // month 1 to 12, day 1 to 31
         bool operator==(const Date&) const = default;
     };
 
@@ -77,4 +77,4 @@ public:
     static bool ScreenKeptAwake();
 };
 
-}  // namespace engine
+} // namespace engine

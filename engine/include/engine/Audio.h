@@ -14,19 +14,19 @@ namespace engine {
 struct AudioClip {
     static constexpr int32_t kSampleRate = 44100;
 
-    std::string name;               // the resource path, e.g. "Sounds/ClickNext"
-    float length = 0.f;             // seconds
-    std::vector<int16_t> samples;   // mono PCM at kSampleRate; may be empty (silent)
-    bool placeholder = false;       // stands in for a clip that was never registered
+    std::string name;             // the resource path, e.g. "Sounds/ClickNext"
+    float length = 0.f;           // seconds
+    std::vector<int16_t> samples; // mono PCM at kSampleRate; may be empty (silent)
+    bool placeholder = false;     // stands in for a clip that was never registered
 };
 
 using AudioSourceId = uint32_t;
 
 // How a clip is started. A muted clip keeps its volume, so unmuting brings it back at once.
 struct PlayOptions {
-    float volume = 1.f;  // 0..1
+    float volume = 1.f; // 0..1
     bool mute = false;
-    bool loop = false;   // one-shots never loop
+    bool loop = false; // one-shots never loop
 };
 
 // What an audio source asks of the sound system. Volumes are 0..1; a muted source keeps its
@@ -58,4 +58,4 @@ public:
     static IAudioDevice& device();
 };
 
-}  // namespace engine
+} // namespace engine

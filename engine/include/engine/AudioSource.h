@@ -17,12 +17,12 @@ public:
 
     const AudioClip* clip = nullptr;
     bool loop = false;
-    bool playOnAwake = true;  // play `clip` each time the source becomes enabled
+    bool playOnAwake = true; // play `clip` each time the source becomes enabled
 
     bool mute() const { return m_mute; }
     void mute(bool value);
     float volume() const { return m_volume; }
-    void volume(float value);  // clamped to 0..1
+    void volume(float value); // clamped to 0..1
 
     // Starts `clip` from the beginning (restarting it if playing). Nothing without a clip or
     // while the source is disabled.
@@ -46,7 +46,7 @@ private:
     bool m_mute = false;
     float m_volume = 1.f;
     bool m_playing = false;
-    double m_startedAt = 0.0;  // unscaled seconds
+    double m_startedAt = 0.0; // unscaled seconds
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,4 +15,4 @@ namespace engine {
 std::optional<std::string> ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
                                            std::string& why);
 
-}  // namespace engine
+} // namespace engine

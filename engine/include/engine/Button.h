@@ -40,4 +40,4 @@ public:
     bool blocksRaycasts() const override { return true; }
 };
 
-}  // namespace engine
+} // namespace engine

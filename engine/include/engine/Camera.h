@@ -24,7 +24,7 @@ public:
     Camera() { m_usesUpdate = false; }
 
     float orthographicSize = 5.f;  // half the view height, world units
-    Rect rect{0.f, 0.f, 1.f, 1.f};  // viewport, fractions of the screen
+    Rect rect{0.f, 0.f, 1.f, 1.f}; // viewport, fractions of the screen
     // Settings for the renderer: cameras draw in increasing depth; a culling mask of 0 draws no
     // objects (a camera that only clears the screen).
     float depth = 0.f;
@@ -56,4 +56,4 @@ protected:
     void OnDisable() final;
 };
 
-}  // namespace engine
+} // namespace engine

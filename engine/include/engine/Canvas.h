@@ -26,8 +26,8 @@ public:
     Canvas() { m_usesUpdate = false; }
 
     RenderMode renderMode = RenderMode::ScreenSpace;
-    int32_t sortingOrder = 0;  // higher canvases draw over lower ones
-    Weak<Camera> worldCamera;  // the camera a screen-space canvas renders through
+    int32_t sortingOrder = 0; // higher canvases draw over lower ones
+    Weak<Camera> worldCamera; // the camera a screen-space canvas renders through
 
     // Screen pixels per canvas unit.
     static float ScaleFactor();
@@ -45,4 +45,4 @@ public:
 // interactable. So a popup's background image keeps presses off the buttons under it.
 Button* UiRaycast(Vector2 screenPoint);
 
-}  // namespace engine
+} // namespace engine

@@ -20,8 +20,8 @@ struct WorldShape {
     enum class Kind : uint8_t { Circle, Box };
     Kind kind = Kind::Circle;
     Vector2 center;
-    float radius = 0.f;    // circle
-    Vector2 half;          // box half extents along its axes
+    float radius = 0.f; // circle
+    Vector2 half;       // box half extents along its axes
     Vector2 axisX{1.f, 0.f}, axisY{0.f, 1.f};
 
     bool Contains(Vector2 p) const;
@@ -53,10 +53,10 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    int32_t m_index = -1;                // slot in the physics world's list
-    uint64_t m_enableSerial = 0;         // later enables win ties in point queries
-    std::vector<Collider2D*> m_inside;   // trigger areas: dynamic colliders now inside
-    int32_t m_areasHolding = 0;          // trigger areas that have this collider inside
+    int32_t m_index = -1;              // slot in the physics world's list
+    uint64_t m_enableSerial = 0;       // later enables win ties in point queries
+    std::vector<Collider2D*> m_inside; // trigger areas: dynamic colliders now inside
+    int32_t m_areasHolding = 0;        // trigger areas that have this collider inside
 };
 
 class CircleCollider2D : public Collider2D {
@@ -71,4 +71,4 @@ public:
     WorldShape worldShape() const override;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -124,7 +124,7 @@ private:
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;
     bool m_awoken = false;
-    bool m_enableCalled = false;  // OnEnable ran and no OnDisable since
+    bool m_enableCalled = false; // OnEnable ran and no OnDisable since
     bool m_started = false;
     bool m_startQueued = false;
     bool m_destroyed = false;
@@ -132,4 +132,4 @@ private:
     uint32_t m_routineCount = 0;
 };
 
-}  // namespace engine
+} // namespace engine

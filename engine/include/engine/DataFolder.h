@@ -39,8 +39,7 @@ public:
     static bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
     // Renames the file to the first free name of <path>.<suffix>, <path>.<suffix>-2, ...
     // and returns that name; nothing when the file is missing or the rename failed.
-    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
-                                                          const std::string& suffix);
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, const std::string& suffix);
 
     // Called after each change that reached the folder (a file written, deleted or moved, the
     // key-value store saved): where the folder lives in memory, the platform copies it to
@@ -49,4 +48,4 @@ public:
     static void NotifyChanged();
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,12 +13,12 @@ class DataFolderLock {
 public:
     enum class Mode { Shared, Exclusive };
     enum class Outcome {
-        Held,         // this process may go on (a shared lock on a folder without a lock file
-                      // means no process has ever locked it, and nothing is created for it)
-        InUse,        // another process holds the folder
-        ReadOnly,     // the lock file cannot be made for want of write access: nothing can
-                      // be saved in the folder either, so two processes cannot clash in it
-        Failed,       // anything else (a link or a folder in place of the lock file)
+        Held,     // this process may go on (a shared lock on a folder without a lock file
+                  // means no process has ever locked it, and nothing is created for it)
+        InUse,    // another process holds the folder
+        ReadOnly, // the lock file cannot be made for want of write access: nothing can
+                  // be saved in the folder either, so two processes cannot clash in it
+        Failed,   // anything else (a link or a folder in place of the lock file)
     };
 
     static constexpr const char* kFileName = "bulwark.lock";
@@ -30,4 +30,4 @@ public:
     static bool Holds(const std::filesystem::path& folder, Mode mode);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -89,8 +89,8 @@ private:
     std::string m_tag = "Untagged";
     int32_t m_layer = 0;
     bool m_activeSelf = true;
-    bool m_activeInHierarchy = false;  // becomes true when its lifecycle starts
-    bool m_lifecycleDeferred = false;  // built inside a template or scene build
+    bool m_activeInHierarchy = false; // becomes true when its lifecycle starts
+    bool m_lifecycleDeferred = false; // built inside a template or scene build
     bool m_pendingDestroy = false;
     bool m_dontDestroyOnLoad = false;
     ObjectId m_id{};
@@ -105,4 +105,4 @@ T* Component::GetComponent() const {
     return m_gameObject->GetComponent<T>();
 }
 
-}  // namespace engine
+} // namespace engine

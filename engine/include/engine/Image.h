@@ -31,4 +31,4 @@ private:
     float m_fillAmount = 1.f;
 };
 
-}  // namespace engine
+} // namespace engine

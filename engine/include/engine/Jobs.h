@@ -16,7 +16,7 @@ namespace engine {
 class JobPool {
 public:
     struct Options {
-        unsigned workers = 0;  // threads to start; 0 runs every job on the owner's thread
+        unsigned workers = 0; // threads to start; 0 runs every job on the owner's thread
     };
 
     explicit JobPool(Options options);
@@ -43,8 +43,8 @@ private:
     void Work();
 
     std::mutex m_mutex;
-    std::condition_variable m_wake;  // a job is waiting, or the pool is closing
-    std::condition_variable m_idle;  // a job finished
+    std::condition_variable m_wake; // a job is waiting, or the pool is closing
+    std::condition_variable m_idle; // a job finished
     std::deque<std::function<void()>> m_jobs;
     size_t m_running = 0;
     bool m_closing = false;
@@ -55,4 +55,4 @@ private:
 // returns once every call has returned.
 void ParallelFor(size_t count, unsigned workers, const std::function<void(size_t)>& work);
 
-}  // namespace engine
+} // namespace engine

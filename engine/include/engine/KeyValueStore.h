@@ -62,9 +62,9 @@ public:
     // What a store file holds, read without changing anything on disk: the file and its log
     // are copied into a private temporary folder and read there.
     struct Contents {
-        bool found = false;               // false: nothing (or not a plain file) at that path
-        std::vector<Entry> entries;       // every readable key, sorted
-        std::vector<std::string> faults;  // one line per unreadable key or damage
+        bool found = false;              // false: nothing (or not a plain file) at that path
+        std::vector<Entry> entries;      // every readable key, sorted
+        std::vector<std::string> faults; // one line per unreadable key or damage
     };
     static Contents Inspect(const std::filesystem::path& file);
 
@@ -90,10 +90,10 @@ private:
     std::unique_ptr<Syncer> syncer_;
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
-    std::set<std::string> dirty_;  // keys set or deleted since the last Save
-    bool deleteAll_ = false;       // a DeleteAll waits for the next Save
+    std::set<std::string> dirty_; // keys set or deleted since the last Save
+    bool deleteAll_ = false;      // a DeleteAll waits for the next Save
     bool repaired_ = false;
-    bool failing_ = false;         // the last Save failed and said so
+    bool failing_ = false; // the last Save failed and said so
 };
 
-}  // namespace engine
+} // namespace engine

@@ -16,14 +16,14 @@ public:
     // Receives each finished line (errors already carry the "[error] " prefix).
     using Sink = std::function<void(Level level, const std::string& line)>;
 
-    static constexpr std::size_t kCapacity = 1000;  // lines kept in the ring
+    static constexpr std::size_t kCapacity = 1000; // lines kept in the ring
 
     static void Info(const std::string& message);
-    static void Error(const std::string& message);  // line is "[error] " + message
+    static void Error(const std::string& message); // line is "[error] " + message
 
-    static void SetEcho(bool echo);  // stderr echo, on by default
+    static void SetEcho(bool echo); // stderr echo, on by default
     static bool Echo();
-    static void SetSink(Sink sink);  // an empty function removes the sink
+    static void SetSink(Sink sink); // an empty function removes the sink
 
     // Oldest first, at most kCapacity lines.
     static std::vector<std::string> Lines();
@@ -31,4 +31,4 @@ public:
     static void Clear();
 };
 
-}  // namespace engine
+} // namespace engine

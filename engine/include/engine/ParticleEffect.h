@@ -19,9 +19,9 @@ public:
 
     ParticleEffect() { m_usesUpdate = false; }
 
-    float duration = 1.f;  // seconds of scaled time
+    float duration = 1.f; // seconds of scaled time
     bool loop = false;
-    bool playOnAwake = false;  // play each time the effect becomes enabled
+    bool playOnAwake = false; // play each time the effect becomes enabled
     StopAction stopAction = StopAction::None;
     Color color;
 
@@ -46,4 +46,4 @@ private:
     int32_t m_playCount = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -32,8 +32,7 @@ public:
     // The top-most collider containing `worldPoint`, or null.
     static Collider2D* OverlapPoint(Vector2 worldPoint, int32_t layerMask = kAllLayers);
     // Every collider containing the point, top-most first, written over `out`; returns the count.
-    static size_t OverlapPointAll(Vector2 worldPoint, std::vector<Collider2D*>& out,
-                                  int32_t layerMask = kAllLayers);
+    static size_t OverlapPointAll(Vector2 worldPoint, std::vector<Collider2D*>& out, int32_t layerMask = kAllLayers);
 
     // Layer pairs collide by default. The matrix is symmetric and cleared by Runtime::Reset.
     static void IgnoreLayerCollision(int32_t layerA, int32_t layerB, bool ignore = true);
@@ -43,4 +42,4 @@ public:
     static const std::vector<Collider2D*>& colliders();
 };
 
-}  // namespace engine
+} // namespace engine

@@ -21,4 +21,4 @@ public:
     static uint64_t drawCount();
 };
 
-}  // namespace engine
+} // namespace engine

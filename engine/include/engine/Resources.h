@@ -18,11 +18,11 @@
 namespace engine {
 
 struct Sprite {
-    std::string name;             // the resource path
-    int32_t width = 0, height = 0;  // pixels
+    std::string name;              // the resource path
+    int32_t width = 0, height = 0; // pixels
     float pixelsPerUnit = 100.f;
-    Vector2 pivot{0.5f, 0.5f};    // fraction of the size, from the bottom-left corner
-    std::vector<uint8_t> rgba;    // width * height * 4 bytes, rows top to bottom; may be empty
+    Vector2 pivot{0.5f, 0.5f}; // fraction of the size, from the bottom-left corner
+    std::vector<uint8_t> rgba; // width * height * 4 bytes, rows top to bottom; may be empty
     bool placeholder = false;
 
     // Size in world units at scale 1.
@@ -35,11 +35,11 @@ class Resources {
 public:
     static const Sprite* RegisterSprite(std::string path, Sprite sprite);
     static const Sprite* LoadSprite(std::string_view path);
-    static const Sprite* FindSprite(std::string_view path);  // null when never registered
+    static const Sprite* FindSprite(std::string_view path); // null when never registered
 
     static const AudioClip* RegisterAudioClip(std::string path, AudioClip clip);
     static const AudioClip* LoadAudioClip(std::string_view path);
-    static const AudioClip* FindAudioClip(std::string_view path);  // null when never registered
+    static const AudioClip* FindAudioClip(std::string_view path); // null when never registered
 };
 
-}  // namespace engine
+} // namespace engine

@@ -18,9 +18,9 @@ class Routine {
 public:
     struct promise_type {
         WaitKind kind = WaitKind::None;
-        double resumeAt = 0.0;         // in scaled or unscaled seconds, by kind
-        int32_t suspendFrame = 0;      // frame on which the wait began
-        bool (*until)(void*) = nullptr;  // predicate of WaitUntil, evaluated each frame
+        double resumeAt = 0.0;          // in scaled or unscaled seconds, by kind
+        int32_t suspendFrame = 0;       // frame on which the wait began
+        bool (*until)(void*) = nullptr; // predicate of WaitUntil, evaluated each frame
         void* untilCtx = nullptr;
 
         Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -94,4 +94,4 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-}  // namespace engine
+} // namespace engine

@@ -32,7 +32,7 @@ struct System {
     const char* name;
     SystemPhase phase;
     void (*step)();
-    void (*reset)();  // called by Runtime::Reset; may be null
+    void (*reset)(); // called by Runtime::Reset; may be null
 };
 
 class Runtime {
@@ -134,4 +134,4 @@ private:
     std::vector<System> m_systems;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -19,4 +19,4 @@ public:
     static bool LoadPending();
 };
 
-}  // namespace engine
+} // namespace engine

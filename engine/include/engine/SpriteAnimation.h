@@ -19,7 +19,7 @@ public:
     std::vector<const Sprite*> frames;
     float fps = 12.f;
     float speed = 1.f;
-    bool loop = true;  // otherwise it stops on the last frame
+    bool loop = true; // otherwise it stops on the last frame
 
     int32_t frame() const { return m_frame; }
     void Restart();
@@ -31,9 +31,9 @@ protected:
 private:
     void Show();
 
-    float m_time = 0.f;  // scaled seconds into the current cycle
+    float m_time = 0.f; // scaled seconds into the current cycle
     int32_t m_frame = 0;
-    SpriteRenderer* m_renderer = nullptr;  // components live as long as their object
+    SpriteRenderer* m_renderer = nullptr; // components live as long as their object
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,9 +15,9 @@ public:
 
     const Sprite* sprite = nullptr;
     Color color;
-    int32_t sortingOrder = 0;  // higher draws over lower; ties by world z, then hierarchy order
+    int32_t sortingOrder = 0; // higher draws over lower; ties by world z, then hierarchy order
     bool flipX = false, flipY = false;
-    Vector2 size;  // world units at scale 1; zero means the sprite's own size
+    Vector2 size; // world units at scale 1; zero means the sprite's own size
 
     Vector2 worldSize() const {
         if (size.x != 0.f || size.y != 0.f || !sprite) return size;
@@ -25,4 +25,4 @@ public:
     }
 };
 
-}  // namespace engine
+} // namespace engine

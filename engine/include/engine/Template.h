@@ -30,4 +30,4 @@ public:
     static void Clear();
 };
 
-}  // namespace engine
+} // namespace engine

@@ -11,9 +11,15 @@ namespace engine {
 
 // Where text sits in its rectangle (Text) or around its position (TextMesh).
 enum class TextAnchor : uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Widget {
@@ -21,9 +27,9 @@ public:
     Text() { size = {160.f, 30.f}; }
 
     Color color{0.2f, 0.2f, 0.2f, 1.f};
-    int32_t fontSize = 14;  // canvas units
+    int32_t fontSize = 14; // canvas units
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool raycastTarget = false;  // labels let presses through to what lies under them
+    bool raycastTarget = false; // labels let presses through to what lies under them
 
     const std::string& text() const { return m_text; }
     void text(std::string value) {
@@ -41,4 +47,4 @@ private:
     uint32_t m_revision = 0;
 };
 
-}  // namespace engine
+} // namespace engine

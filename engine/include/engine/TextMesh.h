@@ -16,8 +16,8 @@ public:
     TextMesh() { m_usesUpdate = false; }
 
     Color color;
-    float characterSize = 1.f;  // world units per line of text at scale 1 and fontSize 0
-    int32_t fontSize = 0;       // 0: the font's own size
+    float characterSize = 1.f; // world units per line of text at scale 1 and fontSize 0
+    int32_t fontSize = 0;      // 0: the font's own size
     TextAnchor anchor = TextAnchor::MiddleCenter;
     int32_t sortingOrder = 0;
 
@@ -35,4 +35,4 @@ private:
     uint32_t m_revision = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -21,4 +21,4 @@ public:
     static void targetFrameRate(int32_t fps);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -46,18 +46,16 @@ private:
     friend class Runtime;
     // Most objects neither turn nor scale (enemy roots, defender roots, effects): their points
     // only shift, and the quaternion arithmetic is skipped.
-    void Reclassify() {
-        m_shiftOnly = m_localRotation == Quaternion{} && m_localScale == Vector3{1.f, 1.f, 1.f};
-    }
+    void Reclassify() { m_shiftOnly = m_localRotation == Quaternion{} && m_localScale == Vector3{1.f, 1.f, 1.f}; }
     // World rotation, or false when it is none at all.
     bool WorldRotation(Quaternion& out) const;
 
     GameObject* m_owner;
-    Transform* m_parent = nullptr;  // the parent object's transform
+    Transform* m_parent = nullptr; // the parent object's transform
     Vector3 m_localPosition{};
     Quaternion m_localRotation{};
     Vector3 m_localScale{1.f, 1.f, 1.f};
     bool m_shiftOnly = true;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -39,4 +39,4 @@ private:
     ObjectId m_id{};
 };
 
-}  // namespace engine
+} // namespace engine

@@ -43,4 +43,4 @@ private:
     int32_t m_index = -1;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -36,4 +36,4 @@ public:
     BuildScope& operator=(const BuildScope&) = delete;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -11,7 +11,7 @@
 namespace pugi {
 struct xml_node_struct;
 class xml_document;
-}  // namespace pugi
+} // namespace pugi
 
 namespace engine {
 
@@ -25,7 +25,7 @@ public:
     bool valid() const { return node_ != nullptr; }
     std::string Name() const;
     std::size_t ChildCount() const;
-    XmlNode Child(std::size_t index) const;  // the index-th child element, or an invalid node
+    XmlNode Child(std::size_t index) const; // the index-th child element, or an invalid node
     // Every child element in document order, in one pass (Child(i) in a loop walks the list anew).
     std::vector<XmlNode> Children() const;
     XmlNode AppendChild(const std::string& name);
@@ -35,7 +35,7 @@ public:
     std::string InnerText() const;
     // Replaces every child of this node by one text node.
     void SetInnerText(const std::string& text);
-    std::string Attribute(const std::string& name) const;  // "" when absent
+    std::string Attribute(const std::string& name) const; // "" when absent
     void SetAttribute(const std::string& name, const std::string& value);
 
 private:
@@ -57,14 +57,14 @@ public:
     // read without one, or built with CreateRoot, is written without one.
     std::string ToString() const;
     const std::string& Declaration() const { return declaration_; }
-    bool SaveFile(const std::filesystem::path& path) const;  // atomic, via DataFolder::WriteAllText
+    bool SaveFile(const std::filesystem::path& path) const; // atomic, via DataFolder::WriteAllText
 
-    XmlNode Root();                                // the document element, or invalid
-    XmlNode CreateRoot(const std::string& name);  // drops any previous content
+    XmlNode Root();                              // the document element, or invalid
+    XmlNode CreateRoot(const std::string& name); // drops any previous content
 
 private:
     std::unique_ptr<pugi::xml_document> doc_;
-    std::string declaration_;  // with a leading byte-order mark when the text had one
+    std::string declaration_; // with a leading byte-order mark when the text had one
 };
 
-}  // namespace engine
+} // namespace engine

@@ -21,7 +21,7 @@ uint32_t Hash(uint32_t x) {
     return x;
 }
 
-}  // namespace
+} // namespace
 
 float Hash01(uint32_t a, uint32_t b, uint32_t seed) {
     return static_cast<float>(Hash(a * 73856093U ^ b * 19349663U ^ seed * 83492791U) & 0xffffff) / 16777215.f;
@@ -53,7 +53,7 @@ void Burst(Canvas2D& cv, float s, Rgba outer, Rgba inner, int32_t spikes, uint32
     cv.Circle(c, c, 13.f * s, inner);
 }
 
-}  // namespace paint
+} // namespace paint
 
 namespace {
 
@@ -72,7 +72,7 @@ void Shape(Canvas2D& cv, float x0, float y0, float x1, float y1, Rgba c, F sdf) 
         }
 }
 
-}  // namespace
+} // namespace
 
 void Canvas2D::Blend(int32_t x, int32_t y, Rgba c, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
@@ -174,4 +174,4 @@ void Canvas2D::Star(float cx, float cy, float r, Rgba c) {
     Polygon(pts, c);
 }
 
-}  // namespace scenes
+} // namespace scenes

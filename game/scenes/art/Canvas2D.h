@@ -10,7 +10,7 @@ namespace scenes {
 
 struct Canvas2D {
     int32_t width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // rows top to bottom
+    std::vector<uint8_t> rgba; // rows top to bottom
 
     Canvas2D(int32_t w, int32_t h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
 
@@ -53,7 +53,9 @@ inline Rgba Mix(Rgba a, Rgba b, float t) {
 
 // The painters draw on a grid of 100 units across the shorter side, so a picture looks the
 // same at any size; this is the size of one unit in pixels.
-inline float Unit(const Canvas2D& cv) { return static_cast<float>(cv.width < cv.height ? cv.width : cv.height) / 100.f; }
+inline float Unit(const Canvas2D& cv) {
+    return static_cast<float>(cv.width < cv.height ? cv.width : cv.height) / 100.f;
+}
 
 // Cheap deterministic hash noise, so every run draws the same pictures.
 float Hash01(uint32_t a, uint32_t b, uint32_t seed);
@@ -63,5 +65,5 @@ float ValueNoise(float x, float y, float cell, uint32_t seed);
 // A spiky flash around a bright core, `s` pixels a unit: muzzle flashes and explosions.
 void Burst(Canvas2D& cv, float s, Rgba outer, Rgba inner, int32_t spikes, uint32_t seed);
 
-}  // namespace paint
-}  // namespace scenes
+} // namespace paint
+} // namespace scenes

@@ -13,52 +13,52 @@ using TheEnumManager::DEFENDER;
 
 void DrawDefender(Canvas2D& cv, float s, int32_t kind) {
     float c = 50.f * s;
-    const Rgba colours[6] = {{0.3f, 0.55f, 0.85f}, {0.7f, 0.3f, 0.85f}, {0.85f, 0.55f, 0.2f},
+    const Rgba colours[6] = {{0.3f, 0.55f, 0.85f}, {0.7f, 0.3f, 0.85f},   {0.85f, 0.55f, 0.2f},
                              {0.45f, 0.45f, 0.5f}, {0.85f, 0.25f, 0.25f}, {0.25f, 0.7f, 0.6f}};
     Rgba col = colours[kind % 6];
     switch (kind) {
-        case 0:  // rifleman: one barrel
-            cv.Line(c, c, c, c + 40.f * s, 6.f * s, kOutline);
-            cv.Circle(c, c, 20.f * s, kOutline);
-            cv.Circle(c, c, 18.f * s, col);
-            break;
-        case 1:  // laser: long emitter with a glowing lens
-            cv.Line(c, c, c, c + 42.f * s, 9.f * s, kOutline);
-            cv.Circle(c, c + 40.f * s, 6.f * s, {0.6f, 1.f, 1.f});
-            cv.Polygon({c, c - 24.f * s, c + 22.f * s, c + 8.f * s, c - 22.f * s, c + 8.f * s}, kOutline);
-            cv.Polygon({c, c - 20.f * s, c + 18.f * s, c + 6.f * s, c - 18.f * s, c + 6.f * s}, col);
-            break;
-        case 2:  // machine gun: two barrels, square body
-            cv.Line(c - 6.f * s, c, c - 6.f * s, c + 40.f * s, 5.f * s, kOutline);
-            cv.Line(c + 6.f * s, c, c + 6.f * s, c + 40.f * s, 5.f * s, kOutline);
-            cv.Box(c - 20.f * s, c - 20.f * s, c + 20.f * s, c + 16.f * s, 5.f * s, kOutline);
-            cv.Box(c - 18.f * s, c - 18.f * s, c + 18.f * s, c + 14.f * s, 4.f * s, col);
-            break;
-        case 3:  // cannon: fat barrel and a round turret
-            cv.Line(c, c, c, c + 44.f * s, 13.f * s, kOutline);
-            cv.Box(c - 8.f * s, c + 38.f * s, c + 8.f * s, c + 46.f * s, 2.f * s, kOutline);
-            cv.Circle(c, c, 25.f * s, kOutline);
-            cv.Circle(c, c, 23.f * s, col);
-            cv.Circle(c, c, 10.f * s, Shade(col, 0.7f));
-            break;
-        case 4:  // rocket launcher: box of tubes
-            cv.Box(c - 24.f * s, c - 22.f * s, c + 24.f * s, c + 30.f * s, 6.f * s, kOutline);
-            cv.Box(c - 22.f * s, c - 20.f * s, c + 22.f * s, c + 28.f * s, 5.f * s, col);
-            for (float x : {-11.f, 11.f})
-                for (float y : {0.f, 16.f}) cv.Circle(c + x * s, c + y * s, 6.f * s, kOutline);
-            break;
-        default:  // anti-aircraft: four thin barrels in a cross pattern on a dish
-            for (float x : {-10.f, -3.5f, 3.5f, 10.f}) cv.Line(c + x * s, c, c + x * s, c + 44.f * s, 3.5f * s, kOutline);
-            cv.Ellipse(c, c, 24.f * s, 18.f * s, kOutline);
-            cv.Ellipse(c, c, 22.f * s, 16.f * s, col);
-            cv.Ring(c, c, 9.f * s, 3.f * s, Shade(col, 0.6f));
-            break;
+    case 0: // rifleman: one barrel
+        cv.Line(c, c, c, c + 40.f * s, 6.f * s, kOutline);
+        cv.Circle(c, c, 20.f * s, kOutline);
+        cv.Circle(c, c, 18.f * s, col);
+        break;
+    case 1: // laser: long emitter with a glowing lens
+        cv.Line(c, c, c, c + 42.f * s, 9.f * s, kOutline);
+        cv.Circle(c, c + 40.f * s, 6.f * s, {0.6f, 1.f, 1.f});
+        cv.Polygon({c, c - 24.f * s, c + 22.f * s, c + 8.f * s, c - 22.f * s, c + 8.f * s}, kOutline);
+        cv.Polygon({c, c - 20.f * s, c + 18.f * s, c + 6.f * s, c - 18.f * s, c + 6.f * s}, col);
+        break;
+    case 2: // machine gun: two barrels, square body
+        cv.Line(c - 6.f * s, c, c - 6.f * s, c + 40.f * s, 5.f * s, kOutline);
+        cv.Line(c + 6.f * s, c, c + 6.f * s, c + 40.f * s, 5.f * s, kOutline);
+        cv.Box(c - 20.f * s, c - 20.f * s, c + 20.f * s, c + 16.f * s, 5.f * s, kOutline);
+        cv.Box(c - 18.f * s, c - 18.f * s, c + 18.f * s, c + 14.f * s, 4.f * s, col);
+        break;
+    case 3: // cannon: fat barrel and a round turret
+        cv.Line(c, c, c, c + 44.f * s, 13.f * s, kOutline);
+        cv.Box(c - 8.f * s, c + 38.f * s, c + 8.f * s, c + 46.f * s, 2.f * s, kOutline);
+        cv.Circle(c, c, 25.f * s, kOutline);
+        cv.Circle(c, c, 23.f * s, col);
+        cv.Circle(c, c, 10.f * s, Shade(col, 0.7f));
+        break;
+    case 4: // rocket launcher: box of tubes
+        cv.Box(c - 24.f * s, c - 22.f * s, c + 24.f * s, c + 30.f * s, 6.f * s, kOutline);
+        cv.Box(c - 22.f * s, c - 20.f * s, c + 22.f * s, c + 28.f * s, 5.f * s, col);
+        for (float x : {-11.f, 11.f})
+            for (float y : {0.f, 16.f}) cv.Circle(c + x * s, c + y * s, 6.f * s, kOutline);
+        break;
+    default: // anti-aircraft: four thin barrels in a cross pattern on a dish
+        for (float x : {-10.f, -3.5f, 3.5f, 10.f}) cv.Line(c + x * s, c, c + x * s, c + 44.f * s, 3.5f * s, kOutline);
+        cv.Ellipse(c, c, 24.f * s, 18.f * s, kOutline);
+        cv.Ellipse(c, c, 22.f * s, 16.f * s, col);
+        cv.Ring(c, c, 9.f * s, 3.f * s, Shade(col, 0.6f));
+        break;
     }
 }
 
 void DrawLevelBadge(Canvas2D& cv, float s, int32_t level) {
     const Rgba tiers[7] = {{0.7f, 0.45f, 0.25f}, {0.75f, 0.75f, 0.8f}, {0.98f, 0.8f, 0.2f}, {0.3f, 0.8f, 0.4f},
-                           {0.3f, 0.6f, 0.95f}, {0.7f, 0.35f, 0.9f}, {0.95f, 0.3f, 0.3f}};
+                           {0.3f, 0.6f, 0.95f},  {0.7f, 0.35f, 0.9f},  {0.95f, 0.3f, 0.3f}};
     float c = 50.f * s;
     cv.Circle(c, c, 48.f * s, kOutline);
     cv.Circle(c, c, 42.f * s, tiers[(level - 1) % 7]);
@@ -109,14 +109,14 @@ void LaserBeam(Canvas2D& cv) {
 
 void Rocket(Canvas2D& cv) {
     const float s = Unit(cv), c = 50.f * s;
-    cv.Polygon({c - 14.f * s, 14.f * s, c, 2.f * s, c + 14.f * s, 14.f * s}, {1.f, 0.6f, 0.2f});  // exhaust at the back
+    cv.Polygon({c - 14.f * s, 14.f * s, c, 2.f * s, c + 14.f * s, 14.f * s}, {1.f, 0.6f, 0.2f}); // exhaust at the back
     cv.Box(c - 9.f * s, 10.f * s, c + 9.f * s, 78.f * s, 4.f * s, {0.9f, 0.9f, 0.9f});
     cv.Polygon({c - 9.f * s, 76.f * s, c + 9.f * s, 76.f * s, c, 98.f * s}, kRed);
     cv.Polygon({c - 9.f * s, 16.f * s, c - 22.f * s, 10.f * s, c - 9.f * s, 34.f * s}, kRed);
     cv.Polygon({c + 9.f * s, 16.f * s, c + 22.f * s, 10.f * s, c + 9.f * s, 34.f * s}, kRed);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<SpriteEntry> DefenderSprites() {
     std::vector<SpriteEntry> t;
@@ -137,4 +137,4 @@ std::vector<SpriteEntry> DefenderSprites() {
     return t;
 }
 
-}  // namespace scenes
+} // namespace scenes

@@ -14,7 +14,8 @@ using TheEnumManager::POOL;
 void DrawSmoke(Canvas2D& cv, float s, Rgba tone) {
     for (uint32_t i = 0; i < 7; ++i) {
         float a = 2.f * kPi * static_cast<float>(i) / 7.f;
-        cv.Circle(50.f * s + std::cos(a) * 20.f * s, 50.f * s + std::sin(a) * 20.f * s, (16.f + 6.f * Hash01(i, 1, 3)) * s, Alpha(tone, 0.7f));
+        cv.Circle(50.f * s + std::cos(a) * 20.f * s, 50.f * s + std::sin(a) * 20.f * s,
+                  (16.f + 6.f * Hash01(i, 1, 3)) * s, Alpha(tone, 0.7f));
     }
     cv.Circle(50.f * s, 50.f * s, 20.f * s, Alpha(Shade(tone, 1.15f), 0.8f));
 }
@@ -23,8 +24,9 @@ void DrawSparkle(Canvas2D& cv, float s) {
     float c = 50.f * s;
     cv.Circle(c, c, 30.f * s, {1.f, 0.95f, 0.5f, 0.35f});
     cv.Polygon({c, c - 46.f * s, c + 8.f * s, c - 8.f * s, c + 46.f * s, c, c + 8.f * s, c + 8.f * s, c, c + 46.f * s,
-                c - 8.f * s, c + 8.f * s, c - 46.f * s, c, c - 8.f * s, c - 8.f * s}, kGold);
-    cv.Polygon({c - 12.f * s, c + 4.f * s, c, c - 12.f * s, c + 12.f * s, c + 4.f * s}, kGreen);  // upward arrow
+                c - 8.f * s, c + 8.f * s, c - 46.f * s, c, c - 8.f * s, c - 8.f * s},
+               kGold);
+    cv.Polygon({c - 12.f * s, c + 4.f * s, c, c - 12.f * s, c + 12.f * s, c + 4.f * s}, kGreen); // upward arrow
     cv.Box(c - 5.f * s, c + 2.f * s, c + 5.f * s, c + 16.f * s, 1.f * s, kGreen);
 }
 
@@ -32,7 +34,8 @@ void DrawScorch(Canvas2D& cv, float s) {
     for (uint32_t i = 0; i < 9; ++i) {
         float a = 2.f * kPi * static_cast<float>(i) / 9.f;
         float r = (16.f + 14.f * Hash01(i, 2, 4)) * s;
-        cv.Circle(50.f * s + std::cos(a) * r * 0.8f, 50.f * s + std::sin(a) * r * 0.8f, 12.f * s, {0.12f, 0.1f, 0.08f, 0.5f});
+        cv.Circle(50.f * s + std::cos(a) * r * 0.8f, 50.f * s + std::sin(a) * r * 0.8f, 12.f * s,
+                  {0.12f, 0.1f, 0.08f, 0.5f});
     }
     cv.Circle(50.f * s, 50.f * s, 26.f * s, {0.08f, 0.06f, 0.05f, 0.7f});
 }
@@ -50,16 +53,27 @@ void RangeOfDefender(Canvas2D& cv) {
 }
 
 constexpr auto kPooled = std::to_array<NamedSprite<POOL>>({
-    {POOL::eff_exploision_soldier_normal, [](Canvas2D& cv) { Burst(cv, Unit(cv), {1.f, 0.85f, 0.3f, 0.9f}, kWhite, 6, 1); }},
+    {POOL::eff_exploision_soldier_normal,
+     [](Canvas2D& cv) {
+         Burst(cv, Unit(cv), {1.f, 0.85f, 0.3f, 0.9f}, kWhite, 6, 1);
+     }},
     {POOL::eff_exploision_soldier_cannon,
-     [](Canvas2D& cv) { Burst(cv, Unit(cv), {0.95f, 0.5f, 0.15f}, {1.f, 0.95f, 0.6f}, 8, 2); }},
-    {POOL::eff_exploision_soldier_ariplane, [](Canvas2D& cv) { Burst(cv, Unit(cv), {0.5f, 0.8f, 1.f, 0.9f}, kWhite, 7, 3); }},
+     [](Canvas2D& cv) {
+         Burst(cv, Unit(cv), {0.95f, 0.5f, 0.15f}, {1.f, 0.95f, 0.6f}, 8, 2);
+     }},
+    {POOL::eff_exploision_soldier_ariplane,
+     [](Canvas2D& cv) {
+         Burst(cv, Unit(cv), {0.5f, 0.8f, 1.f, 0.9f}, kWhite, 7, 3);
+     }},
     {POOL::eff_exploision_soldier_rocket, Fireball<29>},
     {POOL::circle_distance_of_player, RangeOfDefender},
     {POOL::eff_explosion_of_airplane, Fireball<25>},
     {POOL::shadown_of_explosion, [](Canvas2D& cv) { DrawScorch(cv, Unit(cv)); }},
     {POOL::eff_level_up, [](Canvas2D& cv) { DrawSparkle(cv, Unit(cv)); }},
-    {POOL::eff_smock_of_build_soldier, [](Canvas2D& cv) { DrawSmoke(cv, Unit(cv), {0.75f, 0.75f, 0.72f}); }},
+    {POOL::eff_smock_of_build_soldier,
+     [](Canvas2D& cv) {
+         DrawSmoke(cv, Unit(cv), {0.75f, 0.75f, 0.72f});
+     }},
     {POOL::eff_big_explosion,
      [](Canvas2D& cv) {
          DrawSmoke(cv, Unit(cv), {0.35f, 0.3f, 0.28f});
@@ -78,14 +92,14 @@ void RangeCircle(Canvas2D& cv) {
 
 void SelectionRing(Canvas2D& cv) {
     float c = cv.width * 0.5f;
-    for (int32_t i = 0; i < 12; ++i) {  // dashed ring
+    for (int32_t i = 0; i < 12; ++i) { // dashed ring
         float a0 = 2.f * kPi * static_cast<float>(i) / 12.f, a1 = a0 + 0.35f;
         cv.Line(c + std::cos(a0) * c * 0.9f, c + std::sin(a0) * c * 0.9f, c + std::cos(a1) * c * 0.9f,
                 c + std::sin(a1) * c * 0.9f, 10.f, {1.f, 0.9f, 0.2f, 0.95f});
     }
 }
 
-}  // namespace
+} // namespace
 
 std::vector<SpriteEntry> EffectSprites() {
     std::vector<SpriteEntry> t;
@@ -99,4 +113,4 @@ std::vector<SpriteEntry> EffectSprites() {
     return t;
 }
 
-}  // namespace scenes
+} // namespace scenes

@@ -19,27 +19,29 @@ void DrawSoldier(Canvas2D& cv, float s, int32_t step, Rgba uniform) {
     cv.Ellipse(c + 9.f * s, c + 4.f * s - l, 5.f * s, 9.f * s, Shade(uniform, 0.6f));
     cv.Ellipse(c, c, 18.f * s, 12.f * s, kOutline);
     cv.Ellipse(c, c, 16.f * s, 10.f * s, uniform);
-    cv.Line(c + 10.f * s, c, c + 12.f * s, c + 24.f * s, 4.f * s, kOutline);  // rifle
+    cv.Line(c + 10.f * s, c, c + 12.f * s, c + 24.f * s, 4.f * s, kOutline); // rifle
     cv.Circle(c, c, 9.f * s, kOutline);
-    cv.Circle(c, c, 7.5f * s, Shade(uniform, 1.25f));  // helmet
+    cv.Circle(c, c, 7.5f * s, Shade(uniform, 1.25f)); // helmet
 }
 
 void DrawCar(Canvas2D& cv, float s, Rgba body, int32_t variant) {
     float c = 50.f * s;
     float w = (20.f + variant * 2.f) * s, h = (32.f + variant * 3.f) * s;
     for (float wy : {-0.6f, 0.6f})
-        for (float wx : {-1.f, 1.f}) cv.Box(c + wx * w - 4.f * s, c + wy * h - 6.f * s, c + wx * w + 4.f * s, c + wy * h + 6.f * s, 2.f * s, kOutline);
+        for (float wx : {-1.f, 1.f})
+            cv.Box(c + wx * w - 4.f * s, c + wy * h - 6.f * s, c + wx * w + 4.f * s, c + wy * h + 6.f * s, 2.f * s,
+                   kOutline);
     cv.Box(c - w - 1.5f * s, c - h - 1.5f * s, c + w + 1.5f * s, c + h + 1.5f * s, 8.f * s, kOutline);
     cv.Box(c - w, c - h, c + w, c + h, 7.f * s, body);
-    cv.Box(c - w * 0.7f, c + h * 0.15f, c + w * 0.7f, c + h * 0.55f, 4.f * s, {0.55f, 0.75f, 0.9f});  // windscreen
+    cv.Box(c - w * 0.7f, c + h * 0.15f, c + w * 0.7f, c + h * 0.55f, 4.f * s, {0.55f, 0.75f, 0.9f}); // windscreen
     if (variant >= 2) cv.Box(c - w * 0.5f, c - h * 0.6f, c + w * 0.5f, c - h * 0.1f, 3.f * s, Shade(body, 0.7f));
-    if (variant == 3) cv.Line(c, c - h * 0.3f, c, c + h * 0.9f, 4.f * s, kOutline);  // mounted gun
+    if (variant == 3) cv.Line(c, c - h * 0.3f, c, c + h * 0.9f, 4.f * s, kOutline); // mounted gun
 }
 
 void DrawTank(Canvas2D& cv, float s, Rgba body, int32_t variant) {
     float c = 50.f * s;
     float w = (24.f + variant * 2.f) * s, h = (30.f + variant * 2.f) * s;
-    cv.Box(c - w - 6.f * s, c - h, c - w + 6.f * s, c + h, 3.f * s, kOutline);  // tracks
+    cv.Box(c - w - 6.f * s, c - h, c - w + 6.f * s, c + h, 3.f * s, kOutline); // tracks
     cv.Box(c + w - 6.f * s, c - h, c + w + 6.f * s, c + h, 3.f * s, kOutline);
     for (int32_t i = 0; i < 7; ++i) {
         float y = c - h + (static_cast<float>(i) + 0.5f) * (2.f * h / 7.f);
@@ -49,7 +51,7 @@ void DrawTank(Canvas2D& cv, float s, Rgba body, int32_t variant) {
     cv.Box(c - w + 4.f * s, c - h + 3.f * s, c + w - 4.f * s, c + h - 3.f * s, 4.f * s, body);
     float barrel = (26.f + variant * 3.f) * s;
     cv.Line(c, c, c, c + barrel, (5.f + variant * 0.8f) * s, kOutline);
-    if (variant >= 3) cv.Line(c - 6.f * s, c, c - 6.f * s, c + barrel * 0.9f, 4.f * s, kOutline);  // twin barrel
+    if (variant >= 3) cv.Line(c - 6.f * s, c, c - 6.f * s, c + barrel * 0.9f, 4.f * s, kOutline); // twin barrel
     cv.Circle(c, c, (13.f + variant) * s, kOutline);
     cv.Circle(c, c, (11.5f + variant) * s, Shade(body, 1.2f));
     cv.Circle(c - 3.f * s, c - 3.f * s, 4.f * s, Shade(body, 0.8f));
@@ -59,16 +61,20 @@ void DrawPlane(Canvas2D& cv, float s, Rgba body, int32_t variant) {
     float c = 50.f * s;
     float span = (40.f + variant * 3.f) * s;
     float sweep = variant * 5.f * s;
-    cv.Polygon({c - span, c - 2.f * s - sweep, c + span, c - 2.f * s - sweep, c + 8.f * s, c + 12.f * s, c - 8.f * s, c + 12.f * s}, Shade(body, 0.8f));
-    cv.Polygon({c - 16.f * s, c - 34.f * s, c + 16.f * s, c - 34.f * s, c + 4.f * s, c - 26.f * s, c - 4.f * s, c - 26.f * s}, Shade(body, 0.8f));
+    cv.Polygon({c - span, c - 2.f * s - sweep, c + span, c - 2.f * s - sweep, c + 8.f * s, c + 12.f * s, c - 8.f * s,
+                c + 12.f * s},
+               Shade(body, 0.8f));
+    cv.Polygon(
+        {c - 16.f * s, c - 34.f * s, c + 16.f * s, c - 34.f * s, c + 4.f * s, c - 26.f * s, c - 4.f * s, c - 26.f * s},
+        Shade(body, 0.8f));
     cv.Ellipse(c, c, 8.f * s, 40.f * s, kOutline);
     cv.Ellipse(c, c, 6.5f * s, 38.5f * s, body);
-    cv.Ellipse(c, c + 18.f * s, 3.5f * s, 8.f * s, {0.5f, 0.8f, 0.95f});  // cockpit, towards the nose
+    cv.Ellipse(c, c + 18.f * s, 3.5f * s, 8.f * s, {0.5f, 0.8f, 0.95f}); // cockpit, towards the nose
     if (variant >= 2) {
         cv.Circle(c - span * 0.55f, c + 2.f * s, 5.f * s, kOutline);
         cv.Circle(c + span * 0.55f, c + 2.f * s, 5.f * s, kOutline);
     }
-    if (variant == 3) cv.Ring(c, c + 40.f * s, 8.f * s, 2.f * s, Alpha(kOutline, 0.6f));  // rotor blur
+    if (variant == 3) cv.Ring(c, c + 40.f * s, 8.f * s, 2.f * s, Alpha(kOutline, 0.6f)); // rotor blur
 }
 
 // One tone per variant, shared by the cars, tanks and planes.
@@ -111,11 +117,9 @@ constexpr auto kEnemies = std::to_array<NamedSprite<ENEMY_ID>>({
 });
 static_assert(EveryValueInOrder(kEnemies));
 
-void Shadow(Canvas2D& cv) {
-    cv.Ellipse(50.f * Unit(cv), 0.5f * cv.height, 46.f * Unit(cv), 0.45f * cv.height, kWhite);
-}
+void Shadow(Canvas2D& cv) { cv.Ellipse(50.f * Unit(cv), 0.5f * cv.height, 46.f * Unit(cv), 0.45f * cv.height, kWhite); }
 
-}  // namespace
+} // namespace
 
 std::vector<SpriteEntry> EnemySprites() {
     std::vector<SpriteEntry> t;
@@ -130,4 +134,4 @@ std::vector<SpriteEntry> EnemySprites() {
     return t;
 }
 
-}  // namespace scenes
+} // namespace scenes

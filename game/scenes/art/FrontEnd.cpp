@@ -19,8 +19,8 @@ namespace {
 using namespace paint;
 
 constexpr float kTau = 2.f * kPi;
-constexpr int32_t kTileW = 340, kTileH = 420;  // one pixel per canvas unit at 1080 lines
-constexpr int32_t kPiecePx = 64;               // a board piece, drawn a little finer than shown
+constexpr int32_t kTileW = 340, kTileH = 420; // one pixel per canvas unit at 1080 lines
+constexpr int32_t kPiecePx = 64;              // a board piece, drawn a little finer than shown
 
 // Deterministic scatter, so every run draws the same pictures.
 float Scatter01(uint32_t a, uint32_t b) {
@@ -51,8 +51,10 @@ void Gradient(Canvas2D& cv, float y0, float y1, Rgba top, Rgba bottom) {
 
 // A disc whose outer `soft` part of the radius fades out: clouds and glows have no hard rim.
 void SoftDisc(Canvas2D& cv, float cx, float cy, float r, Rgba c, float soft) {
-    const int32_t x0 = std::max(0, static_cast<int32_t>(cx - r)), x1 = std::min(cv.width - 1, static_cast<int32_t>(cx + r));
-    const int32_t y0 = std::max(0, static_cast<int32_t>(cy - r)), y1 = std::min(cv.height - 1, static_cast<int32_t>(cy + r));
+    const int32_t x0 = std::max(0, static_cast<int32_t>(cx - r)),
+                  x1 = std::min(cv.width - 1, static_cast<int32_t>(cx + r));
+    const int32_t y0 = std::max(0, static_cast<int32_t>(cy - r)),
+                  y1 = std::min(cv.height - 1, static_cast<int32_t>(cy + r));
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x) {
             const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
@@ -66,11 +68,13 @@ void SoftDisc(Canvas2D& cv, float cx, float cy, float r, Rgba c, float soft) {
 // A flat-bottomed heap of puffs, `w` pixels wide.
 void Cloud(Canvas2D& cv, float cx, float cy, float w, Rgba c, float soft) {
     const float r = w * 0.22f;
-    const float puffs[5][3] = {{-0.32f, 0.1f, 0.8f}, {-0.12f, -0.12f, 1.1f}, {0.12f, -0.2f, 1.25f},
-                               {0.32f, 0.02f, 0.9f}, {0.f, 0.12f, 1.f}};
+    const float puffs[5][3] = {
+        {-0.32f, 0.1f, 0.8f}, {-0.12f, -0.12f, 1.1f}, {0.12f, -0.2f, 1.25f}, {0.32f, 0.02f, 0.9f}, {0.f, 0.12f, 1.f}};
     for (const auto& p : puffs) {
-        if (soft > 0.f) SoftDisc(cv, cx + p[0] * w, cy + p[1] * w, r * p[2], c, soft);
-        else cv.Circle(cx + p[0] * w, cy + p[1] * w, r * p[2], c);
+        if (soft > 0.f)
+            SoftDisc(cv, cx + p[0] * w, cy + p[1] * w, r * p[2], c, soft);
+        else
+            cv.Circle(cx + p[0] * w, cy + p[1] * w, r * p[2], c);
     }
 }
 
@@ -78,7 +82,8 @@ void Cloud(Canvas2D& cv, float cx, float cy, float w, Rgba c, float soft) {
 void Hill(Canvas2D& cv, float base, float amp, float freq, float phase, Rgba c) {
     for (int32_t x = 0; x < cv.width; ++x) {
         const float fx = static_cast<float>(x) / static_cast<float>(cv.width);
-        const float top = base - amp * (0.6f * std::sin(kTau * freq * fx + phase) + 0.4f * std::sin(kTau * freq * 2.3f * fx + phase * 1.7f));
+        const float top = base - amp * (0.6f * std::sin(kTau * freq * fx + phase) +
+                                        0.4f * std::sin(kTau * freq * 2.3f * fx + phase * 1.7f));
         for (int32_t y = std::max(0, static_cast<int32_t>(top) - 1); y < cv.height; ++y)
             cv.Blend(x, y, c, Clamp01(static_cast<float>(y) + 1.f - top));
     }
@@ -88,7 +93,8 @@ void Hill(Canvas2D& cv, float base, float amp, float freq, float phase, Rgba c) 
 void Mask(Canvas2D& cv, float x0, float y0, float x1, float y1, float r) {
     for (int32_t y = 0; y < cv.height; ++y)
         for (int32_t x = 0; x < cv.width; ++x) {
-            const float cov = Clamp01(0.5f - RoundBoxSdf(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, x0, y0, x1, y1, r));
+            const float cov = Clamp01(
+                0.5f - RoundBoxSdf(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, x0, y0, x1, y1, r));
             uint8_t& a = cv.rgba[(static_cast<size_t>(y) * cv.width + x) * 4 + 3];
             a = static_cast<uint8_t>(static_cast<float>(a) * cov + 0.5f);
         }
@@ -98,7 +104,8 @@ void Mask(Canvas2D& cv, float x0, float y0, float x1, float y1, float r) {
 void Inset(Canvas2D& cv, float x0, float y0, float x1, float y1, float r, float from, float to, Rgba c) {
     for (int32_t y = 0; y < cv.height; ++y)
         for (int32_t x = 0; x < cv.width; ++x) {
-            const float depth = -RoundBoxSdf(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, x0, y0, x1, y1, r);
+            const float depth =
+                -RoundBoxSdf(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, x0, y0, x1, y1, r);
             const float cov = Clamp01(depth - from + 0.5f) * Clamp01(to - depth + 0.5f);
             if (cov > 0.f) cv.Blend(x, y, c, cov);
         }
@@ -144,16 +151,17 @@ void Cactus(Canvas2D& cv, float x, float y, float h) {
 void Mountain(Canvas2D& cv, float x, float base, float halfWidth, float height, Rgba rock) {
     const float peak = base - height;
     cv.Polygon({x, peak, x + halfWidth, base, x - halfWidth, base}, rock);
-    cv.Polygon({x, peak, x + halfWidth, base, x + halfWidth * 0.1f, base}, Shade(rock, 0.82f));  // the shaded flank
+    cv.Polygon({x, peak, x + halfWidth, base, x + halfWidth * 0.1f, base}, Shade(rock, 0.82f)); // the shaded flank
     const float snow = height * 0.32f, k = snow / height;
-    cv.Polygon({x, peak, x + halfWidth * k, peak + snow, x + halfWidth * k * 0.4f, peak + snow * 0.8f, x, peak + snow * 1.05f,
-                x - halfWidth * k * 0.5f, peak + snow * 0.75f, x - halfWidth * k, peak + snow},
+    cv.Polygon({x, peak, x + halfWidth * k, peak + snow, x + halfWidth * k * 0.4f, peak + snow * 0.8f, x,
+                peak + snow * 1.05f, x - halfWidth * k * 0.5f, peak + snow * 0.75f, x - halfWidth * k, peak + snow},
                {0.96f, 0.98f, 1.f});
 }
 
 // Battlements along the top of a wall from x0 to x1.
 void Crenels(Canvas2D& cv, float x0, float x1, float top, float size, Rgba c) {
-    for (float x = x0; x + size * 0.9f <= x1 + 0.5f; x += size * 1.8f) cv.Box(x, top - size, x + size, top + 1.f, 1.f, c);
+    for (float x = x0; x + size * 0.9f <= x1 + 0.5f; x += size * 1.8f)
+        cv.Box(x, top - size, x + size, top + 1.f, 1.f, c);
 }
 
 // ---- world tiles --------------------------------------------------------------------------
@@ -176,8 +184,11 @@ void GreenValley(Canvas2D& cv) {
     cv.Box(150.f, 226.f, 164.f, 246.f, 6.f, {0.3f, 0.24f, 0.2f});
     cv.Line(157.f, 168.f, 157.f, 200.f, 2.5f, {0.25f, 0.2f, 0.16f});
     cv.Polygon({158.f, 168.f, 182.f, 175.f, 158.f, 183.f}, {0.86f, 0.2f, 0.18f});
-    for (const auto& t : {std::array<float, 3>{40.f, 282.f, 17.f}, {82.f, 306.f, 22.f}, {288.f, 288.f, 22.f},
-                          {312.f, 330.f, 15.f}, {262.f, 352.f, 24.f}})
+    for (const auto& t : {std::array<float, 3>{40.f, 282.f, 17.f},
+                          {82.f, 306.f, 22.f},
+                          {288.f, 288.f, 22.f},
+                          {312.f, 330.f, 15.f},
+                          {262.f, 352.f, 24.f}})
         RoundTree(cv, t[0], t[1], t[2]);
     for (uint32_t i = 0; i < 26; ++i) {
         const float x = Scatter01(i, 1) * kTileW, y = 290.f + Scatter01(i, 2) * 120.f;
@@ -195,16 +206,18 @@ void DesertStorm(Canvas2D& cv) {
     Hill(cv, 248.f, 16.f, 1.1f, 1.f, {0.96f, 0.8f, 0.52f});
     Hill(cv, 292.f, 22.f, 0.8f, 3.f, {0.92f, 0.72f, 0.42f});
     Hill(cv, 348.f, 14.f, 0.6f, 5.f, {0.87f, 0.65f, 0.37f});
-    for (int32_t i = 0; i < 3; ++i) {  // wind ripples on the dunes
+    for (int32_t i = 0; i < 3; ++i) { // wind ripples on the dunes
         const float y = 300.f + 26.f * static_cast<float>(i);
-        cv.Line(30.f + 40.f * static_cast<float>(i), y, 140.f + 40.f * static_cast<float>(i), y - 8.f, 3.f, {1.f, 0.9f, 0.68f, 0.7f});
+        cv.Line(30.f + 40.f * static_cast<float>(i), y, 140.f + 40.f * static_cast<float>(i), y - 8.f, 3.f,
+                {1.f, 0.9f, 0.68f, 0.7f});
     }
     Cactus(cv, 62.f, 318.f, 86.f);
     Cactus(cv, 292.f, 350.f, 64.f);
     Cactus(cv, 236.f, 268.f, 34.f);
     // The storm: sand blowing in from the left.
     for (uint32_t i = 0; i < 5; ++i)
-        SoftDisc(cv, -10.f + 40.f * static_cast<float>(i), 250.f + 30.f * Scatter01(i, 9), 46.f, {1.f, 0.9f, 0.7f, 0.35f}, 0.9f);
+        SoftDisc(cv, -10.f + 40.f * static_cast<float>(i), 250.f + 30.f * Scatter01(i, 9), 46.f,
+                 {1.f, 0.9f, 0.7f, 0.35f}, 0.9f);
 }
 
 void FrozenPass(Canvas2D& cv) {
@@ -215,40 +228,50 @@ void FrozenPass(Canvas2D& cv) {
     Mountain(cv, 330.f, 290.f, 140.f, 190.f, {0.42f, 0.5f, 0.66f});
     Hill(cv, 300.f, 10.f, 0.8f, 1.f, {0.84f, 0.9f, 0.97f});
     Hill(cv, 330.f, 12.f, 0.6f, 3.f, {0.95f, 0.97f, 1.f});
-    Road(cv, {170.f, 430.f, 150.f, 370.f, 190.f, 320.f, 172.f, 280.f}, 24.f, {0.66f, 0.74f, 0.86f}, {0.8f, 0.86f, 0.94f});
-    for (const auto& p : {std::array<float, 3>{40.f, 330.f, 62.f}, {84.f, 364.f, 76.f}, {280.f, 336.f, 70.f},
-                          {316.f, 378.f, 58.f}, {236.f, 306.f, 40.f}})
+    Road(cv, {170.f, 430.f, 150.f, 370.f, 190.f, 320.f, 172.f, 280.f}, 24.f, {0.66f, 0.74f, 0.86f},
+         {0.8f, 0.86f, 0.94f});
+    for (const auto& p : {std::array<float, 3>{40.f, 330.f, 62.f},
+                          {84.f, 364.f, 76.f},
+                          {280.f, 336.f, 70.f},
+                          {316.f, 378.f, 58.f},
+                          {236.f, 306.f, 40.f}})
         Pine(cv, p[0], p[1], p[2]);
     for (uint32_t i = 0; i < 40; ++i)
-        cv.Circle(Scatter01(i, 3) * kTileW, Scatter01(i, 4) * 330.f, 1.5f + 1.8f * Scatter01(i, 5), {1.f, 1.f, 1.f, 0.85f});
+        cv.Circle(Scatter01(i, 3) * kTileW, Scatter01(i, 4) * 330.f, 1.5f + 1.8f * Scatter01(i, 5),
+                  {1.f, 1.f, 1.f, 0.85f});
 }
 
 void IronCitadel(Canvas2D& cv) {
     Gradient(cv, 0.f, 270.f, {0.18f, 0.16f, 0.28f}, {0.66f, 0.32f, 0.26f});
     for (uint32_t i = 0; i < 4; ++i)
-        Cloud(cv, 30.f + 95.f * static_cast<float>(i), 70.f + 30.f * Scatter01(i, 6), 120.f, {0.26f, 0.23f, 0.34f, 0.8f}, 0.6f);
+        Cloud(cv, 30.f + 95.f * static_cast<float>(i), 70.f + 30.f * Scatter01(i, 6), 120.f,
+              {0.26f, 0.23f, 0.34f, 0.8f}, 0.6f);
     // The rock it stands on, and the forge-lit ground below.
     cv.Polygon({0.f, 420.f, 0.f, 300.f, 60.f, 262.f, 280.f, 258.f, 340.f, 296.f, 340.f, 420.f}, {0.22f, 0.2f, 0.24f});
-    for (const auto& c : {std::array<float, 4>{40.f, 330.f, 90.f, 360.f}, {90.f, 360.f, 120.f, 400.f},
-                          {250.f, 320.f, 300.f, 350.f}, {300.f, 350.f, 290.f, 400.f}})
+    for (const auto& c : {std::array<float, 4>{40.f, 330.f, 90.f, 360.f},
+                          {90.f, 360.f, 120.f, 400.f},
+                          {250.f, 320.f, 300.f, 350.f},
+                          {300.f, 350.f, 290.f, 400.f}})
         cv.Line(c[0], c[1], c[2], c[3], 3.f, {1.f, 0.5f, 0.15f, 0.85f});
     const Rgba steel{0.5f, 0.53f, 0.6f}, dark{0.36f, 0.38f, 0.45f};
-    cv.Box(36.f, 222.f, 304.f, 272.f, 0.f, dark);  // the curtain wall
+    cv.Box(36.f, 222.f, 304.f, 272.f, 0.f, dark); // the curtain wall
     Crenels(cv, 36.f, 304.f, 222.f, 10.f, dark);
-    cv.Box(78.f, 168.f, 122.f, 272.f, 0.f, steel);  // two flanking towers
+    cv.Box(78.f, 168.f, 122.f, 272.f, 0.f, steel); // two flanking towers
     cv.Box(218.f, 168.f, 262.f, 272.f, 0.f, steel);
     Crenels(cv, 78.f, 122.f, 168.f, 9.f, steel);
     Crenels(cv, 218.f, 262.f, 168.f, 9.f, steel);
-    cv.Box(130.f, 150.f, 210.f, 272.f, 0.f, Shade(steel, 1.1f));  // the keep
+    cv.Box(130.f, 150.f, 210.f, 272.f, 0.f, Shade(steel, 1.1f)); // the keep
     cv.Box(190.f, 150.f, 210.f, 272.f, 0.f, steel);
     Crenels(cv, 130.f, 210.f, 150.f, 10.f, Shade(steel, 1.1f));
-    cv.Box(152.f, 96.f, 188.f, 150.f, 0.f, steel);  // the watchtower
+    cv.Box(152.f, 96.f, 188.f, 150.f, 0.f, steel); // the watchtower
     Crenels(cv, 152.f, 188.f, 96.f, 8.f, steel);
     cv.Line(256.f, 126.f, 256.f, 160.f, 2.5f, {0.2f, 0.2f, 0.22f});
     cv.Polygon({257.f, 126.f, 282.f, 134.f, 257.f, 142.f}, {0.85f, 0.16f, 0.16f});
-    cv.Box(156.f, 222.f, 184.f, 272.f, 12.f, {0.12f, 0.1f, 0.12f});  // the gate
-    for (float x : {92.f, 232.f}) cv.Polygon({x, 190.f, x + 16.f, 190.f, x + 16.f, 226.f, x + 8.f, 218.f, x, 226.f}, {0.8f, 0.15f, 0.15f});
-    for (const auto& w : {std::array<float, 2>{148.f, 176.f}, {182.f, 176.f}, {165.f, 112.f}, {96.f, 242.f}, {236.f, 242.f}}) {
+    cv.Box(156.f, 222.f, 184.f, 272.f, 12.f, {0.12f, 0.1f, 0.12f}); // the gate
+    for (float x : {92.f, 232.f})
+        cv.Polygon({x, 190.f, x + 16.f, 190.f, x + 16.f, 226.f, x + 8.f, 218.f, x, 226.f}, {0.8f, 0.15f, 0.15f});
+    for (const auto& w :
+         {std::array<float, 2>{148.f, 176.f}, {182.f, 176.f}, {165.f, 112.f}, {96.f, 242.f}, {236.f, 242.f}}) {
         SoftDisc(cv, w[0] + 4.f, w[1] + 6.f, 14.f, {1.f, 0.6f, 0.2f, 0.5f}, 1.f);
         cv.Box(w[0], w[1], w[0] + 9.f, w[1] + 13.f, 2.f, {1.f, 0.78f, 0.3f});
     }
@@ -321,8 +344,11 @@ void BoardSection(Canvas2D& cv, float x, float y, int32_t px, int32_t py) {
     const struct {
         float from, to;
         Rgba c;
-    } bands[] = {{0.f, 1e9f, {0.2f, 0.12f, 0.06f}}, {3.5f, 1e9f, {0.72f, 0.5f, 0.25f}}, {5.f, 9.f, {0.88f, 0.68f, 0.4f, 0.8f}},
-                 {19.f, 1e9f, {0.15f, 0.1f, 0.06f}}, {22.f, 1e9f, kBoardFill}};
+    } bands[] = {{0.f, 1e9f, {0.2f, 0.12f, 0.06f}},
+                 {3.5f, 1e9f, {0.72f, 0.5f, 0.25f}},
+                 {5.f, 9.f, {0.88f, 0.68f, 0.4f, 0.8f}},
+                 {19.f, 1e9f, {0.15f, 0.1f, 0.06f}},
+                 {22.f, 1e9f, kBoardFill}};
     for (const auto& b : bands) {
         const float cov = Clamp01(depth - b.from + 0.5f) * Clamp01(b.to - depth + 0.5f);
         if (cov > 0.f) cv.Blend(px, py, b.c, cov);
@@ -401,7 +427,8 @@ void BoardArrow(Canvas2D& cv, bool right) {
     cv.Ellipse(c, c - 20.f * s, 30.f * s, 14.f * s, {1.f, 1.f, 1.f, 0.22f});
     // The point sits right of the middle, so the chevron's weight looks centred.
     const float k = right ? 1.f : -1.f, tip = c + k * 14.f * s, back = c - k * 10.f * s;
-    for (const auto& [width, colour] : {std::pair{22.f, Rgba{0.1f, 0.16f, 0.3f}}, std::pair{14.f, Rgba{1.f, 1.f, 1.f}}}) {
+    for (const auto& [width, colour] :
+         {std::pair{22.f, Rgba{0.1f, 0.16f, 0.3f}}, std::pair{14.f, Rgba{1.f, 1.f, 1.f}}}) {
         cv.Line(back, c - 22.f * s, tip, c, width * s, colour);
         cv.Line(tip, c, back, c + 22.f * s, width * s, colour);
     }
@@ -433,7 +460,7 @@ void LevelLock(Canvas2D& cv) {
     cv.Box(c - 3.5f * s, 63.f * s, c + 3.5f * s, 78.f * s, 2.f * s, {0.25f, 0.16f, 0.05f});
 }
 
-}  // namespace
+} // namespace
 
 std::vector<SpriteEntry> FrontEndSprites() {
     return {
@@ -442,7 +469,7 @@ std::vector<SpriteEntry> FrontEndSprites() {
         {"UI/World_3", kTileW, kTileH, WorldTile<FrozenPass>},
         {"UI/World_4", kTileW, kTileH, WorldTile<IronCitadel>},
         {"UI/WorldLocked", kTileW, kTileH, WorldLocked},
-        {"BG/Menu", 960, 540, MenuBackdrop},  // smooth enough to be stretched to the screen
+        {"BG/Menu", 960, 540, MenuBackdrop}, // smooth enough to be stretched to the screen
         {"BG/Sky", 1920, 1080, BattleClouds},
         {"UI/Board_TL", kPiecePx, kPiecePx, [](Canvas2D& cv) { BoardPiece(cv, {}); }},
         {"UI/Board_TR", kPiecePx, kPiecePx, [](Canvas2D& cv) { BoardPiece(cv, {.right = true}); }},
@@ -464,4 +491,4 @@ std::vector<SpriteEntry> FrontEndSprites() {
     };
 }
 
-}  // namespace scenes
+} // namespace scenes

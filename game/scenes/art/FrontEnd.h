@@ -7,4 +7,4 @@ namespace scenes {
 // frame keeps its width and its corners their roundness at any size. Canvas units.
 inline constexpr float kBoardPiece = 56.f;
 
-}  // namespace scenes
+} // namespace scenes

@@ -44,8 +44,12 @@ void DrawPlateButton(Canvas2D& cv, float s, Rgba col) {
 void DrawDifficulty(Canvas2D& cv, float s, int32_t level) {
     const Rgba cols[3] = {kGreen, {0.95f, 0.6f, 0.15f}, kRed};
     float c = 50.f * s;
-    cv.Polygon({c - 40.f * s, 8.f * s, c + 40.f * s, 8.f * s, c + 40.f * s, 50.f * s, c, 94.f * s, c - 40.f * s, 50.f * s}, kOutline);
-    cv.Polygon({c - 35.f * s, 13.f * s, c + 35.f * s, 13.f * s, c + 35.f * s, 48.f * s, c, 87.f * s, c - 35.f * s, 48.f * s}, cols[level]);
+    cv.Polygon(
+        {c - 40.f * s, 8.f * s, c + 40.f * s, 8.f * s, c + 40.f * s, 50.f * s, c, 94.f * s, c - 40.f * s, 50.f * s},
+        kOutline);
+    cv.Polygon(
+        {c - 35.f * s, 13.f * s, c + 35.f * s, 13.f * s, c + 35.f * s, 48.f * s, c, 87.f * s, c - 35.f * s, 48.f * s},
+        cols[level]);
     for (int32_t i = 0; i <= level; ++i) {
         float x = c + (static_cast<float>(i) - level * 0.5f) * 22.f * s;
         cv.Star(x, 42.f * s, 12.f * s, kWhite);
@@ -56,36 +60,39 @@ void DrawDifficulty(Canvas2D& cv, float s, int32_t level) {
 void DrawSupport(Canvas2D& cv, float s, SUPPORT kind) {
     const float c = 50.f * s;
     Rgba tone = kind == SUPPORT::level_up ? Rgba{0.3f, 0.7f, 0.3f}
-              : kind == SUPPORT::freeze   ? Rgba{0.3f, 0.65f, 0.95f}
-              : kind == SUPPORT::coinX5   ? Rgba{0.95f, 0.7f, 0.15f}
-                                   : Rgba{0.8f, 0.3f, 0.3f};
+                : kind == SUPPORT::freeze ? Rgba{0.3f, 0.65f, 0.95f}
+                : kind == SUPPORT::coinX5 ? Rgba{0.95f, 0.7f, 0.15f}
+                                          : Rgba{0.8f, 0.3f, 0.3f};
     DrawRoundButton(cv, s, tone);
-    if (kind == SUPPORT::level_up) {  // a double chevron pointing up
+    if (kind == SUPPORT::level_up) { // a double chevron pointing up
         for (float dy : {0.f, 22.f}) {
-            cv.Line(c - 24.f * s, c + 6.f * s + dy * s - 10.f * s, c, c - 18.f * s + dy * s - 10.f * s, 10.f * s, kWhite);
-            cv.Line(c, c - 18.f * s + dy * s - 10.f * s, c + 24.f * s, c + 6.f * s + dy * s - 10.f * s, 10.f * s, kWhite);
+            cv.Line(c - 24.f * s, c + 6.f * s + dy * s - 10.f * s, c, c - 18.f * s + dy * s - 10.f * s, 10.f * s,
+                    kWhite);
+            cv.Line(c, c - 18.f * s + dy * s - 10.f * s, c + 24.f * s, c + 6.f * s + dy * s - 10.f * s, 10.f * s,
+                    kWhite);
         }
-    } else if (kind == SUPPORT::freeze) {  // a snowflake
+    } else if (kind == SUPPORT::freeze) { // a snowflake
         for (int32_t i = 0; i < 3; ++i) {
             const float a = kPi * static_cast<float>(i) / 3.f + kPi / 6.f;
             const float dx = std::cos(a) * 30.f * s, dy = std::sin(a) * 30.f * s;
             cv.Line(c - dx, c - dy, c + dx, c + dy, 7.f * s, kWhite);
         }
         cv.Circle(c, c, 8.f * s, kWhite);
-    } else if (kind == SUPPORT::coinX5) {  // a coin with a five-fold mark
+    } else if (kind == SUPPORT::coinX5) { // a coin with a five-fold mark
         cv.Circle(c - 8.f * s, c + 2.f * s, 24.f * s, {0.72f, 0.5f, 0.1f});
         cv.Circle(c - 8.f * s, c + 2.f * s, 20.f * s, {1.f, 0.85f, 0.35f});
         cv.Line(c + 12.f * s, c - 26.f * s, c + 34.f * s, c - 4.f * s, 7.f * s, kWhite);
         cv.Line(c + 34.f * s, c - 26.f * s, c + 12.f * s, c - 4.f * s, 7.f * s, kWhite);
-    } else {  // home defense: a shield
+    } else { // home defense: a shield
         cv.Polygon({c - 26.f * s, c - 26.f * s, c + 26.f * s, c - 26.f * s, c + 26.f * s, c + 2.f * s, c, c + 30.f * s,
-                    c - 26.f * s, c + 2.f * s}, kWhite);
-        cv.Polygon({c - 18.f * s, c - 19.f * s, c + 18.f * s, c - 19.f * s, c + 18.f * s, c, c, c + 21.f * s, c - 18.f * s, c},
-                   tone);
+                    c - 26.f * s, c + 2.f * s},
+                   kWhite);
+        cv.Polygon(
+            {c - 18.f * s, c - 19.f * s, c + 18.f * s, c - 19.f * s, c + 18.f * s, c, c, c + 21.f * s, c - 18.f * s, c},
+            tone);
         cv.Box(c - 4.f * s, c - 14.f * s, c + 4.f * s, c + 12.f * s, 2.f * s, kWhite);
     }
 }
-
 
 template <SUPPORT Kind>
 void Support(Canvas2D& cv) {
@@ -122,8 +129,10 @@ void Plate(Canvas2D& cv) {
 
 void Ribbon(Canvas2D& cv) {
     const float s = Unit(cv);
-    cv.Polygon({0.f, 30.f * s, 14.f * s, 30.f * s, 14.f * s, 78.f * s, 0.f, 78.f * s, 7.f * s, 54.f * s}, Shade(kRed, 0.7f));
-    cv.Polygon({100.f * s, 30.f * s, 86.f * s, 30.f * s, 86.f * s, 78.f * s, 100.f * s, 78.f * s, 93.f * s, 54.f * s}, Shade(kRed, 0.7f));
+    cv.Polygon({0.f, 30.f * s, 14.f * s, 30.f * s, 14.f * s, 78.f * s, 0.f, 78.f * s, 7.f * s, 54.f * s},
+               Shade(kRed, 0.7f));
+    cv.Polygon({100.f * s, 30.f * s, 86.f * s, 30.f * s, 86.f * s, 78.f * s, 100.f * s, 78.f * s, 93.f * s, 54.f * s},
+               Shade(kRed, 0.7f));
     cv.Box(8.f * s, 22.f * s, 92.f * s, 72.f * s, 4.f * s, kRed);
 }
 
@@ -158,7 +167,7 @@ void CoinX5(Canvas2D& cv) {
     const float s = Unit(cv);
     DrawCoin(cv, s * 0.8f);
     cv.Circle(74.f * s, 74.f * s, 24.f * s, kRed);
-    for (int32_t i = 0; i < 5; ++i) {  // five pips: five-fold coins
+    for (int32_t i = 0; i < 5; ++i) { // five pips: five-fold coins
         float a = -kPi * 0.5f + 2.f * kPi * static_cast<float>(i) / 5.f;
         cv.Circle(74.f * s + std::cos(a) * 12.f * s, 74.f * s + std::sin(a) * 12.f * s, 4.f * s, kWhite);
     }
@@ -166,8 +175,11 @@ void CoinX5(Canvas2D& cv) {
 
 void Logo(Canvas2D& cv) {
     const float s = Unit(cv), c = 50.f * s;
-    cv.Polygon({c, 4.f * s, 94.f * s, 30.f * s, 80.f * s, 80.f * s, c, 96.f * s, 20.f * s, 80.f * s, 6.f * s, 30.f * s}, {0.2f, 0.3f, 0.5f});
-    cv.Polygon({c, 14.f * s, 84.f * s, 34.f * s, 72.f * s, 74.f * s, c, 86.f * s, 28.f * s, 74.f * s, 16.f * s, 34.f * s}, {0.3f, 0.5f, 0.8f});
+    cv.Polygon({c, 4.f * s, 94.f * s, 30.f * s, 80.f * s, 80.f * s, c, 96.f * s, 20.f * s, 80.f * s, 6.f * s, 30.f * s},
+               {0.2f, 0.3f, 0.5f});
+    cv.Polygon(
+        {c, 14.f * s, 84.f * s, 34.f * s, 72.f * s, 74.f * s, c, 86.f * s, 28.f * s, 74.f * s, 16.f * s, 34.f * s},
+        {0.3f, 0.5f, 0.8f});
     cv.Star(c, 50.f * s, 24.f * s, kGold);
 }
 
@@ -176,7 +188,8 @@ void Ice(Canvas2D& cv) {
     cv.Circle(c, c, 46.f * s, {0.6f, 0.85f, 1.f, 0.9f});
     for (int32_t i = 0; i < 3; ++i) {
         float a = kPi * static_cast<float>(i) / 3.f;
-        cv.Line(c - std::cos(a) * 34.f * s, c - std::sin(a) * 34.f * s, c + std::cos(a) * 34.f * s, c + std::sin(a) * 34.f * s, 6.f * s, kWhite);
+        cv.Line(c - std::cos(a) * 34.f * s, c - std::sin(a) * 34.f * s, c + std::cos(a) * 34.f * s,
+                c + std::sin(a) * 34.f * s, 6.f * s, kWhite);
     }
 }
 
@@ -197,9 +210,11 @@ template <int32_t Stars>
 void LevelButton(Canvas2D& cv) {
     const float s = Unit(cv);
     cv.Box(6.f * s, 6.f * s, 94.f * s, 94.f * s, 16.f * s, kOutline);
-    cv.Box(10.f * s, 10.f * s, 90.f * s, 90.f * s, 14.f * s, Stars > 0 ? Rgba{0.3f, 0.62f, 0.95f} : Rgba{0.45f, 0.5f, 0.58f});
+    cv.Box(10.f * s, 10.f * s, 90.f * s, 90.f * s, 14.f * s,
+           Stars > 0 ? Rgba{0.3f, 0.62f, 0.95f} : Rgba{0.45f, 0.5f, 0.58f});
     for (int i = 0; i < 3; ++i)
-        cv.Star(28.f * s + 22.f * s * static_cast<float>(i), 22.f * s, 9.f * s, i < Stars ? kGold : Rgba{0.25f, 0.28f, 0.34f});
+        cv.Star(28.f * s + 22.f * s * static_cast<float>(i), 22.f * s, 9.f * s,
+                i < Stars ? kGold : Rgba{0.25f, 0.28f, 0.34f});
 }
 
 // Eight sectors whose edges lie on multiples of 45 degrees, as the spin's sector table has them.
@@ -257,7 +272,7 @@ void TutorialField(Canvas2D& cv) {
 void TutorialBuild(Canvas2D& cv) {
     TutorialField(cv);
     const float h = static_cast<float>(cv.height);
-    for (int i = 0; i < 3; ++i) {  // build spots beside the road, one with a defender
+    for (int i = 0; i < 3; ++i) { // build spots beside the road, one with a defender
         float x = cv.width * (0.2f + 0.22f * static_cast<float>(i));
         cv.Circle(x, h * 0.75f, h * 0.08f, {0.55f, 0.45f, 0.3f});
         if (i == 1) cv.Circle(x, h * 0.75f, h * 0.06f, {0.25f, 0.45f, 0.8f});
@@ -267,7 +282,7 @@ void TutorialBuild(Canvas2D& cv) {
 void TutorialFight(Canvas2D& cv) {
     TutorialField(cv);
     const float h = static_cast<float>(cv.height);
-    for (int i = 0; i < 4; ++i) {  // enemies on the road, a blast among them
+    for (int i = 0; i < 4; ++i) { // enemies on the road, a blast among them
         float x = cv.width * (0.12f + 0.15f * static_cast<float>(i));
         cv.Circle(x, h * 0.5f, h * 0.05f, {0.8f, 0.25f, 0.2f});
     }
@@ -284,15 +299,18 @@ void Slot(Canvas2D& cv) {
 
 void Gem(Canvas2D& cv) {
     const float s = Unit(cv), c = 50.f * s;
-    cv.Polygon({c - 40.f * s, 36.f * s, c - 20.f * s, 14.f * s, c + 20.f * s, 14.f * s, c + 40.f * s, 36.f * s, c, 90.f * s}, {0.2f, 0.75f, 0.9f});
+    cv.Polygon(
+        {c - 40.f * s, 36.f * s, c - 20.f * s, 14.f * s, c + 20.f * s, 14.f * s, c + 40.f * s, 36.f * s, c, 90.f * s},
+        {0.2f, 0.75f, 0.9f});
     cv.Polygon({c - 20.f * s, 36.f * s, c, 14.f * s, c + 20.f * s, 36.f * s, c, 90.f * s}, {0.5f, 0.9f, 1.f});
 }
 
 void IconAirforce(Canvas2D& cv) {
     const float s = Unit(cv), c = 50.f * s;
     cv.Circle(c, c, 46.f * s, {0.25f, 0.45f, 0.8f});
-    cv.Polygon({c, 12.f * s, c + 8.f * s, c, c + 40.f * s, c + 10.f * s, c + 8.f * s, c + 16.f * s, c + 6.f * s, 80.f * s,
-                c - 6.f * s, 80.f * s, c - 8.f * s, c + 16.f * s, c - 40.f * s, c + 10.f * s, c - 8.f * s, c}, kWhite);
+    cv.Polygon({c, 12.f * s, c + 8.f * s, c, c + 40.f * s, c + 10.f * s, c + 8.f * s, c + 16.f * s, c + 6.f * s,
+                80.f * s, c - 6.f * s, 80.f * s, c - 8.f * s, c + 16.f * s, c - 40.f * s, c + 10.f * s, c - 8.f * s, c},
+               kWhite);
 }
 
 // A figure on a disc: the ground troops' icons.
@@ -303,7 +321,7 @@ void IconFigure(Canvas2D& cv, Rgba disc) {
     cv.Box(c - 20.f * s, 50.f * s, c + 20.f * s, 80.f * s, 10.f * s, kWhite);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<SpriteEntry> UiSprites() {
     std::vector<SpriteEntry> t = {
@@ -324,10 +342,16 @@ std::vector<SpriteEntry> UiSprites() {
         {"UI/Board", 128, 128, Board},
         {"UI/ButtonClose", 128, 128, ButtonClose},
         {"UI/ButtonPause", 128, 128, ButtonPause},
-        {"UI/ButtonStart", 128, 128, [](Canvas2D& cv) { DrawPlateButton(cv, Unit(cv), {0.3f, 0.7f, 0.25f}); }},
+        {"UI/ButtonStart", 128, 128,
+         [](Canvas2D& cv) {
+             DrawPlateButton(cv, Unit(cv), {0.3f, 0.7f, 0.25f});
+         }},
         {"UI/Coin", 128, 128, [](Canvas2D& cv) { DrawCoin(cv, Unit(cv)); }},
         {"UI/CoinX5", 128, 128, CoinX5},
-        {"UI/Heart", 128, 128, [](Canvas2D& cv) { DrawHeart(cv, Unit(cv), {0.9f, 0.2f, 0.3f}); }},
+        {"UI/Heart", 128, 128,
+         [](Canvas2D& cv) {
+             DrawHeart(cv, Unit(cv), {0.9f, 0.2f, 0.3f});
+         }},
         {"UI/Plate", 128, 128, Plate},
         {"UI/Ribbon", 128, 128, Ribbon},
         {"UI/SpeedNormal", 128, 128, SpeedNormal},
@@ -336,17 +360,26 @@ std::vector<SpriteEntry> UiSprites() {
         {"UI/Difficulty_Easy", 128, 128, [](Canvas2D& cv) { DrawDifficulty(cv, Unit(cv), 0); }},
         {"UI/Difficulty_Normal", 128, 128, [](Canvas2D& cv) { DrawDifficulty(cv, Unit(cv), 1); }},
         {"UI/Difficulty_Hard", 128, 128, [](Canvas2D& cv) { DrawDifficulty(cv, Unit(cv), 2); }},
-        {"UI/IconCarrier", 128, 128, [](Canvas2D& cv) { IconFigure(cv, {0.85f, 0.55f, 0.15f}); }},
+        {"UI/IconCarrier", 128, 128,
+         [](Canvas2D& cv) {
+             IconFigure(cv, {0.85f, 0.55f, 0.15f});
+         }},
         {"UI/IconAirforce", 128, 128, IconAirforce},
-        {"UI/IconInfantry", 128, 128, [](Canvas2D& cv) { IconFigure(cv, {0.3f, 0.6f, 0.3f}); }},
-        {"UI/Button", 128, 128, [](Canvas2D& cv) { DrawPlateButton(cv, Unit(cv), {0.25f, 0.5f, 0.85f}); }},
+        {"UI/IconInfantry", 128, 128,
+         [](Canvas2D& cv) {
+             IconFigure(cv, {0.3f, 0.6f, 0.3f});
+         }},
+        {"UI/Button", 128, 128,
+         [](Canvas2D& cv) {
+             DrawPlateButton(cv, Unit(cv), {0.25f, 0.5f, 0.85f});
+         }},
         {"UI/Ice", 128, 128, Ice},
         {"UI/Gem", 128, 128, Gem},
         {"UI/Slot", 128, 128, Slot},
     };
     AddNamed(t, "UI/Support_", 128, 128, kSupports);
-    t.push_back({"UI/Logo", 512, 512, Logo});  // shown large on the splash and the loading screen
+    t.push_back({"UI/Logo", 512, 512, Logo}); // shown large on the splash and the loading screen
     return t;
 }
 
-}  // namespace scenes
+} // namespace scenes

@@ -9,7 +9,7 @@ namespace {
 using namespace synth;
 using TheSoundManagerTypes::SOUND;
 
-constexpr float kShort = 0.3f, kBlast = 1.f, kHum = 2.f, kEnding = 2.5f;  // seconds
+constexpr float kShort = 0.3f, kBlast = 1.f, kHum = 2.f, kEnding = 2.5f; // seconds
 constexpr float kPeak = 0.8f;
 
 template <int32_t K>
@@ -136,7 +136,7 @@ constexpr auto kEffects = std::to_array<NamedClip<SOUND>>({
 });
 static_assert(EveryValueInOrder(kEffects));
 
-}  // namespace
+} // namespace
 
 std::vector<ClipEntry> EffectClips() {
     std::vector<ClipEntry> t;
@@ -144,4 +144,4 @@ std::vector<ClipEntry> EffectClips() {
     return t;
 }
 
-}  // namespace scenes
+} // namespace scenes

@@ -12,12 +12,12 @@ namespace {
 
 using namespace synth;
 
-constexpr float kPeak = 0.55f;  // under the effects, which stand out of the music
+constexpr float kPeak = 0.55f; // under the effects, which stand out of the music
 
 struct Song {
     float bpm;
-    int32_t root;                     // MIDI note of the key
-    std::vector<std::vector<int32_t>> chords;  // semitones above the root
+    int32_t root;                             // MIDI note of the key
+    std::vector<std::vector<int32_t>> chords; // semitones above the root
     uint32_t seed;
 };
 
@@ -35,16 +35,21 @@ Buffer RenderBar(const Song& song, size_t chord, int32_t variant) {
         Tone(b, beat * static_cast<float>(i), beat * 0.9f, f, f, 0.16f, Wave::Sine, beat * 0.5f);
         Tone(b, beat * static_cast<float>(i), beat * 0.9f, f * 2.f, f * 2.f, 0.04f, Wave::Square, beat * 0.3f);
     }
-    for (int32_t i = 0; i < 4; i += 2) Tone(b, beat * static_cast<float>(i), 0.15f, 130.f, 45.f, 0.35f, Wave::Sine, 0.05f);
-    for (int32_t i = 1; i < 4; i += 2) Hiss(b, beat * static_cast<float>(i), 0.15f, 0.18f, 0.05f, 0.5f, song.seed + static_cast<uint32_t>(i));
-    for (int32_t i = 0; i < 8; ++i) Hiss(b, beat * 0.5f * static_cast<float>(i), 0.04f, 0.05f, 0.012f, 0.95f, song.seed + 10 + static_cast<uint32_t>(i));
+    for (int32_t i = 0; i < 4; i += 2)
+        Tone(b, beat * static_cast<float>(i), 0.15f, 130.f, 45.f, 0.35f, Wave::Sine, 0.05f);
+    for (int32_t i = 1; i < 4; i += 2)
+        Hiss(b, beat * static_cast<float>(i), 0.15f, 0.18f, 0.05f, 0.5f, song.seed + static_cast<uint32_t>(i));
+    for (int32_t i = 0; i < 8; ++i)
+        Hiss(b, beat * 0.5f * static_cast<float>(i), 0.04f, 0.05f, 0.012f, 0.95f,
+             song.seed + 10 + static_cast<uint32_t>(i));
     if (variant > 0) {
         Noise pick(song.seed * 31 + static_cast<uint32_t>(chord * 7 + variant));
         const int32_t scale[] = {0, 2, 4, 7, 9, 12};
         for (int32_t i = 0; i < 8; ++i) {
-            if (variant == 1 && i % 2 == 1) continue;  // calmer phrase: quarter notes
+            if (variant == 1 && i % 2 == 1) continue; // calmer phrase: quarter notes
             const float r = pick.Next() * 0.5f + 0.5f;
-            int32_t note = i % 4 == 0 ? c[static_cast<size_t>(i / 4) % c.size()] + 12 : scale[static_cast<int32_t>(r * 5.99f)] + 12;
+            int32_t note = i % 4 == 0 ? c[static_cast<size_t>(i / 4) % c.size()] + 12
+                                      : scale[static_cast<int32_t>(r * 5.99f)] + 12;
             const float f = NoteHz(song.root + note);
             const float step = beat * (variant == 1 ? 1.f : 0.5f);
             Tone(b, beat * 0.5f * static_cast<float>(i), step, f, f, 0.09f, Wave::Square, step * 0.6f);
@@ -81,13 +86,19 @@ void Music(Buffer& b, Song song) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::vector<ClipEntry> MusicClips() {
     return {
-        {"Music/Track_1", 96.f, kPeak, [](Buffer& b) { Music(b, {120.f, 60, {{0, 4, 7}, {7, 11, 14}, {9, 12, 16}, {5, 9, 12}}, 7}); }},
-        {"Music/Track_2", 112.f, kPeak, [](Buffer& b) { Music(b, {100.f, 57, {{0, 3, 7}, {8, 12, 15}, {3, 7, 10}, {10, 14, 17}}, 9}); }},
+        {"Music/Track_1", 96.f, kPeak,
+         [](Buffer& b) {
+             Music(b, {120.f, 60, {{0, 4, 7}, {7, 11, 14}, {9, 12, 16}, {5, 9, 12}}, 7});
+         }},
+        {"Music/Track_2", 112.f, kPeak,
+         [](Buffer& b) {
+             Music(b, {100.f, 57, {{0, 3, 7}, {8, 12, 15}, {3, 7, 10}, {10, 14, 17}}, 9});
+         }},
     };
 }
 
-}  // namespace scenes
+} // namespace scenes

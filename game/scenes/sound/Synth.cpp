@@ -12,10 +12,14 @@ float Saw(float phase) { return 2.f * std::fmod(phase, 1.f) - 1.f; }
 
 float Osc(Wave w, float phase) {
     switch (w) {
-        case Wave::Square: return Square(phase);
-        case Wave::Triangle: return Triangle(phase);
-        case Wave::Saw: return Saw(phase);
-        default: return std::sin(kTau * phase);
+    case Wave::Square:
+        return Square(phase);
+    case Wave::Triangle:
+        return Triangle(phase);
+    case Wave::Saw:
+        return Saw(phase);
+    default:
+        return std::sin(kTau * phase);
     }
 }
 
@@ -35,7 +39,7 @@ Buffer LoopedRumble(size_t n, float tone, uint32_t seed) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 float NoteHz(int32_t midi) { return 440.f * std::pow(2.f, static_cast<float>(midi - 69) / 12.f); }
 size_t At(float seconds) { return static_cast<size_t>(std::max(0.f, seconds) * kRate); }
@@ -86,7 +90,8 @@ void Drone(Buffer& b, float baseHz, float gain, float wobbleHz, uint32_t seed, f
         const float am = 0.7f + 0.3f * std::sin(kTau * wob * t);
         // The buzz is a saw of four partials: a plain saw would jump once a cycle.
         float buzz = 0.f;
-        for (int32_t k = 1; k <= 4; ++k) buzz += std::sin(kTau * 3.f * f * static_cast<float>(k) * t) / static_cast<float>(k);
+        for (int32_t k = 1; k <= 4; ++k)
+            buzz += std::sin(kTau * 3.f * f * static_cast<float>(k) * t) / static_cast<float>(k);
         b[i] += gain * am * (0.6f * std::sin(kTau * f * t) + 0.3f * std::sin(kTau * 2.f * f * t) + 0.13f * buzz) +
                 noise * rumble[i];
     }
@@ -100,4 +105,4 @@ void Crackle(Buffer& b, float start, float span, int32_t count, float gain, uint
     }
 }
 
-}  // namespace scenes::synth
+} // namespace scenes::synth

@@ -48,4 +48,4 @@ void Drone(Buffer& b, float baseHz, float gain, float wobbleHz, uint32_t seed, f
 // Small bright cracks scattered after `start`: debris and embers.
 void Crackle(Buffer& b, float start, float span, int32_t count, float gain, uint32_t seed);
 
-}  // namespace scenes::synth
+} // namespace scenes::synth
