@@ -165,6 +165,7 @@ constexpr OpSpec kOps[] = {
     {"tap-screen", Op::TapScreen, "X Y", 2, 2},
     {"click", Op::Click, "NAME", 1, 1},
     {"hover", Op::Hover, "NAME", 1, 1},
+    {"key", Op::Key, "NAME", 1, 1},
     {"expect-scene", Op::ExpectScene, "NAME", 1, 1},
     {"expect-active", Op::ExpectActive, "NAME", 1, 1},
     {"expect-inactive", Op::ExpectInactive, "NAME", 1, 1},
@@ -244,6 +245,18 @@ ScriptLine ParseLine(const OpSpec& spec, const std::vector<Token>& args) {
     case Op::TapScreen:
         out.point = {static_cast<float>(Number(args[0], "X")), static_cast<float>(Number(args[1], "Y"))};
         break;
+    case Op::Key: {
+        std::string_view name = args[0].text;
+        constexpr std::string_view kShift = "shift+";
+        if (name.substr(0, kShift.size()) == kShift) {
+            out.keyMod = engine::KeyMod::Shift;
+            name.remove_prefix(kShift.size());
+        }
+        auto key = args[0].quoted ? std::nullopt : engine::KeyFromName(name);
+        if (!key) throw ParseFault{"unknown key " + Quote(args[0].text) + " (SDL's key names in lower case)"};
+        out.key = *key;
+        break;
+    }
     case Op::ExpectText:
         out.name = NameArg(args[0]);
         if (!args[1].quoted) throw ParseFault{"the expected text must be in double quotes"};
@@ -366,6 +379,11 @@ bool HeadlessDriver::Click(engine::Button& button) {
 
 void HeadlessDriver::Hover(engine::Vector2 screen) {
     engine::Input::MovePointer(screen);
+    Frame();
+}
+
+void HeadlessDriver::Key(engine::KeyCode key, engine::KeyMod mod) {
+    engine::Input::PushKey(key, mod);
     Frame();
 }
 
@@ -510,6 +528,9 @@ public:
             break;
         case Op::Hover:
             Hover(l.name);
+            break;
+        case Op::Key:
+            m_driver.Key(l.key, l.keyMod);
             break;
         case Op::ExpectScene: {
             const std::string& seen = engine::SceneManager::ActiveSceneName();

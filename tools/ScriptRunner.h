@@ -5,6 +5,8 @@
 //   wait SECONDS | frames N
 //   tap X Y | tap-at NAME | tap-screen X Y | click NAME
 //   hover NAME                         (the pointer rests on the centre of the active widget)
+//   key NAME                           (a key press by SDL's key name in lower case: 1, u, tab,
+//                                       space, escape, left; shift+NAME with Shift held)
 //   expect-scene NAME | expect-active NAME | expect-inactive NAME | expect-text NAME "text"
 //   expect-status STATUS | expect-timescale X | expect-coins N | expect-hearts N
 //   expect-pref KEY VALUE | expect-star WORLD LEVEL STARS
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "game/foundation/TheEnumManager.h"
 
@@ -39,6 +42,7 @@ enum class Op {
     TapScreen,
     Click,
     Hover,
+    Key,
     ExpectScene,
     ExpectActive,
     ExpectInactive,
@@ -75,6 +79,8 @@ struct ScriptLine {
     int32_t world = 1;                    // start, expect-star (1-based)
     int32_t year = 0, month = 0, day = 0; // date
     int32_t level = 1;
+    engine::KeyCode key = engine::KeyCode::Space; // key
+    engine::KeyMod keyMod = engine::KeyMod::None;
     TheEnumManager::DIFFICUFT difficulty = TheEnumManager::DIFFICUFT::Easy;
 };
 
@@ -101,6 +107,8 @@ public:
     virtual bool Click(engine::Button& button) = 0;
     // The pointer moves to a screen pixel without pressing; returns after one frame.
     virtual void Hover(engine::Vector2 screen) = 0;
+    // A key press, as the keyboard would give it; returns after the frame that sees it.
+    virtual void Key(engine::KeyCode key, engine::KeyMod mod) = 0;
     // One frame at the fixed step.
     virtual void Frame() = 0;
     virtual float FrameStep() const { return 1.f / 60.f; }
@@ -113,6 +121,7 @@ public:
     void Tap(engine::Vector2 screen) override;
     bool Click(engine::Button& button) override;
     void Hover(engine::Vector2 screen) override;
+    void Key(engine::KeyCode key, engine::KeyMod mod) override;
     void Frame() override;
 };
 

@@ -89,6 +89,12 @@ public:
         Frame();
     }
 
+    // Through SDL's queue and the window's key handling, as a real key press.
+    void Key(engine::KeyCode key, engine::KeyMod mod) override {
+        m_window.QueueKey(key, mod);
+        Frame();
+    }
+
     void Frame() override {
         m_window.PumpEvents();
         Step();

@@ -60,6 +60,18 @@ std::optional<engine::KeyCode> KeyFromSdl(int32_t keycode) {
     }
 }
 
+// The SDL key code of an engine key: the inverse of KeyFromSdl.
+int32_t SdlFromKey(engine::KeyCode key) {
+    for (int32_t code :
+         {int32_t{SDLK_SPACE}, int32_t{SDLK_RETURN}, int32_t{SDLK_ESCAPE}, int32_t{SDLK_BACKSPACE}, int32_t{SDLK_TAB},
+          int32_t{SDLK_LEFT}, int32_t{SDLK_RIGHT}, int32_t{SDLK_UP}, int32_t{SDLK_DOWN}})
+        if (KeyFromSdl(code) == key) return code;
+    const auto k = static_cast<int32_t>(key);
+    if (key <= engine::KeyCode::Z) return SDLK_a + k;
+    if (key <= engine::KeyCode::Alpha9) return SDLK_0 + (k - static_cast<int32_t>(engine::KeyCode::Alpha0));
+    return SDLK_F1 + (k - static_cast<int32_t>(engine::KeyCode::F1));
+}
+
 } // namespace
 
 bool PointerOverInterface(Vector2 screenPoint) {
@@ -176,6 +188,9 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreenSize();
+        // The game decides what leaving the window means; the window only tells.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::Input::PushFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::Input::PushFocus(true);
         break;
     case SDL_MOUSEMOTION:
         m_pointer = ToScreen(e.motion.x, e.motion.y);
@@ -188,7 +203,7 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
         if (e.button.button == SDL_BUTTON_LEFT) PointerUp(ToScreen(e.button.x, e.button.y));
         break;
     case SDL_KEYDOWN:
-        if (!e.key.repeat) Key(e.key.keysym.sym);
+        if (!e.key.repeat) Key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
         break;
     default:
         break;
@@ -225,13 +240,25 @@ void SdlWindow::PointerUp(Vector2 p) {
     }
 }
 
-void SdlWindow::Key(int32_t keycode) {
+void SdlWindow::Key(int32_t keycode, bool shift) {
     if (keycode == SDLK_F11) { // the window's own: full screen
         const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
-    if (auto key = KeyFromSdl(keycode)) engine::Input::PushKey(*key);
+    if (auto key = KeyFromSdl(keycode))
+        engine::Input::PushKey(*key, shift ? engine::KeyMod::Shift : engine::KeyMod::None);
+}
+
+void SdlWindow::QueueKey(engine::KeyCode key, engine::KeyMod mod) const {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(m_window);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SdlFromKey(key);
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    e.key.keysym.mod = mod == engine::KeyMod::Shift ? KMOD_LSHIFT : KMOD_NONE;
+    SDL_PushEvent(&e);
 }
 
 void SdlWindow::UpdatePointerState() {

@@ -6,8 +6,9 @@
 // count as a touch on the field; the button it hit (if any) is clicked when the release comes
 // over that same button. Every other press and its release go to engine::Input (y flipped to
 // the engine's bottom-left origin). Moves always go to Input.
-// Keys: each press (repeats dropped) goes to engine::Input as its KeyCode, for the game to read;
-// F11 is the window's own and toggles full screen.
+// Keys: each press (repeats dropped) goes to engine::Input as its KeyCode with Shift's state, for
+// the game to read; F11 is the window's own and toggles full screen. Losing and getting back the
+// focus go to engine::Input too.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Weak.h"
 
@@ -79,12 +81,14 @@ public:
     // handled on the next PumpEvents.
     enum class Pointer { Move, Press, Release };
     void QueuePointer(Pointer what, int32_t x, int32_t y) const;
+    // Queues a key press as the system would deliver it.
+    void QueueKey(engine::KeyCode key, engine::KeyMod mod) const;
 
 private:
     void SyncScreenSize();
     void PointerDown(engine::Vector2 p);
     void PointerUp(engine::Vector2 p);
-    void Key(int32_t keycode);
+    void Key(int32_t keycode, bool shift);
     void UpdatePointerState();
 
     SDL_Window* m_window = nullptr;

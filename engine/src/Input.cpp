@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <bitset>
+#include <iterator>
 #include <vector>
 
 #include "SystemHooks.h"
@@ -18,20 +19,30 @@ struct PointerEvent {
     Vector2 position;
 };
 
+// A key, a pad button or a focus change, in the order pushed.
+struct PressEvent {
+    enum class Kind : uint8_t { Key, Pad, Focus };
+    Kind kind;
+    uint8_t code; // KeyCode, PadButton, or 1 = focus gained / 0 = lost
+    KeyMod mod;
+};
+
 struct InputState {
     std::vector<PointerEvent> queue;
     size_t head = 0; // first event not yet applied
     Vector2 position;
     bool held = false, down = false, up = false;
     bool placed = false;
-    Weak<GameObject> pressed;  // the object that got OnPointerDown
-    std::vector<KeyCode> keys; // presses not yet applied
-    std::bitset<static_cast<size_t>(KeyCode::Count)> keysDown;
+    Weak<GameObject> pressed;        // the object that got OnPointerDown
+    std::vector<PressEvent> presses; // not yet applied
+    std::bitset<static_cast<size_t>(KeyCode::Count)> keysDown, keysShifted;
+    std::bitset<static_cast<size_t>(PadButton::Count)> padDown;
+    bool focusLost = false, focusGained = false;
     int32_t width = Screen::kDefaultWidth, height = Screen::kDefaultHeight;
 
     InputState() {
         queue.reserve(64);
-        keys.reserve(16);
+        presses.reserve(16);
     }
 
     void Push(PointerEvent e) {
@@ -64,11 +75,67 @@ void Input::MovePointer(Vector2 screenPos) { State().Push({PointerEvent::Kind::M
 
 bool Input::GetKeyDown(KeyCode key) { return key < KeyCode::Count && State().keysDown[static_cast<size_t>(key)]; }
 
-void Input::PushKey(KeyCode key) {
-    if (key < KeyCode::Count) State().keys.push_back(key);
+bool Input::GetKeyDown(KeyCode key, KeyMod mod) {
+    return GetKeyDown(key) && State().keysShifted[static_cast<size_t>(key)] == (mod == KeyMod::Shift);
 }
 
-size_t Input::pendingEvents() { return State().queue.size() - State().head + State().keys.size(); }
+bool Input::GetPadDown(PadButton button) {
+    return button < PadButton::Count && State().padDown[static_cast<size_t>(button)];
+}
+
+bool Input::GetFocusLost() { return State().focusLost; }
+bool Input::GetFocusGained() { return State().focusGained; }
+
+void Input::PushKey(KeyCode key, KeyMod mod) {
+    if (key < KeyCode::Count) State().presses.push_back({PressEvent::Kind::Key, static_cast<uint8_t>(key), mod});
+}
+
+void Input::PushPad(PadButton button) {
+    if (button < PadButton::Count)
+        State().presses.push_back({PressEvent::Kind::Pad, static_cast<uint8_t>(button), KeyMod::None});
+}
+
+void Input::PushFocus(bool focused) {
+    State().presses.push_back({PressEvent::Kind::Focus, static_cast<uint8_t>(focused ? 1 : 0), KeyMod::None});
+}
+
+size_t Input::pendingEvents() { return State().queue.size() - State().head + State().presses.size(); }
+
+namespace {
+
+// Index = KeyCode: SDL's key names in lower case.
+constexpr const char* kKeyNames[] = {
+    "a",  "b",  "c",  "d",  "e",  "f",  "g",     "h",      "i",      "j",         "k",   "l",    "m",     "n",  "o",
+    "p",  "q",  "r",  "s",  "t",  "u",  "v",     "w",      "x",      "y",         "z",   "0",    "1",     "2",  "3",
+    "4",  "5",  "6",  "7",  "8",  "9",  "space", "return", "escape", "backspace", "tab", "left", "right", "up", "down",
+    "f1", "f2", "f3", "f4", "f5", "f6", "f7",    "f8",     "f9",     "f10",       "f11", "f12"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
+
+// Index = PadButton: SDL's game controller button names, the triggers as its axes name them.
+constexpr const char* kPadNames[] = {
+    "a",  "b",    "x",    "y",    "back", "start", "leftshoulder", "rightshoulder", "lefttrigger", "righttrigger",
+    "up", "down", "left", "right"};
+static_assert(std::size(kPadNames) == static_cast<size_t>(PadButton::Count));
+
+} // namespace
+
+std::optional<KeyCode> KeyFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kKeyNames); ++i)
+        if (name == kKeyNames[i]) return static_cast<KeyCode>(i);
+    return std::nullopt;
+}
+
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kPadNames); ++i)
+        if (name == kPadNames[i]) return static_cast<PadButton>(i);
+    return std::nullopt;
+}
+
+const char* KeyName(KeyCode key) { return key < KeyCode::Count ? kKeyNames[static_cast<size_t>(key)] : ""; }
+
+const char* PadButtonName(PadButton button) {
+    return button < PadButton::Count ? kPadNames[static_cast<size_t>(button)] : "";
+}
 
 int32_t Screen::width() { return State().width; }
 int32_t Screen::height() { return State().height; }
@@ -82,12 +149,23 @@ namespace input_system {
 void BeginFrame() {
     InputState& s = State();
     size_t applied = 0;
-    for (; applied < s.keys.size(); ++applied) {
-        const size_t k = static_cast<size_t>(s.keys[applied]);
-        if (s.keysDown[k]) break; // pressed twice: the second press is the next frame's
-        s.keysDown[k] = true;
+    for (; applied < s.presses.size(); ++applied) {
+        const PressEvent& e = s.presses[applied];
+        // Pressed twice: the second press, and what came after it, is the next frame's.
+        if (e.kind == PressEvent::Kind::Key) {
+            if (s.keysDown[e.code]) break;
+            s.keysDown[e.code] = true;
+            s.keysShifted[e.code] = e.mod == KeyMod::Shift;
+        } else if (e.kind == PressEvent::Kind::Pad) {
+            if (s.padDown[e.code]) break;
+            s.padDown[e.code] = true;
+        } else {
+            bool& flag = e.code ? s.focusGained : s.focusLost;
+            if (flag) break;
+            flag = true;
+        }
     }
-    s.keys.erase(s.keys.begin(), s.keys.begin() + static_cast<std::ptrdiff_t>(applied));
+    s.presses.erase(s.presses.begin(), s.presses.begin() + static_cast<std::ptrdiff_t>(applied));
     while (s.head < s.queue.size()) {
         PointerEvent e = s.queue[s.head++];
         s.position = e.position;
@@ -129,6 +207,9 @@ void EndFrame() {
     State().down = false;
     State().up = false;
     State().keysDown.reset();
+    State().keysShifted.reset();
+    State().padDown.reset();
+    State().focusLost = State().focusGained = false;
 }
 
 void Reset() {
@@ -139,8 +220,11 @@ void Reset() {
     s.held = s.down = s.up = false;
     s.placed = false;
     s.pressed.reset();
-    s.keys.clear();
+    s.presses.clear();
     s.keysDown.reset();
+    s.keysShifted.reset();
+    s.padDown.reset();
+    s.focusLost = s.focusGained = false;
     s.width = Screen::kDefaultWidth;
     s.height = Screen::kDefaultHeight;
 }

@@ -9,6 +9,7 @@
 #include "engine/Input.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "game/battle/BattleControls.h"
 #include "game/battle/Main_Gameplay.h"
 #include "game/battle/ThePlayer.h"
 #include "game/battle/ThePlayerPos.h"
@@ -21,8 +22,8 @@
 namespace {
 
 // The tip lies this far (canvas units) above a buy button's centre, or below a support's.
-constexpr float kAboveBuyButton = 150.f;
-constexpr float kBelowSupport = 110.f;
+constexpr float kAboveBuyButton = 160.f;
+constexpr float kBelowSupport = 125.f;
 constexpr float kTipHalfWidth = 300.f;
 
 bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
@@ -60,6 +61,10 @@ std::string BattleHints::RoleText(const std::string& trait, TheEnumManager::RANG
 
 engine::Color BattleHints::PriceColour(int32_t coins, int32_t price) {
     return coins < price ? kUnaffordable : kAffordable;
+}
+
+std::string BattleHints::WithKey(std::string title, engine::KeyCode key) {
+    return title + "  [" + BattleControls::KeyLabel(key) + "]";
 }
 
 engine::Button* BattleHints::PointedButton() {
@@ -110,32 +115,48 @@ bool BattleHints::ShowTipFor(engine::Button* button) {
     engine::Vector2 at;
     const DefenderData* kind = nullptr;
     if (Shown(build))
-        for (const auto& entry : build->LIST_BUTTON_BUY_PLAYER)
+        for (size_t n = 0; n < build->LIST_BUTTON_BUY_PLAYER.size(); ++n) {
+            const auto& entry = build->LIST_BUTTON_BUY_PLAYER[n];
             if (entry.buBuy == button && entry.DATA) {
                 kind = entry.DATA;
                 const auto i = static_cast<size_t>(entry.ePlayer);
                 std::string name = kind->strName;
                 for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                txtTipName->text(name);
+                txtTipName->text(n < BattleControls::kBuildKeys.size() ? WithKey(name, BattleControls::kBuildKeys[n])
+                                                                       : name);
                 txtTipRole->text(RoleText(i < ROLE_OF_KIND.size() ? ROLE_OF_KIND[i] : std::string(), kind->eRange,
                                           kind->eDefenderCanKill));
                 at = CanvasCentre(*button) + engine::Vector2{0.f, kAboveBuyButton};
             }
-    bool support = false;
+        }
+    bool other = false;
     if (!kind && supports)
-        for (const auto& element : supports->LIST_SUPPORT_UI)
-            if (element.buSupport == button) {
-                const auto i = static_cast<size_t>(element.eSupport);
-                if (i >= NAME_OF_SUPPORT.size()) return false;
-                std::string effect = EFFECT_OF_SUPPORT[i];
-                if (size_t at = effect.find("%d"); at != std::string::npos)
-                    effect.replace(at, 2, std::to_string(static_cast<int32_t>(element.fTimDelay + 0.5f)));
-                txtTipName->text(NAME_OF_SUPPORT[i]);
-                txtTipRole->text(std::move(effect));
-                at = CanvasCentre(*button) - engine::Vector2{0.f, kBelowSupport};
-                support = true;
-            }
-    if (!kind && !support) return false;
+        for (size_t n = 0; n < supports->LIST_SUPPORT_UI.size(); ++n) {
+            const auto& element = supports->LIST_SUPPORT_UI[n];
+            if (element.buSupport != button) continue;
+            const auto i = static_cast<size_t>(element.eSupport);
+            if (i >= NAME_OF_SUPPORT.size()) return false;
+            std::string effect = EFFECT_OF_SUPPORT[i];
+            if (size_t at = effect.find("%d"); at != std::string::npos)
+                effect.replace(at, 2, std::to_string(static_cast<int32_t>(element.fTimDelay + 0.5f)));
+            txtTipName->text(n < BattleControls::kSupportKeys.size()
+                                 ? WithKey(NAME_OF_SUPPORT[i], BattleControls::kSupportKeys[n])
+                                 : NAME_OF_SUPPORT[i]);
+            txtTipRole->text(std::move(effect));
+            at = CanvasCentre(*button) - engine::Vector2{0.f, kBelowSupport};
+            other = true;
+        }
+    if (!kind && !other && Shown(properties) && button &&
+        (button == properties->buSell || button == properties->buLevelUp)) {
+        const bool sell = button == properties->buSell;
+        txtTipName->text(sell ? WithKey("SELL", BattleControls::kSellKey)
+                              : WithKey("UPGRADE", BattleControls::kUpgradeKey));
+        txtTipRole->text(sell ? strSellRole : strUpgradeRole);
+        at = CanvasCentre(*button) + engine::Vector2{0.f, kAboveBuyButton};
+        other = true;
+    }
+    if (!kind && !other) return false;
+    if (txtTipKeys) txtTipKeys->text(strMoveKeys);
     // Kept inside the canvas's width.
     const float edge = engine::Canvas::kReferenceSize.x * 0.5f - kTipHalfWidth;
     at.x = std::clamp(at.x, -edge, edge);

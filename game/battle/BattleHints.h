@@ -1,7 +1,9 @@
 // What the battle bar tells before the player spends: prices above the coins turn red on the
 // build buttons and the upgrade button; resting the pointer on a buy button (a mouse hover, a
 // finger held on it) shows the kind's name and role and a range circle of that kind at the
-// selected spot; resting it on a support button shows the support's name and effect.
+// selected spot; resting it on a support button shows the support's name and effect, and on the
+// properties panel's sell and upgrade buttons what they do. Each tip names the button's key and
+// the keys that move the selection.
 //
 // Presentation only: it reads the coins, the panels and the pointer and changes no rule. A tap
 // still buys or fires; lifting the finger off the button first cancels the tap, as anywhere.
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "game/foundation/TheEnumManager.h"
 
@@ -38,17 +41,22 @@ public:
     engine::GameObject* objTip = nullptr; // the tip's plate, placed by the button it explains
     engine::Text* txtTipName = nullptr;
     engine::Text* txtTipRole = nullptr;
+    engine::Text* txtTipKeys = nullptr;            // the keys that move the selection
     engine::GameObject* objRangePreview = nullptr; // a range circle of diameter 2 at scale 1
     // Editor content: a word for what sets a kind apart, indexed by DEFENDER value ("" for
     // none), and each support's name and effect, indexed by SUPPORT value ("%d" stands for its seconds).
     std::array<std::string, 6> ROLE_OF_KIND;
     std::array<std::string, 4> NAME_OF_SUPPORT;
     std::array<std::string, 4> EFFECT_OF_SUPPORT;
+    std::string strSellRole, strUpgradeRole; // what the properties panel's two buttons do
+    std::string strMoveKeys;                 // how the keys move the selection
 
     // "Splash, medium range, ground only": the kind's word, then its range and its targets.
     static std::string RoleText(const std::string& trait, TheEnumManager::RANGE range,
                                 TheEnumManager::DEFENDER_CAN_KILL canKill);
     static engine::Color PriceColour(int32_t coins, int32_t price);
+    // "ROCKET  [6]": a tip's title with the key that presses its button.
+    static std::string WithKey(std::string title, engine::KeyCode key);
     // The button under the pointer now, if it takes a press.
     static engine::Button* PointedButton();
 

@@ -211,10 +211,12 @@ BattleHints* BuildBattleHints(GameObject* parent, TrackOfBuildingPlayer* build, 
     hints->properties = properties;
     hints->supports = supports;
     GameObject* tip = Child(root, "objTip", {});
-    AddImage(tip, {600.f, 104.f}, {0.08f, 0.08f, 0.1f, 0.88f})->raycastTarget = false;
-    hints->txtTipName = AddText(tip, "txtTipName", {0.f, 22.f}, {}, 30, {570.f, 44.f});
+    AddImage(tip, {600.f, 140.f}, {0.08f, 0.08f, 0.1f, 0.88f})->raycastTarget = false;
+    hints->txtTipName = AddText(tip, "txtTipName", {0.f, 40.f}, {}, 30, {570.f, 44.f});
     hints->txtTipName->color = {1.f, 0.86f, 0.35f, 1.f};
-    hints->txtTipRole = AddText(tip, "txtTipRole", {0.f, -22.f}, {}, 24, {570.f, 40.f});
+    hints->txtTipRole = AddText(tip, "txtTipRole", {0.f, -2.f}, {}, 24, {570.f, 40.f});
+    hints->txtTipKeys = AddText(tip, "txtTipKeys", {0.f, -42.f}, {}, 20, {570.f, 34.f});
+    hints->txtTipKeys->color = {0.7f, 0.75f, 0.8f, 1.f};
     tip->SetActive(false);
     hints->objTip = tip;
 
@@ -243,5 +245,8 @@ BattleHints* BuildBattleHints(GameObject* parent, TrackOfBuildingPlayer* build, 
     support(S::freeze, "FREEZE", "Enemies on the field crawl for %d s");
     support(S::coinX5, "COINS X5", "Kills pay five times the coins for %d s");
     support(S::home_defense, "HOME DEFENCE", "Eight blasts strike around the home");
+    hints->strSellRole = "Pays back part of what it cost";
+    hints->strUpgradeRole = "One level up: more damage per shot";
+    hints->strMoveKeys = "TAB / SHIFT+TAB: NEXT / PREVIOUS SPOT";
     return hints;
 }

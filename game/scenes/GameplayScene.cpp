@@ -20,6 +20,7 @@
 #include "game/battle/BattleFeedback.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/LevelDefinition.h"
+#include "game/battle/BattleControls.h"
 #include "game/battle/Main_Gameplay.h"
 #include "game/battle/SetViewOfCamera.h"
 #include "game/battle/TheEnemyManager.h"
@@ -233,6 +234,10 @@ void BuildGameplayScene() {
     TrackOfProperties* propertiesPanel = BuildPropertiesPanel(canvas);
     TheSkillManager* supports = BuildSupportsBar(canvas, bar.coinPicture);
     BuildBattleHints(canvas, buildPanel, propertiesPanel, supports);
+    auto* controls = canvas->AddComponent<BattleControls>();
+    controls->build = buildPanel;
+    controls->properties = propertiesPanel;
+    controls->supports = supports;
     BuildFeedback(bar.heart);
 
     auto* main = engine::CreateObject("Main_Gameplay")->AddComponent<Main_Gameplay>();

@@ -34,8 +34,7 @@ bool Reachable(engine::Button& b) {
 
 bool ClickNamed(const char* name) {
     engine::GameObject* go = engine::FindObject(name);
-    engine::Button* b = go ? go->GetComponent<engine::Button>() : nullptr;
-    return b && Reachable(*b) && b->Click();
+    return KeyboardShortcuts::Press(go ? go->GetComponent<engine::Button>() : nullptr);
 }
 
 // Names a popup's way out goes by, best first: a tutorial's buBack turns the page back, so its
@@ -78,6 +77,10 @@ const std::vector<KeyboardShortcuts::Shortcut>& KeyboardShortcuts::Table() {
         {KeyCode::RightArrow, [] { ClickNamed("buBoardRight"); }},
     };
     return table;
+}
+
+bool KeyboardShortcuts::Press(engine::Button* button) {
+    return button && button->gameObject().activeInHierarchy() && Reachable(*button) && button->Click();
 }
 
 void KeyboardShortcuts::Update() {

@@ -29,6 +29,9 @@ public:
     // buSkip, m_buResume, m_buBack or buBack, the top-most one picks the popup (the child of its
     // canvas object it lies in), then that popup's best name in this order wins.
     static engine::Button* TopCloseButton();
+    // Clicks the button as a mouse would: only when it is there, takes presses and no popup or
+    // panel covers its centre. False when it did not take the click.
+    static bool Press(engine::Button* button);
 
 protected:
     void Update() override;

@@ -92,7 +92,7 @@ TEST_F(BattleHintsTest, ARestedPointerNamesTheKindAndShowsItsRangeAtTheSpot) {
     EXPECT_FALSE(Active("objTip")) << "a pointer passing over shows nothing";
     Run(BattleHints::kRestSeconds + 0.05f);
     ASSERT_TRUE(Active("objTip"));
-    EXPECT_EQ(Named("txtTipName").text(), "ROCKET LAUNCHER");
+    EXPECT_EQ(Named("txtTipName").text(), "ROCKET LAUNCHER  [6]");
     EXPECT_EQ(Named("txtTipRole").text(), BattleHints::RoleText("splash", rocket.eRange, rocket.eDefenderCanKill));
     ASSERT_TRUE(Active("objRangePreview"));
     engine::GameObject* preview = engine::FindObject("objRangePreview");
@@ -103,7 +103,7 @@ TEST_F(BattleHintsTest, ARestedPointerNamesTheKindAndShowsItsRangeAtTheSpot) {
     // Another kind takes over the tip and the circle; leaving the panel hides both.
     PointAt("buBuy_soldier_normal");
     Run(BattleHints::kRestSeconds + 0.05f);
-    EXPECT_EQ(Named("txtTipName").text(), "RIFLEMAN");
+    EXPECT_EQ(Named("txtTipName").text(), "RIFLEMAN  [1]");
     EXPECT_NEAR(preview->transform().localScale().x,
                 TheCharacterManager::Instance->GetDefenderData(DEFENDER::soldier_normal)->fRange(), 1e-4f);
     engine::Input::MovePointer({1.f, 1.f});
@@ -129,7 +129,7 @@ TEST_F(BattleHintsTest, ASupportTipGivesItsEffectAndAPressPutsItAway) {
     PointAt("buSupport_freeze");
     Run(BattleHints::kRestSeconds + 0.05f);
     ASSERT_TRUE(Active("objTip"));
-    EXPECT_EQ(Named("txtTipName").text(), "FREEZE");
+    EXPECT_EQ(Named("txtTipName").text(), "FREEZE  [W]");
     EXPECT_NE(Named("txtTipRole").text().find(" s"), std::string::npos) << Named("txtTipRole").text();
     EXPECT_EQ(Named("txtTipRole").text().find('%'), std::string::npos);
     EXPECT_FALSE(Active("objRangePreview")) << "a support has no range to show";

@@ -1,6 +1,7 @@
 // Screen-to-world mapping through letterboxed viewports, pointer frames and pointer callbacks.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -153,6 +154,65 @@ TEST_F(InputCameraTest, PushedKeysAreDownForOneFrameEachPressCounted) {
     Input::PushKey(K::LeftArrow);
     Runtime::Reset(); // forgets presses not applied yet
     EXPECT_EQ(Input::pendingEvents(), 0u);
+}
+
+// Keys with Shift, pad buttons and the window's focus come in one queue: each press is down on
+// one frame with what it carried, and a repeat holds back everything queued after it.
+TEST_F(InputCameraTest, KeysPadButtonsAndFocusKeepTheirOrderAndModifier) {
+    using K = KeyCode;
+    using P = PadButton;
+    struct Seen {
+        bool shiftTab, plainTab, anyTab, padA, lost, gained;
+    };
+    std::vector<Seen> seen;
+    struct Probe : Component {
+        std::vector<Seen>* out = nullptr;
+        void Update() override {
+            out->push_back({Input::GetKeyDown(KeyCode::Tab, KeyMod::Shift),
+                            Input::GetKeyDown(KeyCode::Tab, KeyMod::None), Input::GetKeyDown(KeyCode::Tab),
+                            Input::GetPadDown(PadButton::A), Input::GetFocusLost(), Input::GetFocusGained()});
+        }
+    };
+    CreateObject("probe")->AddComponent<Probe>()->out = &seen;
+    Frame();
+    seen.clear();
+    Input::PushKey(K::Tab, KeyMod::Shift);
+    Input::PushPad(P::A);
+    Input::PushFocus(false);
+    Input::PushPad(P::A);
+    Input::PushKey(K::Tab);
+    Input::PushFocus(true);
+    Input::PushPad(P::Count); // not a button: ignored
+    EXPECT_EQ(Input::pendingEvents(), 6u);
+    Frame();
+    Frame();
+    Frame();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].shiftTab && !seen[0].plainTab && seen[0].anyTab && seen[0].padA && seen[0].lost);
+    EXPECT_FALSE(seen[0].gained);
+    EXPECT_TRUE(!seen[1].shiftTab && seen[1].plainTab && seen[1].padA && seen[1].gained && !seen[1].lost);
+    EXPECT_FALSE(seen[2].anyTab || seen[2].padA || seen[2].lost || seen[2].gained);
+}
+
+// The names scripts and replays use: SDL's key names in lower case and the pad's button names.
+TEST_F(InputCameraTest, KeyAndPadNamesReadBothWays) {
+    const struct {
+        const char* name;
+        std::optional<KeyCode> key;
+    } keys[] = {{"a", KeyCode::A},         {"1", KeyCode::Alpha1},      {"tab", KeyCode::Tab},
+                {"space", KeyCode::Space}, {"escape", KeyCode::Escape}, {"left", KeyCode::LeftArrow},
+                {"f12", KeyCode::F12},     {"Tab", std::nullopt},       {"shift", std::nullopt}};
+    for (const auto& c : keys) {
+        EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
+        if (c.key) {
+            EXPECT_STREQ(KeyName(*c.key), c.name);
+        }
+    }
+    for (size_t i = 0; i < static_cast<size_t>(PadButton::Count); ++i) {
+        const auto b = static_cast<PadButton>(i);
+        EXPECT_EQ(PadButtonFromName(PadButtonName(b)), b);
+    }
+    EXPECT_EQ(PadButtonFromName("select"), std::nullopt);
 }
 
 int g_upsHeard = 0;

@@ -15,15 +15,20 @@
 // gets OnPointerDown on every enabled component of its object. On the frame of the release,
 // that same object, if it still exists, gets OnPointerUp wherever the pointer is.
 //
-// Keys: back ends map their own codes onto KeyCode and push each press between frames; the
-// next Step applies them at PreUpdate with the pointer's events. Every key pushed reads down
-// for exactly one frame; a key pressed again before its first press was applied waits for the
-// frame after. Only presses are delivered (key repeats are the back end's to drop).
+// Keys, gamepad buttons and the window's focus: back ends map their own codes onto KeyCode and
+// PadButton and push each press (and each focus change) between frames, in one queue; the next
+// Step applies them at PreUpdate with the pointer's events. Every press pushed reads down for
+// exactly one frame; a press of something already down on that frame waits, with everything
+// queued after it, for the frame after, so the order of presses is kept. Only presses are
+// delivered (key repeats are the back end's to drop). A key press carries whether Shift was
+// held. A gamepad's stick and triggers come as presses of the pad's directions and triggers.
 //
 // Everything here is main-thread only.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "engine/Math.h"
 
@@ -90,6 +95,34 @@ enum class KeyCode : uint8_t {
     Count
 };
 
+enum class KeyMod : uint8_t { None, Shift };
+
+// A game controller's buttons by their place (the bottom face button is A, whatever it reads).
+enum class PadButton : uint8_t {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    LeftTrigger,
+    RightTrigger,
+    Up,
+    Down,
+    Left,
+    Right,
+    Count
+};
+
+// SDL's key names in lower case ("a", "1", "space", "tab", "escape", "left", "return", "f5"),
+// and names for the pad's buttons ("a", "start", "leftshoulder", "up", "righttrigger").
+std::optional<KeyCode> KeyFromName(std::string_view name);
+std::optional<PadButton> PadButtonFromName(std::string_view name);
+const char* KeyName(KeyCode key);
+const char* PadButtonName(PadButton button);
+
 class Input {
 public:
     // Only button 0 exists; other buttons always read false.
@@ -102,14 +135,23 @@ public:
     // or finger has no pointer at all, not one resting at the corner.
     static bool pointerPlaced();
 
-    // True on the frame the key was pressed.
+    // True on the frame the key was pressed, with or without Shift.
     static bool GetKeyDown(KeyCode key);
+    // True on the frame the key was pressed with exactly this modifier.
+    static bool GetKeyDown(KeyCode key, KeyMod mod);
+    // True on the frame the pad's button (or direction) was pressed.
+    static bool GetPadDown(PadButton button);
+    // True on the frame the window lost (or got back) the player's focus.
+    static bool GetFocusLost();
+    static bool GetFocusGained();
 
     // For back ends and scripts: a press (`down`) or release at a screen position, and a move.
     static void PushPointer(bool down, Vector2 screenPos);
     static void MovePointer(Vector2 screenPos);
-    // For back ends and scripts: a key press.
-    static void PushKey(KeyCode key);
+    // For back ends and scripts: a key press, a pad button's press, a change of focus.
+    static void PushKey(KeyCode key, KeyMod mod = KeyMod::None);
+    static void PushPad(PadButton button);
+    static void PushFocus(bool focused);
     // Events waiting for the next frame.
     static size_t pendingEvents();
 };
