@@ -18,6 +18,7 @@
 #include "game/scenes/Managers.h"
 #include "game/scenes/RewardScreens.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenes/art/WorldStyles.h"
 #include "game/screens/MainCode_Slash.h"
 #include "game/screens/Main_LevelSelection.h"
 #include "game/screens/Main_Menu.h"
@@ -195,6 +196,8 @@ void BoardBackground(int32_t world) {
         go->transform().position({kBoardHalfWidth * static_cast<float>(half), 0.f, 20.f});
         auto* r = go->AddComponent<engine::SpriteRenderer>();
         r->sprite = engine::Resources::LoadSprite(land);
+        const paint::Rgba tint = paint::StyleOfWorld(world).ground; // the world's colour, as in its battles
+        r->color = {tint.r, tint.g, tint.b, 1.f};
         r->size = {kBoardHalfWidth, 10.8f};
         r->sortingOrder = -100;
     }

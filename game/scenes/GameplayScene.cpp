@@ -33,9 +33,11 @@
 #include "game/battle/TrackOfProperties.h"
 #include "game/battle/isRoad.h"
 #include "game/scenes/BattlePanels.h"
+#include "game/scenes/LevelDressing.h"
 #include "game/scenes/Managers.h"
 #include "game/scenes/Templates.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenes/art/WorldStyles.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -183,33 +185,6 @@ void BuildFeedback(engine::Text* heart) {
     feedback->txtHeart = heart;
 }
 
-constexpr float kRoadWidth = 0.9f;
-
-// The picture of a ground road: a strip per segment and a disc at every bend. The point objects
-// of a road carry nothing else, so the pictures live beside them under "Paving".
-void DrawRoad(GameObject& root, const LevelRoad& r) {
-    GameObject* paving = engine::CreateObject("Paving_" + r.name, &root);
-    for (size_t i = 0; i + 1 < r.points.size(); ++i) {
-        Vector2 a = r.points[i], b = r.points[i + 1];
-        Vector2 d = b - a;
-        GameObject* seg = engine::CreateObject("Segment_" + std::to_string(i), paving);
-        seg->transform().localPosition({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, 5.f});
-        seg->transform().localRotation(engine::Quaternion::AngleZ(std::atan2(d.y, d.x) * engine::kRad2Deg));
-        auto* strip = seg->AddComponent<engine::SpriteRenderer>();
-        strip->sprite = engine::Resources::LoadSprite("Level/Road");
-        strip->size = {d.magnitude(), kRoadWidth};
-        strip->sortingOrder = -60;
-    }
-    for (size_t i = 1; i + 1 < r.points.size(); ++i) {
-        GameObject* joint = engine::CreateObject("Joint_" + std::to_string(i), paving);
-        joint->transform().localPosition({r.points[i].x, r.points[i].y, 5.f});
-        auto* disc = joint->AddComponent<engine::SpriteRenderer>();
-        disc->sprite = engine::Resources::LoadSprite("Level/RoadJoint");
-        disc->size = {kRoadWidth, kRoadWidth};
-        disc->sortingOrder = -61;
-    }
-}
-
 } // namespace
 
 void BuildGameplayScene() {
@@ -268,15 +243,16 @@ void BuildLevel(GameObject& root, const LevelDefinition& def) {
             p->transform().localPosition({r.points[i].x, r.points[i].y, 0.f});
         }
         road->AddComponent<isRoad>();
-        if (!r.isAir()) DrawRoad(root, r);
     }
+    DressLevel(root, def);
 
     GameObject* home = engine::CreateObject("Home", &root);
     home->tag("isHome");
     home->transform().localPosition({def.homePosition.x, def.homePosition.y, 0.f});
     // The picture on a child of its own: a lost heart shakes it, never the home's trigger area.
     auto* homeSprite = engine::CreateObject("HomeLook", home)->AddComponent<engine::SpriteRenderer>();
-    homeSprite->sprite = engine::Resources::LoadSprite("Level/Home");
+    homeSprite->sprite =
+        engine::Resources::LoadSprite(std::string("Level/Home_") + paint::StyleOfWorld(WorldOfLevel(def)).key);
     homeSprite->size = {1.6f, 1.6f};
     homeSprite->sortingOrder = 2;
     auto* area = home->AddComponent<engine::BoxCollider2D>();

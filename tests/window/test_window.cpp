@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "game/battle/LevelDefinition.h"
 #include "game/battle/TheGameStatus.h"
 #include "game/progression/TheDataManager.h"
 #include "game/ui/KeyboardShortcuts.h"
@@ -35,6 +37,7 @@
 #include "game/scenes/ArtGenerator.h"
 #include "game/scenes/AssetCatalogue.h"
 #include "game/scenes/GameBoot.h"
+#include "game/scenes/LevelDressing.h"
 #include "game/scenes/SoundGenerator.h"
 #include "headless/HeadlessBackend.h"
 #include "sdl/SdlAudioDevice.h"
@@ -231,15 +234,42 @@ TEST_F(WindowTest, BattleIsDrawnWithBarsFieldAndStartButton) {
     const engine::Sprite* sky = skyObj->GetComponent<engine::SpriteRenderer>()->sprite;
     ASSERT_TRUE(land && sky && !land->rgba.empty() && !sky->rgba.empty());
     const float skyAlpha = skyObj->activeInHierarchy() ? skyObj->GetComponent<engine::SpriteRenderer>()->color.a : 0.f;
-    for (auto [sx, sy] : {std::pair{60, 700}, std::pair{300, 720}}) {
-        const int lx = sx * land->width / 1280, ly = (sy - 40) * land->height / 720;
-        const uint8_t* g = &land->rgba[(static_cast<size_t>(ly) * land->width + lx) * 4];
-        const uint8_t* c = &sky->rgba[(static_cast<size_t>(ly) * sky->width + lx) * 4];
-        const float a = c[3] / 255.f * skyAlpha;
-        const uint8_t* p = Pixel(f, w, sx, sy);
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(p[k], g[k] * (1.f - a) + c[k] * a, 14.f) << "channel " << k << " at " << sx << "," << sy;
-    }
+    const engine::Color tint = landObj->GetComponent<engine::SpriteRenderer>()->color; // the world's ground colour
+    // Points of the lower field no road, spot, home or prop of the level covers (the field is
+    // 1280 x 720 pixels, 19.2 units wide, under the 40-pixel bar).
+    const LevelDefinition def = LoadLevelDefinition(BULWARK_CONTENT_DIR, LevelResourcePath(0, 0));
+    const std::vector<scenes::PropPlacement> props = scenes::PlaceProps(def, 1);
+    auto covered = [&](engine::Vector2 at) {
+        for (const scenes::PropPlacement& p : props)
+            if (engine::Vector2::Distance(p.at, at) < p.size * 0.6f) return true;
+        for (engine::Vector2 s : def.buildSpots)
+            if (engine::Vector2::Distance(s, at) < 0.7f) return true;
+        if (engine::Vector2::Distance(def.homePosition, at) < 1.6f) return true;
+        for (const LevelRoad& r : def.roads)
+            for (size_t i = 0; i + 1 < r.points.size(); ++i)
+                for (float t = 0.f; t <= 1.f; t += 0.02f)
+                    if (engine::Vector2::Distance(r.points[i] + (r.points[i + 1] - r.points[i]) * t, at) < 0.8f)
+                        return true;
+        return false;
+    };
+    int checked = 0;
+    for (int sy = 560; sy <= 720 && checked < 2; sy += 40)
+        for (int sx = 40; sx <= 1000 && checked < 2; sx += 40) {
+            const engine::Vector2 at{(static_cast<float>(sx) - 640.f) / 66.67f,
+                                     (400.f - static_cast<float>(sy)) / 66.67f};
+            if (covered(at) || (sy > 700 && sx > 380 && sx < 900)) continue; // under the start hint
+            const int lx = sx * land->width / 1280, ly = (sy - 40) * land->height / 720;
+            const uint8_t* g = &land->rgba[(static_cast<size_t>(ly) * land->width + lx) * 4];
+            const uint8_t* c = &sky->rgba[(static_cast<size_t>(ly) * sky->width + lx) * 4];
+            const float a = c[3] / 255.f * skyAlpha;
+            const float tints[3] = {tint.r, tint.g, tint.b};
+            const uint8_t* p = Pixel(f, w, sx, sy);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(p[k], g[k] * tints[k] * (1.f - a) + c[k] * a, 14.f)
+                    << "channel " << k << " at " << sx << "," << sy;
+            ++checked;
+        }
+    EXPECT_EQ(checked, 2) << "no free corner of the field to look at";
 
     // The start button's green plate, left of its label, where its layout puts it.
     const SDL_Point plate = CentreOf("m_buStartGame", 0.12f);

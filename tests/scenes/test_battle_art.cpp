@@ -1,0 +1,114 @@
+// The battle's pictures read on every ground of every world: roads against the ground, rings and
+// the freeze over it, and the dressing of every level (entries, props) clear of the play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/battle/BattleField.h"
+#include "game/battle/LevelDefinition.h"
+#include "game/scenes/ArtGenerator.h"
+#include "game/scenes/AssetCatalogue.h"
+#include "game/scenes/LevelDressing.h"
+#include "game/scenes/art/WorldStyles.h"
+
+namespace {
+
+using scenes::paint::Rgba;
+
+struct Picture {
+    int32_t w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    Rgba At(int32_t x, int32_t y) const {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+    }
+};
+
+Picture Draw(const std::string& path, int32_t w = 0, int32_t h = 0) {
+    const scenes::SpriteEntry* e = scenes::FindSpriteEntry(path);
+    if (!e) {
+        ADD_FAILURE() << path << " is not in the catalogue";
+        return {};
+    }
+    if (w == 0) w = e->width, h = e->height;
+    return {w, h, scenes::DrawSprite(path, w, h)};
+}
+
+float Luma(Rgba c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+// The mean colour of a ground picture as a world's battle shows it (tinted), drawn small: the
+// painters draw alike at any size.
+Rgba GroundOf(int32_t land, int32_t world) {
+    static std::vector<Picture> grounds;
+    if (grounds.empty())
+        for (int32_t i = 1; i <= 5; ++i) grounds.push_back(Draw("BG/Land_" + std::to_string(i), 480, 270));
+    const Picture& g = grounds[static_cast<size_t>(land - 1)];
+    double r = 0, gg = 0, b = 0;
+    for (int32_t y = 0; y < g.h; ++y)
+        for (int32_t x = 0; x < g.w; ++x) {
+            const Rgba c = g.At(x, y);
+            r += c.r, gg += c.g, b += c.b;
+        }
+    const double n = static_cast<double>(g.w) * g.h;
+    const Rgba tint = scenes::paint::StyleOfWorld(world).ground;
+    return {static_cast<float>(r / n) * tint.r, static_cast<float>(gg / n) * tint.g,
+            static_cast<float>(b / n) * tint.b};
+}
+
+TEST(BattleArt, RoadsStandOutFromEveryGroundInEveryWorld) {
+    for (int32_t world = 1; world <= 4; ++world) {
+        const Picture road = Draw(std::string("Level/Road_") + scenes::paint::StyleOfWorld(world).key);
+        double surface = 0;
+        for (int32_t y = road.h / 4; y < road.h * 3 / 4; ++y) surface += Luma(road.At(road.w / 2, y));
+        surface /= road.h / 2;
+        for (int32_t land = 1; land <= 5; ++land)
+            EXPECT_GT(std::fabs(surface - Luma(GroundOf(land, world))), 0.25)
+                << "world " << world << ", ground " << land << ": the road blends in";
+    }
+}
+
+TEST(BattleArt, EveryLevelEntersFromTheEdgeOrAnEntryAndKeepsItsPropsOffThePlay) {
+    for (int32_t m = 0; m < 4; ++m)
+        for (int32_t l = 0; l < 30; ++l) {
+            const LevelDefinition def = LoadLevelDefinition(BULWARK_CONTENT_DIR, LevelResourcePath(m, l));
+            SCOPED_TRACE(def.source);
+            EXPECT_EQ(scenes::WorldOfLevel(def), m + 1);
+            const std::vector<scenes::Entry> entries = scenes::RoadEntries(def);
+            for (const LevelRoad& r : def.roads) {
+                if (r.isAir()) continue;
+                const engine::Vector2 a = r.points.front();
+                const bool fromOutside = !BattleField::Inside(a.x, a.y, -0.3f);
+                const bool hasEntry = std::any_of(entries.begin(), entries.end(), [&](const scenes::Entry& e) {
+                    return engine::Vector2::Distance(e.at, a) < 0.01f;
+                });
+                EXPECT_TRUE(fromOutside || hasEntry) << r.name << " starts mid-field with no entry";
+            }
+            const std::vector<scenes::PropPlacement> props = scenes::PlaceProps(def, m + 1);
+            EXPECT_GE(props.size(), 12u) << "a bare level";
+            for (const scenes::PropPlacement& p : props) {
+                EXPECT_NE(scenes::FindSpriteEntry(p.sprite), nullptr) << p.sprite;
+                for (const LevelRoad& r : def.roads) {
+                    if (r.isAir()) continue;
+                    for (size_t i = 0; i + 1 < r.points.size(); ++i) {
+                        const engine::Vector2 a = r.points[i], d = r.points[i + 1] - a;
+                        for (float t = 0.f; t <= 1.f; t += 0.01f)
+                            ASSERT_GE(engine::Vector2::Distance(p.at, a + d * t),
+                                      scenes::kRoadRimWidth * 0.5f + p.clear)
+                                << p.sprite << " on " << r.name;
+                    }
+                }
+                for (engine::Vector2 s : def.buildSpots)
+                    EXPECT_GE(engine::Vector2::Distance(p.at, s), 0.45f + p.clear) << p.sprite << " on a spot";
+                EXPECT_GE(engine::Vector2::Distance(p.at, def.homePosition), scenes::kHomeYardWidth * 0.5f + p.clear)
+                    << p.sprite << " in the home's yard";
+                for (const scenes::Entry& e : entries)
+                    EXPECT_GE(engine::Vector2::Distance(p.at, e.at), scenes::kEntrySize * 0.5f + p.clear)
+                        << p.sprite << " on an entry";
+            }
+        }
+}
+
+} // namespace
