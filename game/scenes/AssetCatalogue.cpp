@@ -30,7 +30,7 @@ struct Catalogue {
 
 const Catalogue<SpriteEntry>& Sprites() {
     static const Catalogue<SpriteEntry> c{LandSprites,  EnemySprites, DefenderSprites, EffectSprites,
-                                          LevelSprites, UiSprites,    FrontEndSprites};
+                                          LevelSprites, UiSprites,    TutorialSprites, FrontEndSprites};
     return c;
 }
 

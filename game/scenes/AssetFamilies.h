@@ -19,6 +19,7 @@ std::vector<SpriteEntry> DefenderSprites(); // towers, their level badges and sh
 std::vector<SpriteEntry> EffectSprites();
 std::vector<SpriteEntry> LevelSprites();    // road, home and build spots
 std::vector<SpriteEntry> UiSprites();       // buttons, icons and counters
+std::vector<SpriteEntry> TutorialSprites(); // the tutorial's pages
 std::vector<SpriteEntry> FrontEndSprites(); // world tiles, menu backdrop, clouds, popup boards
 // game/scenes/sound
 std::vector<ClipEntry> EffectClips();

@@ -370,21 +370,26 @@ Screen_Setting* BuildSettingPopup(GameObject* parent) {
 
 Screen_Tutorial* BuildTutorialPopup(GameObject* parent) {
     engine::BuildScope scope;
-    constexpr Vector2 board{1400.f, 900.f};
-    GameObject* panel = PopupPanel(parent, "tutorial", board, "");
+    GameObject* panel = ui::Node(parent, "tutorial");
+    panel->SetActive(false);
+    ui::MakeImage(panel, "Dim", {}, {1920.f, 1080.f}, "UI/Dim", {0.f, 0.f, 0.f, 0.6f});
+    // The caption's font is a twentieth of the window's width in pixels: 96 canvas units on a
+    // window 1920 pixels wide, the widest this frame must hold, and fewer on narrower ones.
+    ui::MakeBoard(panel, "CaptionFrame", {0.f, 392.f}, {1800.f, 136.f});
+    ui::MakeBoard(panel, "Board", {0.f, -110.f}, {1520.f, 820.f});
     auto* t = panel->AddComponent<Screen_Tutorial>();
     for (const char* page : {"UI/Tutorial_1", "UI/Tutorial_2"})
         t->m_arrSpriteTutorial.push_back(FrontSprite(page, 1200, 620));
-    t->m_imSprite = ui::MakeImage(panel, "m_imSprite", {0.f, 20.f}, {1200.f, 620.f}, "UI/Tutorial_1");
+    t->m_imSprite = ui::MakeImage(panel, "m_imSprite", {0.f, -70.f}, {1200.f, 620.f}, "UI/Tutorial_1");
     t->m_txtContent =
-        ui::MakeText(panel, "m_txtContent", {0.f, 380.f}, {1200.f, 90.f}, Screen_Tutorial::CaptionOf(0), 96);
-    ui::MakeButton(panel, "buBack", {-560.f, 20.f}, {120.f, 120.f}, "UI/Button", "<")->onClick.AddListener([t] {
+        ui::MakeText(panel, "m_txtContent", {0.f, 392.f}, {1740.f, 120.f}, Screen_Tutorial::CaptionOf(0), 96);
+    ui::MakeButton(panel, "buBack", {-680.f, -70.f}, {120.f, 120.f}, "UI/Button", "<")->onClick.AddListener([t] {
         t->Button_Back();
     });
-    ui::MakeButton(panel, "buNext", {560.f, 20.f}, {120.f, 120.f}, "UI/Button", ">")->onClick.AddListener([t] {
+    ui::MakeButton(panel, "buNext", {680.f, -70.f}, {120.f, 120.f}, "UI/Button", ">")->onClick.AddListener([t] {
         t->Button_Next();
     });
-    ui::MakeButton(panel, "buSkip", {0.f, -370.f}, {260.f, 100.f}, "UI/Button", "SKIP")->onClick.AddListener([t] {
+    ui::MakeButton(panel, "buSkip", {0.f, -455.f}, {260.f, 90.f}, "UI/Button", "SKIP")->onClick.AddListener([t] {
         t->Button_Skip();
     });
     return t;

@@ -1,6 +1,6 @@
 // The user interface: bars, boards and buttons, counters (coins, hearts, gems, stars), the
 // difficulty shields, the icons of the enemy kinds, the supports on the battle's side bar, the
-// lucky wheel, the tutorial pictures and the logo.
+// lucky wheel and the logo.
 #include <cmath>
 #include <cstdint>
 
@@ -261,34 +261,6 @@ void Ray(Canvas2D& cv) {
     }
 }
 
-// A small picture of the field: a road to the home, and what to do on it.
-void TutorialField(Canvas2D& cv) {
-    cv.Box(0.f, 0.f, static_cast<float>(cv.width), static_cast<float>(cv.height), 12.f, {0.38f, 0.62f, 0.3f});
-    const float h = static_cast<float>(cv.height);
-    cv.Line(0.f, h * 0.5f, cv.width * 0.8f, h * 0.5f, h * 0.16f, {0.78f, 0.66f, 0.46f});
-    cv.Box(cv.width * 0.8f, h * 0.32f, cv.width * 0.95f, h * 0.68f, 8.f, {0.55f, 0.4f, 0.3f});
-}
-
-void TutorialBuild(Canvas2D& cv) {
-    TutorialField(cv);
-    const float h = static_cast<float>(cv.height);
-    for (int i = 0; i < 3; ++i) { // build spots beside the road, one with a defender
-        float x = cv.width * (0.2f + 0.22f * static_cast<float>(i));
-        cv.Circle(x, h * 0.75f, h * 0.08f, {0.55f, 0.45f, 0.3f});
-        if (i == 1) cv.Circle(x, h * 0.75f, h * 0.06f, {0.25f, 0.45f, 0.8f});
-    }
-}
-
-void TutorialFight(Canvas2D& cv) {
-    TutorialField(cv);
-    const float h = static_cast<float>(cv.height);
-    for (int i = 0; i < 4; ++i) { // enemies on the road, a blast among them
-        float x = cv.width * (0.12f + 0.15f * static_cast<float>(i));
-        cv.Circle(x, h * 0.5f, h * 0.05f, {0.8f, 0.25f, 0.2f});
-    }
-    cv.Circle(cv.width * 0.4f, h * 0.5f, h * 0.14f, {1.f, 0.7f, 0.2f, 0.7f});
-}
-
 // The frame a defender's picture sits in on the build bar.
 void Slot(Canvas2D& cv) {
     const float s = Unit(cv);
@@ -335,8 +307,6 @@ std::vector<SpriteEntry> UiSprites() {
         {"UI/Wheel", 512, 512, Wheel},
         {"UI/WheelPointer", 64, 64, WheelPointer},
         {"UI/WheelSlot", 96, 96, WheelSlot},
-        {"UI/Tutorial_1", 600, 310, TutorialBuild},
-        {"UI/Tutorial_2", 600, 310, TutorialFight},
         {"UI/BarBack", 128, 128, BarBack},
         {"UI/BarFill", 128, 128, BarFill},
         {"UI/Board", 128, 128, Board},
