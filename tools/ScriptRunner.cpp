@@ -166,6 +166,7 @@ constexpr OpSpec kOps[] = {
     {"click", Op::Click, "NAME", 1, 1},
     {"hover", Op::Hover, "NAME", 1, 1},
     {"key", Op::Key, "NAME", 1, 1},
+    {"focus", Op::Focus, "lost|gained", 1, 1},
     {"expect-scene", Op::ExpectScene, "NAME", 1, 1},
     {"expect-active", Op::ExpectActive, "NAME", 1, 1},
     {"expect-inactive", Op::ExpectInactive, "NAME", 1, 1},
@@ -257,6 +258,11 @@ ScriptLine ParseLine(const OpSpec& spec, const std::vector<Token>& args) {
         out.key = *key;
         break;
     }
+    case Op::Focus:
+        if (args[0].quoted || (args[0].text != "lost" && args[0].text != "gained"))
+            throw ParseFault{"focus must be lost or gained, got " + Quote(args[0].text)};
+        out.numeric = args[0].text == "gained";
+        break;
     case Op::ExpectText:
         out.name = NameArg(args[0]);
         if (!args[1].quoted) throw ParseFault{"the expected text must be in double quotes"};
@@ -384,6 +390,11 @@ void HeadlessDriver::Hover(engine::Vector2 screen) {
 
 void HeadlessDriver::Key(engine::KeyCode key, engine::KeyMod mod) {
     engine::Input::PushKey(key, mod);
+    Frame();
+}
+
+void HeadlessDriver::Focus(bool focused) {
+    engine::Input::PushFocus(focused);
     Frame();
 }
 
@@ -531,6 +542,9 @@ public:
             break;
         case Op::Key:
             m_driver.Key(l.key, l.keyMod);
+            break;
+        case Op::Focus:
+            m_driver.Focus(l.numeric);
             break;
         case Op::ExpectScene: {
             const std::string& seen = engine::SceneManager::ActiveSceneName();

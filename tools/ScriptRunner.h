@@ -7,6 +7,7 @@
 //   hover NAME                         (the pointer rests on the centre of the active widget)
 //   key NAME                           (a key press by SDL's key name in lower case: 1, u, tab,
 //                                       space, escape, left; shift+NAME with Shift held)
+//   focus lost|gained                  (the window loses or gets back the player's focus)
 //   expect-scene NAME | expect-active NAME | expect-inactive NAME | expect-text NAME "text"
 //   expect-status STATUS | expect-timescale X | expect-coins N | expect-hearts N
 //   expect-pref KEY VALUE | expect-star WORLD LEVEL STARS
@@ -43,6 +44,7 @@ enum class Op {
     Click,
     Hover,
     Key,
+    Focus,
     ExpectScene,
     ExpectActive,
     ExpectInactive,
@@ -75,7 +77,7 @@ struct ScriptLine {
     double seconds = 0.0;
     int32_t count = 0;                    // frames
     Range range;                          // numeric expectations (and a numeric pref value)
-    bool numeric = false;                 // expect-pref: the value is a number or range
+    bool numeric = false;                 // expect-pref: the value is a number or range; focus: gained
     int32_t world = 1;                    // start, expect-star (1-based)
     int32_t year = 0, month = 0, day = 0; // date
     int32_t level = 1;
@@ -109,6 +111,8 @@ public:
     virtual void Hover(engine::Vector2 screen) = 0;
     // A key press, as the keyboard would give it; returns after the frame that sees it.
     virtual void Key(engine::KeyCode key, engine::KeyMod mod) = 0;
+    // The window loses (false) or gets back (true) the focus; returns after the frame that sees it.
+    virtual void Focus(bool focused) = 0;
     // One frame at the fixed step.
     virtual void Frame() = 0;
     virtual float FrameStep() const { return 1.f / 60.f; }
@@ -122,6 +126,7 @@ public:
     bool Click(engine::Button& button) override;
     void Hover(engine::Vector2 screen) override;
     void Key(engine::KeyCode key, engine::KeyMod mod) override;
+    void Focus(bool focused) override;
     void Frame() override;
 };
 

@@ -95,6 +95,11 @@ public:
         Frame();
     }
 
+    void Focus(bool focused) override {
+        m_window.QueueFocus(focused);
+        Frame();
+    }
+
     void Frame() override {
         m_window.PumpEvents();
         Step();

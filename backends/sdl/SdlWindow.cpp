@@ -261,6 +261,14 @@ void SdlWindow::QueueKey(engine::KeyCode key, engine::KeyMod mod) const {
     SDL_PushEvent(&e);
 }
 
+void SdlWindow::QueueFocus(bool focused) const {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(m_window);
+    e.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+}
+
 void SdlWindow::UpdatePointerState() {
     const engine::Button* hovered = PointerOverInterface(m_pointer) ? engine::UiRaycast(m_pointer) : nullptr;
     m_draw->SetPointerState(hovered, m_uiPress ? m_pressed.Get() : nullptr);

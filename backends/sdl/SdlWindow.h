@@ -83,6 +83,8 @@ public:
     void QueuePointer(Pointer what, int32_t x, int32_t y) const;
     // Queues a key press as the system would deliver it.
     void QueueKey(engine::KeyCode key, engine::KeyMod mod) const;
+    // Queues the window's losing or getting back the focus.
+    void QueueFocus(bool focused) const;
 
 private:
     void SyncScreenSize();

@@ -1,5 +1,7 @@
 #include "game/battle/BattleBar.h"
 
+#include <utility>
+
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -26,8 +28,12 @@ void ColourTargetIcons(TheEnumManager::DEFENDER_CAN_KILL canKill, engine::Image*
     default:
         return;
     }
-    if (airforce) airforce->color = air;
-    if (infantry) infantry->color = inf;
+    for (auto [icon, colour] : {std::pair{airforce, air}, std::pair{infantry, inf}}) {
+        if (!icon) continue;
+        icon->color = colour;
+        if (engine::GameObject* off = icon->gameObject().FindChild(kOffMarkName))
+            off->SetActive(colour == kColourIconOff);
+    }
 }
 
 std::string PriceText(int32_t coins) { return std::to_string(coins) + "$"; }

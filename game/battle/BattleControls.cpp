@@ -9,6 +9,7 @@
 #include "engine/Runtime.h"
 #include "game/audio_effects/ObjectPolling.h"
 #include "game/battle/Main_Gameplay.h"
+#include "game/battle/TheGameStatus.h"
 #include "game/battle/ThePlayer.h"
 #include "game/battle/ThePlayerPos.h"
 #include "game/battle/TheSkillManager.h"
@@ -120,6 +121,9 @@ std::string BattleControls::KeyLabel(engine::KeyCode key) {
 
 void BattleControls::Update() {
     using engine::Input;
+    if (Input::GetFocusLost() && TheGameStatus::Instance &&
+        TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing)
+        KeyboardShortcuts::Press(TheGameStatus::Instance->m_buPause);
     if (Shown(build))
         for (size_t i = 0; i < kBuildKeys.size() && i < build->LIST_BUTTON_BUY_PLAYER.size(); ++i)
             if (Input::GetKeyDown(kBuildKeys[i])) KeyboardShortcuts::Press(build->LIST_BUTTON_BUY_PLAYER[i].buBuy);

@@ -6,6 +6,9 @@
 // Every key goes through what a touch uses (the button's click, the controller's selection), so
 // prices, the shop and popups covering the bar hold for keys too: a key presses only a button a
 // touch could reach, and selects nothing while a popup is open.
+//
+// The window losing the player's focus pauses a battle in play through its pause button, as a
+// phone game does going to the background.
 #pragma once
 
 #include <array>

@@ -9,6 +9,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "engine/SpriteRenderer.h"
+#include "game/battle/BattleBar.h"
 #include "game/battle/BattleHints.h"
 #include "game/battle/TheSkillManager.h"
 #include "game/battle/TrackOfBuildingPlayer.h"
@@ -73,6 +74,17 @@ void SetSprite(GameObject* obj, const std::string& path) {
     if (auto* image = obj->GetComponent<engine::Image>()) image->sprite = engine::Resources::LoadSprite(path);
 }
 
+// A target icon with its slash, shown while the kind cannot hit that target.
+engine::Image* TargetIcon(GameObject* parent, const char* name, Vector2 at, const char* sprite) {
+    engine::Image* icon = AddImage(Child(parent, name, at), kIconSize);
+    icon->sprite = engine::Resources::LoadSprite(sprite);
+    engine::Image* off = AddImage(Child(&icon->gameObject(), BattleBar::kOffMarkName, {}), kIconSize);
+    off->sprite = engine::Resources::LoadSprite("UI/IconOff");
+    off->raycastTarget = false;
+    off->gameObject().SetActive(false);
+    return icon;
+}
+
 } // namespace
 
 TrackOfBuildingPlayer* BuildBuildPanel(GameObject* parent) {
@@ -95,10 +107,8 @@ TrackOfBuildingPlayer* BuildBuildPanel(GameObject* parent) {
             engine::Resources::LoadSprite(std::string("Defenders/") + TheEnumManager::Name(entry.ePlayer));
         picture->raycastTarget = false;
         button->FindChild("txtPrice")->SetAsLastSibling();
-        entry.imaAirfore = AddImage(Child(button, "imaAirfore", {-50.f, 55.f}), kIconSize);
-        entry.imaAirfore->sprite = engine::Resources::LoadSprite("UI/IconAirforce");
-        entry.imaInfantry = AddImage(Child(button, "imaInfantry", {50.f, 55.f}), kIconSize);
-        entry.imaInfantry->sprite = engine::Resources::LoadSprite("UI/IconInfantry");
+        entry.imaAirfore = TargetIcon(button, "imaAirfore", {-50.f, 55.f}, "UI/IconAirforce");
+        entry.imaInfantry = TargetIcon(button, "imaInfantry", {50.f, 55.f}, "UI/IconInfantry");
         panel->LIST_BUTTON_BUY_PLAYER.push_back(entry);
     }
     return panel;
@@ -117,10 +127,8 @@ TrackOfProperties* BuildPropertiesPanel(GameObject* parent) {
     panel->txtDamage = AddText(root, "txtDamage", {-130.f, 52.f}, {}, 24, {300.f, 36.f});
     panel->txtRange = AddText(root, "txtRange", {-130.f, 14.f}, {}, 24, {300.f, 36.f});
     panel->txtReload = AddText(root, "txtReload", {-130.f, -24.f}, {}, 24, {300.f, 36.f});
-    panel->imaIconAirforce = AddImage(Child(root, "imaIconAirforce", {-170.f, -75.f}), kIconSize);
-    panel->imaIconAirforce->sprite = engine::Resources::LoadSprite("UI/IconAirforce");
-    panel->imaIconInfantry = AddImage(Child(root, "imaIconInfantry", {-90.f, -75.f}), kIconSize);
-    panel->imaIconInfantry->sprite = engine::Resources::LoadSprite("UI/IconInfantry");
+    panel->imaIconAirforce = TargetIcon(root, "imaIconAirforce", {-170.f, -75.f}, "UI/IconAirforce");
+    panel->imaIconInfantry = TargetIcon(root, "imaIconInfantry", {-90.f, -75.f}, "UI/IconInfantry");
     panel->buSell = AddButton(root, "buSell", {200.f, 0.f}, kBuyButtonSize, "txtSellLabel", "SELL");
     SetSprite(&panel->buSell->gameObject(), "UI/Button");
     panel->txtSellPrice = AddText(&panel->buSell->gameObject(), "txtSellPrice", {0.f, 20.f});

@@ -32,6 +32,7 @@
 #include "game/screens/Screen_Win.h"
 #include "game/scenes/GameContentStore.h"
 #include "game/scenes/UiKit.h"
+#include "game/ui/BackgroundSave.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/TheUIManager.h"
 
@@ -113,6 +114,7 @@ void BuildPopupManager() {
     ui::MakeCanvas(go, 100);
     auto* uim = go->AddComponent<TheUIManager>();
     go->AddComponent<KeyboardShortcuts>();
+    go->AddComponent<BackgroundSave>();
     for (int32_t i = 0; i < TheEnumManager::Count<TheUIManager::SCREEN>; ++i) {
         auto screen = static_cast<TheUIManager::SCREEN>(i);
         uim->LIST_POP_UP.push_back({screen, BuildPanel(screen, go)});

@@ -68,6 +68,8 @@ Screen_Win* BuildWinPopup(GameObject* canvas) {
     win->imaStar1 = ui::MakeImage(panel, "imaStar1", {-170.f, 170.f}, {140.f, 140.f}, kStarSprite);
     win->imaStar2 = ui::MakeImage(panel, "imaStar2", {0.f, 200.f}, {170.f, 170.f}, kStarSprite);
     win->imaStar3 = ui::MakeImage(panel, "imaStar3", {170.f, 170.f}, {140.f, 140.f}, kStarSprite);
+    win->sprStarWon = engine::Resources::LoadSprite(kStarSprite);
+    win->sprStarNotWon = engine::Resources::LoadSprite("UI/StarEmpty");
     win->txtNamePlace = ui::MakeText(panel, "txtNamePlace", {0.f, 60.f}, {820.f, 60.f}, "", 40);
     win->txtLevel = ui::MakeText(panel, "txtLevel", {0.f, -10.f}, {600.f, 56.f}, "", 38);
     win->txtKill = ui::MakeText(panel, "txtKill", {0.f, -70.f}, {600.f, 56.f}, "", 34);

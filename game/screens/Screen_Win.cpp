@@ -36,6 +36,10 @@ void SetColor(engine::Image* image, const engine::Color& color) {
     if (image) image->color = color;
 }
 
+void SetSprite(engine::Image* image, const engine::Sprite* sprite) {
+    if (image && sprite) image->sprite = sprite;
+}
+
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -109,7 +113,10 @@ void Screen_Win::CommitResult() {
 engine::Routine Screen_Win::IeShowResult() {
     TheDataManager* data = TheDataManager::Instance;
     if (data) SetText(txtNamePlace, NamePlace(data->THE_PLAYER, data->MAP_MANAGER));
-    for (engine::Image* star : {imaStar1, imaStar2, imaStar3}) SetColor(star, kGrey);
+    for (engine::Image* star : {imaStar1, imaStar2, imaStar3}) {
+        SetColor(star, kGrey);
+        SetSprite(star, sprStarNotWon);
+    }
     for (engine::Text* text : {txtLevel, txtKill, txtMiss, txtGemGift}) SetText(text, "");
     co_await engine::WaitForSecondsRealtime(1.f);
 
@@ -134,6 +141,7 @@ engine::Routine Screen_Win::IeShowResult() {
     for (int32_t i = 0; i < 3; ++i) {
         if (i > 0) co_await engine::WaitForSecondsRealtime(0.2f);
         SetColor(stars[i], kLit);
+        SetSprite(stars[i], sprStarWon);
         PlaySfx(SOUND::star);
         if (i + 1 >= iSTAR) break;
     }

@@ -13,6 +13,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+struct Sprite;
 class Template;
 class Text;
 } // namespace engine
@@ -27,6 +28,9 @@ public:
     engine::Image* imaStar1 = nullptr;
     engine::Image* imaStar2 = nullptr;
     engine::Image* imaStar3 = nullptr;
+    // A star won and one not won differ by picture as well as by colour.
+    const engine::Sprite* sprStarWon = nullptr;
+    const engine::Sprite* sprStarNotWon = nullptr;
     engine::Text* txtNamePlace = nullptr;
     engine::Text* txtLevel = nullptr;
     engine::Text* txtKill = nullptr;

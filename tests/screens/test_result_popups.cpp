@@ -90,6 +90,13 @@ protected:
     static engine::Button* ButtonAt(const std::string& path) { return Find(path)->GetComponent<engine::Button>(); }
     static std::string TextAt(const std::string& path) { return Find(path)->GetComponent<engine::Text>()->text(); }
     static bool Lit(const std::string& path) { return Find(path)->GetComponent<engine::Image>()->color.r == 1.f; }
+    // A star is won by colour and by picture at once (the hollow one is not won).
+    static bool Won(const std::string& path) {
+        const engine::Image* image = Find(path)->GetComponent<engine::Image>();
+        EXPECT_EQ(Lit(path), image->sprite && image->sprite->name == "UI/Star")
+            << path << ": colour and picture disagree";
+        return Lit(path);
+    }
     static void Click(const std::string& path) { ASSERT_TRUE(ButtonAt(path)->Click()) << path; }
 
     // Enters the battle of a level and lets the progression load.
@@ -159,7 +166,7 @@ TEST_F(ResultPopupsTest, VictoryPaysGemsStoresStarsAndPresentsTheResult) {
     for (char c : world) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(TextAt("win/txtNamePlace"), upper + " - HARD");
     EXPECT_EQ(TextAt("win/txtLevel"), "");
-    EXPECT_FALSE(Lit("win/imaStar1"));
+    EXPECT_FALSE(Won("win/imaStar1"));
     Run(1.05f);
     EXPECT_EQ(TextAt("win/txtLevel"), "LEVEL 5");
     EXPECT_EQ(TextAt("win/txtKill"), "");
@@ -168,10 +175,10 @@ TEST_F(ResultPopupsTest, VictoryPaysGemsStoresStarsAndPresentsTheResult) {
     EXPECT_EQ(TextAt("win/txtMiss"), "MISS: 2");
     EXPECT_EQ(TextAt("win/txtGemGift"), std::to_string(gems));
     Run(0.8f);
-    EXPECT_TRUE(Lit("win/imaStar1"));
-    EXPECT_FALSE(Lit("win/imaStar2"));
+    EXPECT_TRUE(Won("win/imaStar1"));
+    EXPECT_FALSE(Won("win/imaStar2"));
     Run(0.4f);
-    EXPECT_TRUE(Lit("win/imaStar2") && Lit("win/imaStar3"));
+    EXPECT_TRUE(Won("win/imaStar2") && Won("win/imaStar3"));
 
     // Fireworks wait for the battle's own time.
     Run(2.f);

@@ -85,5 +85,21 @@ TEST_F(KeyboardShortcutsTest, ArrowsTurnTheLevelBoardOnlyWhenNoPopupCoversIt) {
     }
 }
 
+// Going to the background writes what the store still holds unsaved, in every scene.
+TEST_F(KeyboardShortcutsTest, LosingTheFocusSavesWhatIsNotSavedYet) {
+    Enter("WorldSelection");
+    Store().SetInt("BackgroundProbe", 5); // a change whose own save has not happened
+    ASSERT_TRUE(Store().HasUnsavedChanges());
+    Frame();
+    EXPECT_TRUE(Store().HasUnsavedChanges()) << "nothing saves without the focus going";
+    engine::Input::PushFocus(false);
+    Frame();
+    EXPECT_FALSE(Store().HasUnsavedChanges());
+    bool inFile = false;
+    for (const auto& [key, value] : engine::KeyValueStore::Inspect(Store().File()).entries)
+        inFile = inFile || (key == "BackgroundProbe" && value == "5");
+    EXPECT_TRUE(inFile);
+}
+
 } // namespace
 } // namespace front_test

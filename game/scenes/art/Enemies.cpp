@@ -24,6 +24,17 @@ void DrawSoldier(Canvas2D& cv, float s, int32_t step, Rgba uniform) {
     cv.Circle(c, c, 7.5f * s, Shade(uniform, 1.25f)); // helmet
 }
 
+// Variant n carries n + 1 white pips across its back: the variants differ by a count, not
+// only by their tone.
+void DrawPips(Canvas2D& cv, float s, float y, int32_t variant) {
+    const float c = 50.f * s, step = 8.f * s;
+    for (int32_t i = 0; i <= variant; ++i) {
+        const float x = c + (static_cast<float>(i) - static_cast<float>(variant) * 0.5f) * step;
+        cv.Circle(x, y, 3.4f * s, kOutline);
+        cv.Circle(x, y, 2.4f * s, kWhite);
+    }
+}
+
 void DrawCar(Canvas2D& cv, float s, Rgba body, int32_t variant) {
     float c = 50.f * s;
     float w = (20.f + variant * 2.f) * s, h = (32.f + variant * 3.f) * s;
@@ -36,6 +47,7 @@ void DrawCar(Canvas2D& cv, float s, Rgba body, int32_t variant) {
     cv.Box(c - w * 0.7f, c + h * 0.15f, c + w * 0.7f, c + h * 0.55f, 4.f * s, {0.55f, 0.75f, 0.9f}); // windscreen
     if (variant >= 2) cv.Box(c - w * 0.5f, c - h * 0.6f, c + w * 0.5f, c - h * 0.1f, 3.f * s, Shade(body, 0.7f));
     if (variant == 3) cv.Line(c, c - h * 0.3f, c, c + h * 0.9f, 4.f * s, kOutline); // mounted gun
+    DrawPips(cv, s, c - h * 0.8f, variant);
 }
 
 void DrawTank(Canvas2D& cv, float s, Rgba body, int32_t variant) {
@@ -55,6 +67,7 @@ void DrawTank(Canvas2D& cv, float s, Rgba body, int32_t variant) {
     cv.Circle(c, c, (13.f + variant) * s, kOutline);
     cv.Circle(c, c, (11.5f + variant) * s, Shade(body, 1.2f));
     cv.Circle(c - 3.f * s, c - 3.f * s, 4.f * s, Shade(body, 0.8f));
+    DrawPips(cv, s, c - h + 8.f * s, variant);
 }
 
 void DrawPlane(Canvas2D& cv, float s, Rgba body, int32_t variant) {
@@ -75,6 +88,7 @@ void DrawPlane(Canvas2D& cv, float s, Rgba body, int32_t variant) {
         cv.Circle(c + span * 0.55f, c + 2.f * s, 5.f * s, kOutline);
     }
     if (variant == 3) cv.Ring(c, c + 40.f * s, 8.f * s, 2.f * s, Alpha(kOutline, 0.6f)); // rotor blur
+    DrawPips(cv, s, c - 8.f * s, variant);
 }
 
 // One tone per variant, shared by the cars, tanks and planes.

@@ -212,9 +212,38 @@ void LevelButton(Canvas2D& cv) {
     cv.Box(6.f * s, 6.f * s, 94.f * s, 94.f * s, 16.f * s, kOutline);
     cv.Box(10.f * s, 10.f * s, 90.f * s, 90.f * s, 14.f * s,
            Stars > 0 ? Rgba{0.3f, 0.62f, 0.95f} : Rgba{0.45f, 0.5f, 0.58f});
-    for (int i = 0; i < 3; ++i)
-        cv.Star(28.f * s + 22.f * s * static_cast<float>(i), 22.f * s, 9.f * s,
-                i < Stars ? kGold : Rgba{0.25f, 0.28f, 0.34f});
+    // A star not earned is hollow, so the count reads by shape as well as by colour.
+    for (int i = 0; i < 3; ++i) {
+        const float x = 28.f * s + 22.f * s * static_cast<float>(i);
+        cv.Star(x, 22.f * s, 9.f * s, i < Stars ? kGold : Rgba{0.25f, 0.28f, 0.34f});
+        if (i >= Stars) cv.Star(x, 22.f * s, 4.5f * s, Stars > 0 ? Rgba{0.3f, 0.62f, 0.95f} : Rgba{0.45f, 0.5f, 0.58f});
+    }
+}
+
+// A star not won: the star's outline with a dark heart.
+void StarEmpty(Canvas2D& cv) {
+    const float s = Unit(cv), c = 50.f * s;
+    cv.Star(c, c, 46.f * s, kOutline);
+    cv.Star(c, c, 40.f * s, {0.85f, 0.85f, 0.85f});
+    cv.Star(c, c, 24.f * s, kOutline);
+}
+
+// Laid over a target icon a kind cannot hit: a slash across it, the sign of "not".
+void IconOff(Canvas2D& cv) {
+    const float s = Unit(cv);
+    cv.Line(14.f * s, 14.f * s, 86.f * s, 86.f * s, 20.f * s, kOutline);
+    cv.Line(16.f * s, 16.f * s, 84.f * s, 84.f * s, 11.f * s, {0.95f, 0.3f, 0.25f});
+}
+
+// The mark of an enemy that carries soldiers: two figures on a disc, not the one of the
+// infantry icon.
+void IconCarrier(Canvas2D& cv) {
+    const float s = Unit(cv), c = 50.f * s;
+    cv.Circle(c, c, 46.f * s, {0.85f, 0.55f, 0.15f});
+    for (float dx : {-15.f, 15.f}) {
+        cv.Circle(c + dx * s, 36.f * s, 9.f * s, kWhite);
+        cv.Box(c + (dx - 12.f) * s, 50.f * s, c + (dx + 12.f) * s, 76.f * s, 7.f * s, kWhite);
+    }
 }
 
 // Eight sectors whose edges lie on multiples of 45 degrees, as the spin's sector table has them.
@@ -330,10 +359,9 @@ std::vector<SpriteEntry> UiSprites() {
         {"UI/Difficulty_Easy", 128, 128, [](Canvas2D& cv) { DrawDifficulty(cv, Unit(cv), 0); }},
         {"UI/Difficulty_Normal", 128, 128, [](Canvas2D& cv) { DrawDifficulty(cv, Unit(cv), 1); }},
         {"UI/Difficulty_Hard", 128, 128, [](Canvas2D& cv) { DrawDifficulty(cv, Unit(cv), 2); }},
-        {"UI/IconCarrier", 128, 128,
-         [](Canvas2D& cv) {
-             IconFigure(cv, {0.85f, 0.55f, 0.15f});
-         }},
+        {"UI/IconCarrier", 128, 128, IconCarrier},
+        {"UI/IconOff", 128, 128, IconOff},
+        {"UI/StarEmpty", 128, 128, StarEmpty},
         {"UI/IconAirforce", 128, 128, IconAirforce},
         {"UI/IconInfantry", 128, 128,
          [](Canvas2D& cv) {
