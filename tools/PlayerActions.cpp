@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <string>
 #include <typeinfo>
 
 #include "engine/Button.h"
@@ -100,15 +101,49 @@ const Screen& Seen() {
     return seen;
 }
 
+// The names of the build and support buttons and their texts, made once: the bots read them
+// every decision.
+template <class E>
+using NamesOf = std::array<std::string, TheEnumManager::Count<E>>;
+
+template <class E>
+NamesOf<E> MakeNames(const char* prefix, const char* suffix) {
+    NamesOf<E> names;
+    for (int32_t i = 0; i < TheEnumManager::Count<E>; ++i)
+        names[static_cast<size_t>(i)] = prefix + std::string(TheEnumManager::Name(static_cast<E>(i))) + suffix;
+    return names;
+}
+
+const std::string& BuyButton(TheEnumManager::DEFENDER kind) {
+    static const NamesOf<TheEnumManager::DEFENDER> names = MakeNames<TheEnumManager::DEFENDER>("buBuy_", "");
+    return names.at(static_cast<size_t>(kind));
+}
+
+const std::string& BuyPrice(TheEnumManager::DEFENDER kind) {
+    static const NamesOf<TheEnumManager::DEFENDER> names = MakeNames<TheEnumManager::DEFENDER>("buBuy_", "/txtPrice");
+    return names.at(static_cast<size_t>(kind));
+}
+
+const std::string& SupportButton(TheEnumManager::SUPPORT support) {
+    static const NamesOf<TheEnumManager::SUPPORT> names = MakeNames<TheEnumManager::SUPPORT>("buSupport_", "");
+    return names.at(static_cast<size_t>(support));
+}
+
+const std::string& SupportText(TheEnumManager::SUPPORT support, bool overlay) {
+    static const NamesOf<TheEnumManager::SUPPORT> stock = MakeNames<TheEnumManager::SUPPORT>("buSupport_", "/txtStock");
+    static const NamesOf<TheEnumManager::SUPPORT> dark = MakeNames<TheEnumManager::SUPPORT>("buSupport_", "/imaBlack");
+    return (overlay ? dark : stock).at(static_cast<size_t>(support));
+}
+
 } // namespace
 
-engine::Button* FindButton(const std::string& name) {
+engine::Button* FindButton(std::string_view name) {
     for (engine::Button* b : Seen().buttons)
         if (engine::PathMatches(b->gameObject(), name)) return b;
     return nullptr;
 }
 
-bool Click(const std::string& name) {
+bool Click(std::string_view name) {
     engine::Button* b = FindButton(name);
     ++g_actions;
     return b && b->Click();
@@ -119,7 +154,7 @@ void Tap(engine::Vector2 world) {
     if (Main_Gameplay::Instance) Main_Gameplay::Instance->HandleTouch(world);
 }
 
-std::optional<int32_t> ReadNumber(const std::string& textName) {
+std::optional<int32_t> ReadNumber(std::string_view textName) {
     for (engine::Text* t : Seen().texts) {
         if (!engine::PathMatches(t->gameObject(), textName)) continue;
         const std::string& s = t->text();
@@ -134,18 +169,26 @@ std::optional<int32_t> ReadNumber(const std::string& textName) {
     return std::nullopt;
 }
 
+void FreeSpots(std::vector<Spot>& out) {
+    out.clear();
+    for (ThePlayerPos* p : Seen().spots) out.push_back({p->POS()});
+}
+
 std::vector<Spot> FreeSpots() {
     std::vector<Spot> out;
-    for (ThePlayerPos* p : Seen().spots) out.push_back({p->gameObject().name(), p->POS()});
+    FreeSpots(out);
     return out;
+}
+
+void Defenders(std::vector<Defender>& out) {
+    out.clear();
+    for (ThePlayer* d : Seen().defenders)
+        if (d->DATA) out.push_back({d->POS().xy(), d->DATA->eDefender, static_cast<int32_t>(d->eLevel) + 1});
 }
 
 std::vector<Defender> Defenders() {
     std::vector<Defender> out;
-    for (ThePlayer* d : Seen().defenders)
-        if (d->DATA)
-            out.push_back(
-                {d->gameObject().name(), d->POS().xy(), d->DATA->eDefender, static_cast<int32_t>(d->eLevel) + 1});
+    Defenders(out);
     return out;
 }
 
@@ -176,14 +219,12 @@ bool CanStart() {
 
 bool PressStart() { return Click("m_buStartGame"); }
 
-std::optional<int32_t> BuildPrice(TheEnumManager::DEFENDER kind) {
-    return ReadNumber(std::string("buBuy_") + TheEnumManager::Name(kind) + "/txtPrice");
-}
+std::optional<int32_t> BuildPrice(TheEnumManager::DEFENDER kind) { return ReadNumber(BuyPrice(kind)); }
 
 bool Build(const Spot& spot, TheEnumManager::DEFENDER kind) {
     int32_t before = Coins();
     Tap(spot.pos);
-    bool clicked = Click(std::string("buBuy_") + TheEnumManager::Name(kind));
+    bool clicked = Click(BuyButton(kind));
     return clicked && Coins() < before;
 }
 
@@ -194,27 +235,30 @@ bool Upgrade(const Defender& d) {
     return clicked && Coins() < before;
 }
 
-std::vector<Enemy> Enemies() {
-    std::vector<Enemy> out;
+void Enemies(std::vector<Enemy>& out) {
+    out.clear();
     for (TheEnemy* e : Seen().enemies)
         if (e->ALIVE && e->DATA) out.push_back({e->POS(), BattleRules::IsAirforce(e->DATA->eEnemy)});
+}
+
+std::vector<Enemy> Enemies() {
+    std::vector<Enemy> out;
+    Enemies(out);
     return out;
 }
 
 int32_t Hearts() { return ReadNumber("m_txtCurrentHeart").value_or(0); }
 
-int32_t SupportStock(TheEnumManager::SUPPORT support) {
-    return ReadNumber(std::string("buSupport_") + TheEnumManager::Name(support) + "/txtStock").value_or(0);
-}
+int32_t SupportStock(TheEnumManager::SUPPORT support) { return ReadNumber(SupportText(support, false)).value_or(0); }
 
 bool UseSupport(TheEnumManager::SUPPORT support) {
     if (SupportStock(support) <= 0) return false;
     // The cool-down shows as the dark overlay; a tap on a darkened button does nothing.
-    const std::string overlay = std::string("buSupport_") + TheEnumManager::Name(support) + "/imaBlack";
+    const std::string& overlay = SupportText(support, true);
     for (engine::Image* im : Seen().images)
         if (engine::PathMatches(im->gameObject(), overlay) && im->fillAmount() > 0.f) return false;
     int32_t before = SupportStock(support);
-    return Click(std::string("buSupport_") + TheEnumManager::Name(support)) && SupportStock(support) < before;
+    return Click(SupportButton(support)) && SupportStock(support) < before;
 }
 
 } // namespace player

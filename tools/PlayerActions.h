@@ -4,7 +4,7 @@
 #pragma once
 
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -17,25 +17,27 @@ class Button;
 namespace player {
 
 // The one active button whose object name or path ends with `name`, or null.
-engine::Button* FindButton(const std::string& name);
+engine::Button* FindButton(std::string_view name);
 // Presses the button; false when it is not on screen or does not take clicks.
-bool Click(const std::string& name);
+bool Click(std::string_view name);
 // A touch on the field at a world point.
 void Tap(engine::Vector2 world);
 // The number shown by a text (coins, prices like "100$"), or none.
-std::optional<int32_t> ReadNumber(const std::string& textName);
+std::optional<int32_t> ReadNumber(std::string_view textName);
 
 struct Spot {
-    std::string name;
     engine::Vector2 pos;
 };
 struct Defender {
-    std::string name;
     engine::Vector2 pos;
     TheEnumManager::DEFENDER kind;
     int32_t level; // 1..7, as its badge shows
 };
+// Each read fills a list the caller keeps (cleared first), so that a bot reading every frame
+// allocates nothing once its lists have grown; the forms that return a list are for one-off reads.
+void FreeSpots(std::vector<Spot>& out);
 std::vector<Spot> FreeSpots();
+void Defenders(std::vector<Defender>& out);
 std::vector<Defender> Defenders();
 
 int32_t Coins();
@@ -53,6 +55,7 @@ struct Enemy {
     engine::Vector2 pos;
     bool air;
 };
+void Enemies(std::vector<Enemy>& out);
 std::vector<Enemy> Enemies();
 // Hearts left, from the top bar.
 int32_t Hearts();

@@ -72,6 +72,7 @@ SimResult RunSimulation(const SimOptions& opts) {
     const int64_t maxFrames = static_cast<int64_t>(opts.maxSimSeconds * 60.0);
     std::array<int32_t, 6> mostDefenders{};
     int32_t mostTotal = 0;
+    std::vector<player::Defender> defenders;
     for (int64_t frame = 0;
          !Finished() && rt.time - simStart < opts.maxSimSeconds && frame < maxFrames && !stop::Requested(); ++frame) {
         bot->Act(level);
@@ -79,7 +80,8 @@ SimResult RunSimulation(const SimOptions& opts) {
         if (frame % 60 == 0) { // the build mix, read once a simulated second as a player sees it
             std::array<int32_t, 6> now{};
             int32_t total = 0;
-            for (const player::Defender& d : player::Defenders()) {
+            player::Defenders(defenders);
+            for (const player::Defender& d : defenders) {
                 const auto kind = static_cast<size_t>(d.kind);
                 if (kind < now.size()) ++now[kind], ++total;
             }

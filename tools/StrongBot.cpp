@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/battle/BattleRules.h"
+#include "game/battle/DefenderRules.h"
 #include "game/battle/LevelDefinition.h"
 #include "game/foundation/DefenderData.h"
 #include "game/foundation/EnemyConfigData.h"
@@ -18,20 +19,43 @@ using TheEnumManager::SUPPORT;
 
 namespace {
 
+// Frames between two decisions: six a second.
 constexpr int kDecisionFrames = 10;
+// Moves at most per decision, so a decision never loops on a purchase that does not take.
+constexpr int kMovesPerDecision = 8;
 // Roads with enemies on them count up to this much more.
 constexpr float kThreatWeight = 2.f;
+// Aircraft come one group a wave at most; ground roads carry the bulk.
+constexpr float kAirRoadWeight = 0.7f;
 // Share of the starting coins kept until the first wave shows its road.
 constexpr float kReserveShare = 0.35f;
 // An upgrade may spend the coins kept for a new defender when it is worth this much more than
 // the best build.
 constexpr float kUrgentUpgrade = 1.3f;
+// Once play runs, a move worth less than this share of the best one is not bought: the coins
+// wait for the best.
+constexpr float kWorthSavingFor = 0.5f;
 // Soldiers a carrier drops, and groups that share a road, bunch up for the rocket's blast.
 constexpr float kBlastShare = 1.05f;
 // Share of its fire that a defender reaching ground roads too keeps for aircraft.
 constexpr float kSharedFire = 0.5f;
 // Kills are only sure with damage to spare: plan for this many times the hit points.
 constexpr float kSafety = 1.5f;
+// Part of a target-search period a defender waits, on average, for its next target: less than
+// half, since a search often falls while the last shot is still on its way.
+constexpr float kSearchWait = 0.375f;
+// Part of a reload lost on each target: the shot that finds it gone, once it has left the range.
+constexpr float kLostReload = 0.35f;
+// A rocket is launched, on average, at a target this far into the launcher's range.
+constexpr float kTypicalDistance = 0.7f;
+// Reaches are remembered by spot position in tenths of a world unit.
+constexpr float kReachKeyScale = 10.f;
+// Supports: the home defence when this many enemies are close to a home this low on hearts,
+// the freeze when that many are close, the coin support on a crowded field, the level-up
+// support once enough defenders share it.
+constexpr float kNearHome = 3.5f;
+constexpr int32_t kHomeDefenseCrowd = 3, kHomeDefenseHearts = 10, kFreezeCrowd = 4;
+constexpr size_t kCoinCrowd = 12, kLevelUpDefenders = 6;
 
 float SegmentDistance(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b) {
     engine::Vector2 ab = b - a;
@@ -49,45 +73,24 @@ float Dps(const DefenderData& d, int32_t level) {
     return static_cast<float>(d.GetDamage(static_cast<TheEnumManager::LEVEL>(level))) / d.fReload();
 }
 
-// Time a defender loses on each enemy it shoots at: finding it (targets are looked for every
-// 0.4 s) and, once it has left the range, the shot that finds it gone.
-float LostSeconds(const DefenderData& d) { return 0.15f + 0.35f * d.fReload(); }
+// Time a defender loses on each enemy it shoots at: finding it and, once it has left the
+// range, the shot that finds it gone.
+float LostSeconds(const DefenderData& d) {
+    return kSearchWait * DefenderRules::kTargetSearchPeriod + kLostReload * d.fReload();
+}
 
 // A rocket flies to where its target stood at launch; its blast lands on a target that has
 // moved less than its radius meanwhile.
 float RocketAccuracy(float range, float speed) {
-    constexpr float kRocketSpeed = 10.f, kBlast = 0.3f;
-    const float drift = speed * 0.7f * range / kRocketSpeed; // at a typical distance
-    return drift <= kBlast ? 1.f : kBlast / drift;
+    const float drift = speed * kTypicalDistance * range / DefenderRules::kRocketSpeed;
+    return drift <= BattleRules::kRocketRadius ? 1.f : BattleRules::kRocketRadius / drift;
 }
-
-// Seconds between two enemies of one spawn group, by family.
-float Gap(TheEnumManager::GROUP_ENEMY g) {
-    using TheEnumManager::GROUP_ENEMY;
-    switch (g) {
-    case GROUP_ENEMY::Soldier:
-        return 1.f;
-    case GROUP_ENEMY::Airplane:
-        return 6.f;
-    default:
-        return 4.f;
-    }
-}
-
-struct Choice {
-    float value = 0.f; // worth per coin
-    int32_t price = 0;
-    bool build = false;
-    const player::Spot* spot = nullptr;         // where to build, or
-    const player::Defender* defender = nullptr; // what to upgrade
-    DEFENDER kind = DEFENDER::soldier_normal;
-};
 
 } // namespace
 
-const StrongBot::Reach& StrongBot::ReachOf(engine::Vector2 pos, const LevelDefinition& level) {
-    std::pair<int32_t, int32_t> key{static_cast<int32_t>(std::lround(pos.x * 10)),
-                                    static_cast<int32_t>(std::lround(pos.y * 10))};
+StrongBot::Reach& StrongBot::ReachOf(engine::Vector2 pos, const LevelDefinition& level) {
+    std::pair<int32_t, int32_t> key{static_cast<int32_t>(std::lround(pos.x * kReachKeyScale)),
+                                    static_cast<int32_t>(std::lround(pos.y * kReachKeyScale))};
     auto it = m_reach.find(key);
     if (it != m_reach.end()) return it->second;
     Reach r;
@@ -107,9 +110,9 @@ const StrongBot::Reach& StrongBot::ReachOf(engine::Vector2 pos, const LevelDefin
 
 // The build panel shows every price once a free spot is tapped.
 bool StrongBot::ReadPrices() {
-    auto spots = player::FreeSpots();
-    if (spots.empty()) return false;
-    player::Tap(spots.front().pos);
+    player::FreeSpots(m_spots);
+    if (m_spots.empty()) return false;
+    player::Tap(m_spots.front().pos);
     for (int32_t k = 0; k < kKinds; ++k) {
         auto price = player::BuildPrice(static_cast<DEFENDER>(k));
         if (!price) return false;
@@ -153,113 +156,148 @@ void StrongBot::Foes(const LevelDefinition& level) {
         const EnemyConfigData* e =
             TheCharacterManager::Instance ? TheCharacterManager::Instance->GetEnemyData(id) : nullptr;
         if (!e || e->fSpeedMove <= 0.f) continue;
-        m_foes.push_back({BattleRules::IsAirforce(id), e->fSpeedMove, Gap(e->eEnemyGroup),
+        m_foes.push_back({BattleRules::IsAirforce(id), e->fSpeedMove, BattleRules::SpawnPause(e->eEnemyGroup),
                           kSafety * static_cast<float>(std::max(1, e->GetHp(wave + kLookAhead)))});
     }
 }
 
-// A move is worth the growth, summed over roads and enemy types, of the log of how many
-// times over the defenders could kill an enemy passing there: every road and type gets
-// defended before any one is made stronger.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): the bot's whole plan of a decision
-bool StrongBot::Spend(const LevelDefinition& level, bool started) {
-    const int32_t coins = player::Coins();
-    const auto defenders = player::Defenders();
-    const size_t roads = level.roads.size();
-    Foes(level);
-    const size_t foes = m_foes.size();
-    // damage[r * foes + t]: what the defenders do to one enemy of type t on road r.
-    std::vector<float> damage(roads * foes, 0.f);
-    auto add = [&](std::vector<float>& into, const Reach& reach, DEFENDER kind, int32_t lv, float sign) {
-        // A defender that reaches both the air road and a ground road shoots one target at a
-        // time: aircraft come while the ground keeps it busy.
-        bool ground = false;
-        for (size_t r = 0; r < roads; ++r)
-            ground |= !level.roads[r].isAir() && reach.cover[r][static_cast<int32_t>(kind)] > 0.f;
-        for (size_t r = 0; r < roads; ++r) {
-            const float cover = reach.cover[r][static_cast<int32_t>(kind)];
-            if (cover <= 0.f) continue;
-            const float share = level.roads[r].isAir() && ground ? kSharedFire : 1.f;
-            for (size_t t = 0; t < foes; ++t)
-                if (m_foes[t].air == level.roads[r].isAir())
-                    into[r * foes + t] += sign * share * DamagePerPass(kind, lv, cover, m_foes[t]);
-        }
-    };
-    for (const auto& def : defenders) add(damage, ReachOf(def.pos, level), def.kind, def.level - 1, 1.f);
-    const std::vector<float> threat = Threat(level);
-    std::vector<float> weight(roads * foes, 0.f);
+// What one defender of `kind` at `lv` placed at `reach` adds to each entry of the damage table.
+// A defender that reaches both the air road and a ground road shoots one target at a time:
+// aircraft come while the ground keeps it busy.
+const StrongBot::Addition& StrongBot::AdditionOf(Reach& reach, DEFENDER kind, int32_t lv,
+                                                 const LevelDefinition& level) {
+    if (reach.addsOfFoes != m_foesVersion) {
+        for (auto& byLevel : reach.adds)
+            for (Addition& a : byLevel) a.clear();
+        reach.addsOfFoes = m_foesVersion;
+    }
+    Addition& add = reach.adds[static_cast<size_t>(kind)][static_cast<size_t>(lv)];
+    const size_t roads = level.roads.size(), foes = m_foes.size();
+    if (!add.empty() || roads * foes == 0) return add;
+    add.assign(roads * foes, 0.f);
+    const auto k = static_cast<size_t>(kind);
+    bool ground = false;
+    for (size_t r = 0; r < roads; ++r) ground |= !level.roads[r].isAir() && reach.cover[r][k] > 0.f;
+    for (size_t r = 0; r < roads; ++r) {
+        const float cover = reach.cover[r][k];
+        if (cover <= 0.f) continue;
+        const float share = level.roads[r].isAir() && ground ? kSharedFire : 1.f;
+        for (size_t t = 0; t < foes; ++t)
+            if (m_foes[t].air == level.roads[r].isAir())
+                add[r * foes + t] = share * DamagePerPass(kind, lv, cover, m_foes[t]);
+    }
+    return add;
+}
+
+// The damage table of the defenders on the field, what each entry counts for, and the log term
+// of each entry as it stands.
+void StrongBot::Score(const LevelDefinition& level) {
+    const size_t roads = level.roads.size(), foes = m_foes.size();
+    m_damage.assign(roads * foes, 0.f);
+    for (const auto& def : m_defenders) {
+        const Addition& add = AdditionOf(ReachOf(def.pos, level), def.kind, def.level - 1, level);
+        for (size_t i = 0; i < add.size(); ++i) m_damage[i] += add[i];
+    }
+    Threat(level);
+    m_weight.assign(roads * foes, 0.f);
     for (size_t r = 0; r < roads; ++r) {
         size_t kinds = 0;
         for (size_t t = 0; t < foes; ++t) kinds += m_foes[t].air == level.roads[r].isAir();
-        // Aircraft come one group a wave at most; ground roads carry the bulk.
-        const float road = (level.roads[r].isAir() ? 0.7f : 1.f) * threat[r];
+        const float road = (level.roads[r].isAir() ? kAirRoadWeight : 1.f) * m_threat[r];
         for (size_t t = 0; t < foes; ++t)
-            if (m_foes[t].air == level.roads[r].isAir()) weight[r * foes + t] = road / static_cast<float>(kinds);
+            if (m_foes[t].air == level.roads[r].isAir()) m_weight[r * foes + t] = road / static_cast<float>(kinds);
     }
-    std::vector<float> after(damage.size());
-    auto worth = [&](const Reach& reach, DEFENDER kind, int32_t from, int32_t to) {
-        after = damage;
-        if (from >= 0) add(after, reach, kind, from, -1.f);
-        add(after, reach, kind, to, 1.f);
-        float v = 0.f;
-        for (size_t i = 0; i < damage.size(); ++i) {
-            if (weight[i] <= 0.f || after[i] == damage[i]) continue;
-            const float hp = m_foes[i % foes].hp;
-            v += weight[i] * (std::log(1.f + after[i] / hp) - std::log(1.f + damage[i] / hp));
-        }
-        return v;
-    };
+    m_logDamage.resize(m_damage.size());
+    for (size_t i = 0; i < m_damage.size(); ++i) m_logDamage[i] = std::log(1.f + m_damage[i] / m_foes[i % foes].hp);
+}
 
-    std::vector<Choice> choices;
-    const auto spots = player::FreeSpots();
-    for (const player::Spot& spot : spots) {
-        const Reach& reach = ReachOf(spot.pos, level);
+// The growth of the weighted log terms when a defender's addition `from` (none for a build)
+// becomes `to`.
+float StrongBot::Worth(const Addition* from, const Addition& to) const {
+    const size_t foes = m_foes.size();
+    float v = 0.f;
+    for (size_t i = 0; i < m_damage.size(); ++i) {
+        if (m_weight[i] <= 0.f) continue;
+        const float after = from ? (m_damage[i] - (*from)[i]) + to[i] : m_damage[i] + to[i];
+        if (after == m_damage[i]) continue;
+        v += m_weight[i] * (std::log(1.f + after / m_foes[i % foes].hp) - m_logDamage[i]);
+    }
+    return v;
+}
+
+void StrongBot::BuildChoices(const LevelDefinition& level) {
+    player::FreeSpots(m_spots);
+    for (const player::Spot& spot : m_spots) {
+        Reach& reach = ReachOf(spot.pos, level);
         for (int32_t k = 0; k < kKinds; ++k) {
-            const DefenderData* d = Data(static_cast<DEFENDER>(k));
-            if (!d || m_buildPrice[k] <= 0) continue;
-            float value = worth(reach, static_cast<DEFENDER>(k), -1, 0) / static_cast<float>(m_buildPrice[k]);
-            if (value > 0.f)
-                choices.push_back({value, m_buildPrice[k], true, &spot, nullptr, static_cast<DEFENDER>(k)});
+            const auto kind = static_cast<DEFENDER>(k);
+            if (!Data(kind) || m_buildPrice[k] <= 0) continue;
+            const float value = Worth(nullptr, AdditionOf(reach, kind, 0, level)) / static_cast<float>(m_buildPrice[k]);
+            if (value > 0.f) m_choices.push_back({value, m_buildPrice[k], true, &spot, nullptr, kind});
         }
     }
-    for (const player::Defender& def : defenders) {
-        if (def.level >= 7) continue;
-        const DefenderData* d = Data(def.kind);
-        if (!d) continue;
+}
+
+void StrongBot::UpgradeChoices(const LevelDefinition& level) {
+    for (const player::Defender& def : m_defenders) {
+        if (def.level >= kLevels || !Data(def.kind)) continue;
         auto price = UpgradePrice(def);
         if (!price || *price <= 0) continue;
-        float value = worth(ReachOf(def.pos, level), def.kind, def.level - 1, def.level) / static_cast<float>(*price);
-        if (value > 0.f) choices.push_back({value, *price, false, nullptr, &def, def.kind});
+        Reach& reach = ReachOf(def.pos, level);
+        const Addition& now = AdditionOf(reach, def.kind, def.level - 1, level);
+        const float value = Worth(&now, AdditionOf(reach, def.kind, def.level, level)) / static_cast<float>(*price);
+        if (value > 0.f) m_choices.push_back({value, *price, false, nullptr, &def, def.kind});
     }
-    if (choices.empty()) return false;
-    std::sort(choices.begin(), choices.end(), [](const Choice& a, const Choice& b) { return a.value > b.value; });
-    const Choice* pick = nullptr;
+}
+
+// The best move the coins allow, from the choices sorted best first.
+const StrongBot::Choice* StrongBot::Pick(int32_t coins, bool started) {
     // Part of the starting coins waits until the first wave shows which road it takes.
-    if (!m_enemySeen) m_enemySeen = !player::Enemies().empty();
+    if (!m_enemySeen) {
+        player::Enemies(m_enemies);
+        m_enemySeen = !m_enemies.empty();
+    }
     const int32_t spendable = m_enemySeen ? coins : coins - m_reserve;
     float bestBuild = 0.f;
-    for (const Choice& c : choices)
+    for (const Choice& c : m_choices)
         if (c.build) bestBuild = std::max(bestBuild, c.value);
-    for (const Choice& c : choices) {
+    for (const Choice& c : m_choices) {
         // Upgrades leave the price of a new defender in hand, for the road the next group
         // takes, unless they clearly beat building.
         const bool keep = !c.build && c.value < bestBuild * kUrgentUpgrade;
         if (c.price > spendable - (keep ? m_keepForBuild : 0)) continue;
         // Once play runs, save for the best move rather than spend on a much weaker one.
-        if (started && c.value < choices.front().value * 0.5f) break;
-        pick = &c;
-        break;
+        if (started && c.value < m_choices.front().value * kWorthSavingFor) return nullptr;
+        return &c;
     }
+    return nullptr;
+}
+
+// A move is worth the growth, summed over roads and enemy types, of the log of how many
+// times over the defenders could kill an enemy passing there: every road and type gets
+// defended before any one is made stronger.
+bool StrongBot::Spend(const LevelDefinition& level, bool started) {
+    const int32_t coins = player::Coins();
+    player::Defenders(m_defenders);
+    Foes(level);
+    Score(level);
+    m_choices.clear();
+    BuildChoices(level);
+    UpgradeChoices(level);
+    if (m_choices.empty()) return false;
+    std::sort(m_choices.begin(), m_choices.end(), [](const Choice& a, const Choice& b) { return a.value > b.value; });
+    const Choice* pick = Pick(coins, started);
     if (!pick) return false;
     return pick->build ? player::Build(*pick->spot, pick->kind) : player::Upgrade(*pick->defender);
 }
 
 // Roads with enemies on them now count for more: the coming seconds are fought there.
-std::vector<float> StrongBot::Threat(const LevelDefinition& level) const {
-    std::vector<float> on(level.roads.size(), 0.f);
+void StrongBot::Threat(const LevelDefinition& level) {
+    m_threat.assign(level.roads.size(), 0.f);
     float total = 0.f;
-    for (const auto& e : player::Enemies()) {
-        size_t nearest = on.size();
+    player::Enemies(m_enemies);
+    for (const auto& e : m_enemies) {
+        size_t nearest = m_threat.size();
         float best = 1e9f;
         for (size_t r = 0; r < level.roads.size(); ++r) {
             const LevelRoad& road = level.roads[r];
@@ -269,22 +307,22 @@ std::vector<float> StrongBot::Threat(const LevelDefinition& level) const {
                 if (d < best) best = d, nearest = r;
             }
         }
-        if (nearest < on.size()) on[nearest] += 1.f, total += 1.f;
+        if (nearest < m_threat.size()) m_threat[nearest] += 1.f, total += 1.f;
     }
-    for (float& t : on) t = 1.f + kThreatWeight * (total > 0.f ? t / total : 0.f);
-    return on;
+    for (float& t : m_threat) t = 1.f + kThreatWeight * (total > 0.f ? t / total : 0.f);
 }
 
 void StrongBot::UseSupports(const LevelDefinition& level) {
-    const auto enemies = player::Enemies();
-    if (enemies.empty()) return;
+    player::Enemies(m_enemies);
+    if (m_enemies.empty()) return;
     int32_t nearHome = 0;
-    for (const auto& e : enemies) nearHome += engine::Vector2::Distance(e.pos, level.homePosition) < 3.5f;
+    for (const auto& e : m_enemies) nearHome += engine::Vector2::Distance(e.pos, level.homePosition) < kNearHome;
     const int32_t hearts = player::Hearts();
-    if (nearHome >= 3 && hearts <= 10) player::UseSupport(SUPPORT::home_defense);
-    if (nearHome >= 4) player::UseSupport(SUPPORT::freeze);
-    if (enemies.size() >= 12) player::UseSupport(SUPPORT::coinX5);
-    if (player::Defenders().size() >= 6) player::UseSupport(SUPPORT::level_up);
+    if (nearHome >= kHomeDefenseCrowd && hearts <= kHomeDefenseHearts) player::UseSupport(SUPPORT::home_defense);
+    if (nearHome >= kFreezeCrowd) player::UseSupport(SUPPORT::freeze);
+    if (m_enemies.size() >= kCoinCrowd) player::UseSupport(SUPPORT::coinX5);
+    player::Defenders(m_defenders);
+    if (m_defenders.size() >= kLevelUpDefenders) player::UseSupport(SUPPORT::level_up);
 }
 
 void StrongBot::Act(const LevelDefinition& level) {
@@ -300,7 +338,7 @@ void StrongBot::Act(const LevelDefinition& level) {
         m_keepForBuild = *std::min_element(m_buildPrice.begin(), m_buildPrice.end());
     }
     const bool started = !player::CanStart();
-    for (int i = 0; i < 8 && Spend(level, started); ++i) {}
+    for (int i = 0; i < kMovesPerDecision && Spend(level, started); ++i) {}
     if (started)
         UseSupports(level);
     else

@@ -9,6 +9,12 @@ namespace DefenderRules {
 
 // Largest turn of a defender's rotating part per rendered frame.
 inline constexpr float kRotationStepDegrees = 9.f;
+// Seconds of scaled time between a defender's target searches, and before its first one.
+inline constexpr float kTargetSearchPeriod = 0.4f;
+inline constexpr float kFirstTargetSearch = 0.1f;
+// World units per second of a launcher's rocket: fast enough to land near a moving target with
+// its small blast.
+inline constexpr float kRocketSpeed = 10.f;
 
 // Goal angle of a defender's rotating part for `moveDirection` = part position - target:
 // with it, the part's local up axis (+y) points at the target.

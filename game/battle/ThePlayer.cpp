@@ -74,7 +74,7 @@ void ThePlayer::Start() {
     SetBadge(m_sLevel, eLevel);
     ShowEffect(POOL::eff_smock_of_build_soldier, POS());
     PlaySfx(TheSoundManager::SOUND::using_player);
-    InvokeRepeating(&ThePlayer::UpdateTarget, 0.1f, 0.4f);
+    InvokeRepeating(&ThePlayer::UpdateTarget, DefenderRules::kFirstTargetSearch, DefenderRules::kTargetSearchPeriod);
     InvokeRepeating(&ThePlayer::Shot, 1.0f, fReloadTime);
 }
 

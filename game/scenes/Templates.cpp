@@ -13,6 +13,7 @@
 #include "game/audio_effects/TimeLife.h"
 #include "game/battle/RocketLaucher.h"
 #include "game/battle/SoldierLazer.h"
+#include "game/battle/DefenderRules.h"
 #include "game/battle/TheEnemy.h"
 #include "game/battle/ThePlayer.h"
 #include "game/battle/ThePlayerPos.h"
@@ -146,7 +147,7 @@ void BuildDefender(GameObject& root, DEFENDER kind) {
         GameObject* rocketObj = Child(root, "Rocket");
         AddSprite(*rocketObj, "Defenders/Rocket", 7, {0.25f, 0.4f});
         auto* rocket = rocketObj->AddComponent<TheRocket>();
-        rocket->m_fSpeed = 10.f; // fast enough to land near a moving target with its small blast
+        rocket->m_fSpeed = DefenderRules::kRocketSpeed;
         rocket->thisOwerPlayer = launcher;
         launcher->thisRocket = rocket;
         rocketObj->SetActive(false);
