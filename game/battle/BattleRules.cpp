@@ -72,6 +72,24 @@ int32_t ChooseTarget(std::span<const TargetCandidate> candidates, DEFENDER_CAN_K
     return best;
 }
 
+bool BetterTarget(TARGETING mode, const TargetScore& a, const TargetScore& b) {
+    switch (mode) {
+    case TARGETING::first:
+        if (a.toHome != b.toHome) return a.toHome < b.toHome;
+        break;
+    case TARGETING::strongest:
+        if (a.hp != b.hp) return a.hp > b.hp;
+        break;
+    case TARGETING::airforce_first:
+        if (a.air != b.air) return a.air;
+        break;
+    case TARGETING::nearest:
+        break;
+    }
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.order < b.order;
+}
+
 float HomeBlastScale(GROUP_ENEMY group) {
     switch (group) {
     case GROUP_ENEMY::Soldier:

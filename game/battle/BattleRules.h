@@ -61,6 +61,28 @@ bool CanKill(TheEnumManager::DEFENDER_CAN_KILL canKill, TheEnumManager::KIND_OF_
 int32_t ChooseTarget(std::span<const TargetCandidate> candidates, TheEnumManager::DEFENDER_CAN_KILL canKill,
                      engine::Vector2 from, float range);
 
+// How a defender picks among the enemies it may shoot. `nearest` is the game's own rule and every
+// defender's start; the player may choose another per defender on the properties panel.
+enum class TARGETING : int32_t { nearest = 0, first = 1, strongest = 2, airforce_first = 3 };
+inline constexpr int32_t kTargetingCount = 4;
+// Names by value, as the panel's buttons are named ("buTarget_" + name).
+inline constexpr std::array<const char*, kTargetingCount> kTargetingNames{"nearest", "first", "strongest",
+                                                                          "airforce_first"};
+
+// What a targeting mode weighs of an eligible enemy within range.
+struct TargetScore {
+    float distance = 0.f; // from the defender
+    float toHome = 0.f;   // road length still ahead of it
+    int32_t hp = 0;       // hit points left
+    bool air = false;
+    int32_t order = 0; // place in the order of registration
+};
+
+// Whether `a` is the better target for `mode`: first = less road ahead, strongest = more hit
+// points, airforce_first = an aircraft over a ground enemy. Every mode then takes the nearer
+// and then the one registered first, so two different enemies never tie.
+bool BetterTarget(TARGETING mode, const TargetScore& a, const TargetScore& b);
+
 // Uniform scale of the blast over the home when an enemy of `group` reaches it.
 float HomeBlastScale(TheEnumManager::GROUP_ENEMY group);
 // Uniform scale of the fireball and scorch mark of a killed enemy of `group`.

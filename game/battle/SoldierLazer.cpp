@@ -18,6 +18,7 @@ void SoldierLazer::Shot() {
     if (CheckEnemyInsideRange(enemy)) {
         if (TheSoundManager::Instance) TheSoundManager::Instance->LazerShot();
         if (m_objBeamBullet) m_objBeamBullet->SetActive(true);
+        TheEnemy::CreditHits credit(&m_tally);
         enemy->HitButllet(iDamage);
     } else {
         CURRENT_ENEMY.reset();

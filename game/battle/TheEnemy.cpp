@@ -189,13 +189,25 @@ void TheEnemy::Flash(float dt) {
     if (m_fHitFlash <= 0.f && m_bodyLook) m_bodyLook->color = m_builtBodyColour;
 }
 
+float TheEnemy::RoadAhead() const {
+    const isRoad* road = m_Road.Get();
+    if (!road) return 0.f;
+    return engine::Vector2::Distance(POS(), pNextPoision) + road->LengthAfter(m_iIndexRoad);
+}
+
 void TheEnemy::HitButllet(int32_t pDam) {
+    const int32_t before = iCurrentHP;
     iCurrentHP -= pDam;
     if (iCurrentHP < 0) {
         iCurrentHP = 0;
+        if (s_credit) {
+            s_credit->damage += before;
+            ++s_credit->kills;
+        }
         SetStatus(ENEMY_STATUS::be_kill);
         return;
     }
+    if (s_credit && pDam > 0) s_credit->damage += pDam;
     if (m_bodyLook) {
         m_fHitFlash = kHitFlashSeconds;
         m_bodyLook->color = {m_builtBodyColour.r, m_builtBodyColour.g * 0.45f, m_builtBodyColour.b * 0.45f,

@@ -67,6 +67,25 @@ public:
     void StartAsNewCopy();
     // Damage; only hit points going below 0 kill (exactly 0 leaves an empty bar).
     void HitButllet(int32_t pDam);
+    // Road length still ahead: to the point it heads for, then along its road to the end.
+    float RoadAhead() const;
+
+    // What a defender's hits did in this battle: hit points taken and enemies killed.
+    struct HitTally {
+        int64_t damage = 0;
+        int32_t kills = 0;
+    };
+    // While one lives, every hit is counted on `tally` (the previous one is restored after).
+    class CreditHits {
+    public:
+        explicit CreditHits(HitTally* tally) : m_previous(s_credit) { s_credit = tally; }
+        ~CreditHits() { s_credit = m_previous; }
+        CreditHits(const CreditHits&) = delete;
+        CreditHits& operator=(const CreditHits&) = delete;
+
+    private:
+        HitTally* m_previous;
+    };
     // Leaves the field: parks at HIDE_POS, posts the destroy event, deactivates.
     void Die();
     void SetStatus(ENEMY_STATUS _status);
@@ -92,6 +111,7 @@ private:
     float m_fHitFlash = 0.f;
     friend class EnemyRoster;
     static inline uint64_t s_placements = 0;
+    static inline HitTally* s_credit = nullptr;
     const EnemyRoster* m_roster = nullptr; // the roster that knows this enemy's slot
     int32_t m_rosterSlot = -1;
     std::shared_ptr<EnemyIdleMarks> m_poolMarks;

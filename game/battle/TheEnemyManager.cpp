@@ -68,6 +68,23 @@ int32_t CellIndex(float v, float origin, float cell) {
 
 size_t GroupIndex(GROUP_ENEMY group) { return static_cast<size_t>(group) & 3u; }
 
+// Calls `visit(enemy, slot, distance)` for every enemy of grid cell (gx, gy) that a defender of
+// `canKill` at `from` may shoot within `range`.
+template <class Grid, class Slots, class Visit>
+void VisitCell(const Grid& g, const Slots& slots, int32_t gx, int32_t gy, TheEnumManager::DEFENDER_CAN_KILL canKill,
+               engine::Vector2 from, float range, Visit&& visit) {
+    const size_t c = static_cast<size_t>(gy) * static_cast<size_t>(g.cols) + static_cast<size_t>(gx);
+    for (int32_t k = g.start[c]; k < g.start[c + 1]; ++k) {
+        const int32_t slot = g.slots[static_cast<size_t>(k)];
+        TheEnemy* enemy = slots[static_cast<size_t>(slot)].Get();
+        if (!enemy || !enemy->DATA || enemy->eEnemyStatus != TheEnumManager::ENEMY_STATUS::move) continue;
+        if (!BattleRules::CanKill(canKill, enemy->DATA->eKindOfEnemy)) continue;
+        const float d = engine::Vector2::Distance(enemy->POS(), from);
+        if (d > range) continue;
+        visit(enemy, slot, d);
+    }
+}
+
 } // namespace
 
 void TheEnemyManager::FillTargetGrid() {
@@ -130,15 +147,20 @@ void TheEnemyManager::FillTargetGrid() {
     g.filled = true;
 }
 
+void TheEnemyManager::RefreshTargetGrid() {
+    const TargetGrid& g = m_grid;
+    if (!g.filled || g.placements != TheEnemy::Placements() || g.layout != LIST_ENEMY_ON_GAMEPLAY.layout() ||
+        g.rosterSlots != LIST_ENEMY_ON_GAMEPLAY.slots().size() || g.frame != engine::Time::frameCount() ||
+        g.resets != engine::Runtime::Current().resetCount)
+        FillTargetGrid();
+}
+
 TheEnemy* TheEnemyManager::GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _cankill, engine::Vector2 _theplayerPos,
                                           float _range) {
     if (iTotalEnemy == 0) return nullptr;
+    RefreshTargetGrid();
     TargetGrid& g = m_grid;
     const auto& slots = LIST_ENEMY_ON_GAMEPLAY.slots();
-    if (!g.filled || g.placements != TheEnemy::Placements() || g.layout != LIST_ENEMY_ON_GAMEPLAY.layout() ||
-        g.rosterSlots != slots.size() || g.frame != engine::Time::frameCount() ||
-        g.resets != engine::Runtime::Current().resetCount)
-        FillTargetGrid();
     // Nothing at or beyond the cap is chosen, whatever the range.
     const float reachDistance = std::min(_range, BattleRules::kTargetDistanceCap);
     if (!(reachDistance >= 0.f) || !std::isfinite(_theplayerPos.x) || !std::isfinite(_theplayerPos.y)) return nullptr;
@@ -150,20 +172,13 @@ TheEnemy* TheEnemyManager::GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _can
     int32_t bestSlot = -1;
     float bestDistance = BattleRules::kTargetDistanceCap;
     auto consider = [&](int32_t gx, int32_t gy) {
-        const size_t c = static_cast<size_t>(gy) * static_cast<size_t>(g.cols) + static_cast<size_t>(gx);
-        for (int32_t k = g.start[c]; k < g.start[c + 1]; ++k) {
-            const int32_t slot = g.slots[static_cast<size_t>(k)];
-            TheEnemy* enemy = slots[static_cast<size_t>(slot)].Get();
-            if (!enemy || !enemy->DATA || enemy->eEnemyStatus != TheEnumManager::ENEMY_STATUS::move) continue;
-            if (!BattleRules::CanKill(_cankill, enemy->DATA->eKindOfEnemy)) continue;
-            const float d = engine::Vector2::Distance(enemy->POS(), _theplayerPos);
-            if (d > _range) continue;
+        VisitCell(g, slots, gx, gy, _cankill, _theplayerPos, _range, [&](TheEnemy* enemy, int32_t slot, float d) {
             if (d < bestDistance || (best && d == bestDistance && slot < bestSlot)) {
                 bestDistance = d;
                 best = enemy;
                 bestSlot = slot;
             }
-        }
+        });
     };
     for (int32_t r = 0; r <= reach; ++r) {
         if (best && static_cast<float>(r - 1) * g.cell > bestDistance) break;
@@ -178,6 +193,37 @@ TheEnemy* TheEnemyManager::GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _can
             }
         }
     }
+    return best;
+}
+
+TheEnemy* TheEnemyManager::GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _cankill, engine::Vector2 _theplayerPos,
+                                          float _range, BattleRules::TARGETING mode) {
+    if (mode == BattleRules::TARGETING::nearest) return GetEnemyTarget(_cankill, _theplayerPos, _range);
+    if (iTotalEnemy == 0) return nullptr;
+    RefreshTargetGrid();
+    const TargetGrid& g = m_grid;
+    const auto& slots = LIST_ENEMY_ON_GAMEPLAY.slots();
+    const float reachDistance = std::min(_range, BattleRules::kTargetDistanceCap);
+    if (!(reachDistance >= 0.f) || !std::isfinite(_theplayerPos.x) || !std::isfinite(_theplayerPos.y)) return nullptr;
+    // Every mode weighs all the eligible enemies, so every cell within reach is looked at.
+    const int32_t cx = CellIndex(_theplayerPos.x, g.left, g.cell), cy = CellIndex(_theplayerPos.y, g.bottom, g.cell);
+    const int32_t reach = static_cast<int32_t>(reachDistance / g.cell) + 1;
+    const int32_t x0 = std::max(cx - reach, 0), x1 = std::min(cx + reach, g.cols - 1);
+    const int32_t y0 = std::max(cy - reach, 0), y1 = std::min(cy + reach, g.rows - 1);
+    TheEnemy* best = nullptr;
+    BattleRules::TargetScore bestScore;
+    for (int32_t gy = y0; gy <= y1; ++gy)
+        for (int32_t gx = x0; gx <= x1; ++gx)
+            VisitCell(g, slots, gx, gy, _cankill, _theplayerPos, _range, [&](TheEnemy* enemy, int32_t slot, float d) {
+                if (!(d < BattleRules::kTargetDistanceCap)) return;
+                const BattleRules::TargetScore score{
+                    d, enemy->RoadAhead(), enemy->iCurrentHP,
+                    enemy->DATA->eKindOfEnemy == TheEnumManager::KIND_OF_ENEMY::airforce, slot};
+                if (!best || BetterTarget(mode, score, bestScore)) {
+                    best = enemy;
+                    bestScore = score;
+                }
+            });
     return best;
 }
 

@@ -42,6 +42,10 @@ public:
     // The nearest moving enemy of a kind the defender can hit, within `_range` of its position
     // and nearer than 10 units; the one registered first on ties; null when there is none.
     TheEnemy* GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _cankill, engine::Vector2 _theplayerPos, float _range);
+    // The same choice among the same enemies, ranked by `mode` (BattleRules::BetterTarget);
+    // `nearest` is the choice above.
+    TheEnemy* GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _cankill, engine::Vector2 _theplayerPos, float _range,
+                             BattleRules::TARGETING mode);
 
     void HandleOnEnemyBorned(TheEnemy* _theEnemy);
     void HandleOnEnemyDestroy(TheEnemy* _enemy);
@@ -75,6 +79,8 @@ private:
         bool filled = false;
     };
     void FillTargetGrid();
+    // Refills the grid when it no longer shows the field.
+    void RefreshTargetGrid();
 
     TargetGrid m_grid;
     int32_t m_onField[4] = {};               // registered enemies by GROUP_ENEMY

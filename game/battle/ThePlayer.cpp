@@ -88,9 +88,12 @@ void ThePlayer::RefreshStats() {
 void ThePlayer::ShowRangeCircle() { ShowEffect(POOL::circle_distance_of_player, POS(), fRange); }
 
 void ThePlayer::UpdateTarget() {
-    // A held target is kept until a shot finds it out of range or it leaves the field.
-    if (CURRENT_ENEMY || !TheEnemyManager::Instance || !DATA) return;
-    CURRENT_ENEMY.reset(TheEnemyManager::Instance->GetEnemyTarget(DATA->eDefenderCanKill, POS().xy(), fRange));
+    if (!TheEnemyManager::Instance || !DATA) return;
+    // Nearest: a held target is kept until a shot finds it out of range or it leaves the field.
+    // Another mode looks again at every update, so a better enemy coming into range takes over.
+    if (eTargeting == BattleRules::TARGETING::nearest && CURRENT_ENEMY) return;
+    CURRENT_ENEMY.reset(
+        TheEnemyManager::Instance->GetEnemyTarget(DATA->eDefenderCanKill, POS().xy(), fRange, eTargeting));
 }
 
 bool ThePlayer::CheckEnemyInsideRange(TheEnemy* enemy) const {
@@ -111,6 +114,7 @@ void ThePlayer::Shot() {
     engine::Vector2 at = enemy->POS();
     objEffExplosionOfBullet = ShowEffect(style.impact, {at.x, at.y, 0.f});
     if (m_objBeamBullet) m_objBeamBullet->SetActive(true);
+    TheEnemy::CreditHits credit(&m_tally);
     enemy->HitButllet(iDamage);
 }
 

@@ -9,6 +9,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Weak.h"
+#include "game/battle/BattleRules.h"
+#include "game/battle/TheEnemy.h"
 #include "game/foundation/TheEnumManager.h"
 #include "game/foundation/Event.h"
 
@@ -18,7 +20,6 @@ class SpriteRenderer;
 class Transform;
 } // namespace engine
 class DefenderData;
-class TheEnemy;
 
 class ThePlayer : public engine::Component {
 public:
@@ -36,6 +37,10 @@ public:
     engine::Vector3 moveDirection;
     float angle = 0.f;
     engine::GameObject* objEffExplosionOfBullet = nullptr;
+    // The player's choice on the properties panel; kept until the defender is sold.
+    BattleRules::TARGETING eTargeting = BattleRules::TARGETING::nearest;
+    // What its shots (and its rocket) did in this battle.
+    TheEnemy::HitTally m_tally;
 
     // World position; (1000, 1000, 0), far off the field, once the transform is gone.
     engine::Vector3 POS() const;

@@ -48,7 +48,11 @@ void TheRocket::Move() {
 void TheRocket::Explode() {
     PlaySfx(TheSoundManager::SOUND::bullet_canon_explosion);
     engine::Vector3 at = thisTran->position();
-    TheEventManager::PostRocketEvent_OnRocketExplosion(at.xy(), thisOwerPlayer ? thisOwerPlayer->iDamage : 0);
+    {
+        // Whatever the blast hits counts for the launcher.
+        TheEnemy::CreditHits credit(thisOwerPlayer ? &thisOwerPlayer->m_tally : nullptr);
+        TheEventManager::PostRocketEvent_OnRocketExplosion(at.xy(), thisOwerPlayer ? thisOwerPlayer->iDamage : 0);
+    }
     m_objExplosion = ThePlayer::ShowEffect(TheEnumManager::POOL::eff_exploision_soldier_rocket, at);
     thisObj->SetActive(false);
 }

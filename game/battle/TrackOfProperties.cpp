@@ -79,6 +79,33 @@ std::string TrackOfProperties::DamageText(LEVEL level, int32_t damage, int32_t n
     return text;
 }
 
+std::string TrackOfProperties::KillsText(int32_t kills) { return "KILLS: " + std::to_string(kills); }
+
+std::string TrackOfProperties::DealtText(int64_t damage) { return "DEALT: " + std::to_string(damage); }
+
+namespace {
+
+// One decimal at most: 12.5, 40.
+std::string OneDecimal(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(value));
+    std::string text = buffer;
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+    return text;
+}
+
+} // namespace
+
+std::string TrackOfProperties::DpsText(LEVEL level, float dps, float nextDps) {
+    std::string text = "DPS: " + OneDecimal(dps);
+    if (level != LEVEL::level_7) text += " \u25BA " + OneDecimal(nextDps);
+    return text;
+}
+
+bool TrackOfProperties::Offers(TheEnumManager::DEFENDER_CAN_KILL canKill, BattleRules::TARGETING mode) {
+    return mode != BattleRules::TARGETING::airforce_first || canKill == TheEnumManager::DEFENDER_CAN_KILL::all;
+}
+
 std::string TrackOfProperties::RangeText(float range) { return "RANGE: " + ShortFloat(range) + "m"; }
 
 std::string TrackOfProperties::ReloadText(float reload) { return "RELOAD: " + ShortFloat(reload) + "s"; }
@@ -88,6 +115,46 @@ void TrackOfProperties::Active(bool value) { gameObject().SetActive(value); }
 void TrackOfProperties::Start() {
     for (engine::Button* button : {buSell, buLevelUp})
         if (button) button->onClick.AddListener([this, button] { SetButton(button); });
+    for (engine::Button* button : buTargeting)
+        if (button) button->onClick.AddListener([this, button] { SetButton(button); });
+}
+
+void TrackOfProperties::Update() { ShowTally(); }
+
+void TrackOfProperties::ShowTally() {
+    const ThePlayer* defender = m_thePlayer.Get();
+    if (!defender) return;
+    const TheEnemy::HitTally& tally = defender->m_tally;
+    if (tally.kills != m_shownKills) {
+        m_shownKills = tally.kills;
+        SetText(txtKills, KillsText(tally.kills));
+    }
+    if (tally.damage != m_shownDamage) {
+        m_shownDamage = tally.damage;
+        SetText(txtDealt, DealtText(tally.damage));
+    }
+}
+
+void TrackOfProperties::ShowTargeting() {
+    const ThePlayer* defender = m_thePlayer.Get();
+    if (!defender || !defender->DATA) return;
+    for (size_t i = 0; i < buTargeting.size(); ++i) {
+        engine::Button* button = buTargeting[i];
+        if (!button) continue;
+        const auto mode = static_cast<BattleRules::TARGETING>(i);
+        const bool offered = Offers(defender->DATA->eDefenderCanKill, mode);
+        const bool chosen = defender->eTargeting == mode;
+        button->interactable = offered;
+        if (engine::Image* image = ImageOf(button)) {
+            const std::string& look = chosen ? sprChosen : sprMode;
+            if (!look.empty()) image->sprite = engine::Resources::LoadSprite(look);
+            image->color = offered ? BattleBar::kColourOn : BattleBar::kColourGrey;
+        }
+        SetActive(button->gameObject().FindChild("imaChosen"), chosen);
+        if (engine::GameObject* label = button->gameObject().FindChild("txtLabel"))
+            if (auto* text = label->GetComponent<engine::Text>())
+                text->color = offered ? BattleBar::kColourOn : BattleBar::kColourGrey;
+    }
 }
 
 void TrackOfProperties::OnEnable() {
@@ -127,15 +194,34 @@ void TrackOfProperties::ShowInfo() {
     SetText(txtSellPrice, BattleBar::PriceText(data.GetSellPrice(level)));
     SetText(txtUpgradePrice, BattleBar::PriceText(data.GetPriceUpgrade(level)));
     BattleBar::ColourTargetIcons(data.eDefenderCanKill, imaIconAirforce, imaIconInfantry);
+    const float reload = defender->fReloadTime > 0.f ? defender->fReloadTime : 1.f;
+    const float dps = static_cast<float>(defender->iDamage) / reload;
+    const float nextDps = last ? 0.f : static_cast<float>(data.GetDamage(NextLevel(level))) / reload;
+    SetText(txtDps, DpsText(level, dps, nextDps));
+    m_shownKills = -1;
+    m_shownDamage = -1;
+    ShowTally();
+    ShowTargeting();
 }
 
 void TrackOfProperties::SetButton(engine::Button* button) {
     ThePlayer* defender = m_thePlayer.Get();
     if (!defender || !button) return;
-    if (button == buSell)
+    if (button == buSell) {
         Sell(*defender);
-    else if (button == buLevelUp)
+        return;
+    }
+    if (button == buLevelUp) {
         UpgradeWithCoins(*defender);
+        return;
+    }
+    for (size_t i = 0; i < buTargeting.size(); ++i) {
+        const auto mode = static_cast<BattleRules::TARGETING>(i);
+        if (button != buTargeting[i] || !defender->DATA || !Offers(defender->DATA->eDefenderCanKill, mode)) continue;
+        PlaySfx(TheSoundManager::SOUND::ClickNext);
+        defender->eTargeting = mode;
+        ShowTargeting();
+    }
 }
 
 void TrackOfProperties::Sell(ThePlayer& defender) {

@@ -18,6 +18,14 @@ void isRoad::Start() {
         if (ThePrefabLevel::Instance) ThePrefabLevel::Instance->LIST_ROAD_IN_LELVE.push_back(this);
     }
     iTotalPoint = static_cast<int32_t>(LIST_ROAD.size());
+    m_lengthAfter.assign(LIST_ROAD.size(), 0.f);
+    for (size_t i = LIST_ROAD.size(); i-- > 1;)
+        m_lengthAfter[i - 1] = m_lengthAfter[i] + engine::Vector2::Distance(LIST_ROAD[i - 1], LIST_ROAD[i]);
+}
+
+float isRoad::LengthAfter(int32_t index) const {
+    if (m_lengthAfter.empty()) return 0.f;
+    return m_lengthAfter[static_cast<size_t>(BattleRules::ClampRoadIndex(index, iTotalPoint))];
 }
 
 engine::Vector2 isRoad::GetPos(int32_t _index) const {

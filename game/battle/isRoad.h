@@ -25,10 +25,16 @@ public:
     // Where an enemy heading to point `_index` aims: the index is clamped to the road, points 0
     // and 1 are exact, later ones get a fresh random offset within 0.25 units at every call.
     engine::Vector2 GetPos(int32_t _index) const;
+    // Length of the road from point `index` (clamped to the road) to its last point; 0 for a
+    // road that was not registered.
+    float LengthAfter(int32_t index) const;
 
 protected:
     void Awake() override;
     // Reads the points and registers the road with the running level (roads of fewer than two
     // points are never used).
     void Start() override;
+
+private:
+    std::vector<float> m_lengthAfter; // per point
 };

@@ -1,5 +1,6 @@
 #include "game/scenes/BattlePanels.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/Button.h"
@@ -116,23 +117,53 @@ TrackOfBuildingPlayer* BuildBuildPanel(GameObject* parent) {
 
 TrackOfProperties* BuildPropertiesPanel(GameObject* parent) {
     engine::BuildScope scope; // the panel wakes once every field is set
-    GameObject* root = Child(parent, "TRACK_PROPERTIES_OF_PLAYER", kBarPosition);
-    scenes::ui::MakeBoard(root, "Back", {}, kBarSize);
+    // Taller and wider than the build bar: a row of targeting buttons under two columns of
+    // numbers. Its right edge stays left of the start button.
+    constexpr Vector2 kPanelSize{1300.f, 240.f};
+    GameObject* root = Child(parent, "TRACK_PROPERTIES_OF_PLAYER", {0.f, -400.f});
+    scenes::ui::MakeBoard(root, "Back", {}, kPanelSize);
     auto* panel = root->AddComponent<TrackOfProperties>();
     // The longest name ("ROCKET LAUNCHER") stays on one line down to 800 x 600, where the
     // font's whole pixels make it widest.
-    panel->txtNameTower = AddText(root, "txtNameTower", {-440.f, 50.f}, {}, 26, {320.f, 40.f});
-    panel->txtLevel = AddText(root, "txtLevel", {-440.f, 8.f}, {}, 24, {200.f, 36.f});
-    panel->imaLevel = AddImage(Child(root, "imaLevel", {-440.f, -45.f}), {56.f, 56.f});
-    panel->txtDamage = AddText(root, "txtDamage", {-130.f, 52.f}, {}, 24, {300.f, 36.f});
-    panel->txtRange = AddText(root, "txtRange", {-130.f, 14.f}, {}, 24, {300.f, 36.f});
-    panel->txtReload = AddText(root, "txtReload", {-130.f, -24.f}, {}, 24, {300.f, 36.f});
-    panel->imaIconAirforce = TargetIcon(root, "imaIconAirforce", {-170.f, -75.f}, "UI/IconAirforce");
-    panel->imaIconInfantry = TargetIcon(root, "imaIconInfantry", {-90.f, -75.f}, "UI/IconInfantry");
-    panel->buSell = AddButton(root, "buSell", {200.f, 0.f}, kBuyButtonSize, "txtSellLabel", "SELL");
+    panel->txtNameTower = AddText(root, "txtNameTower", {-480.f, 80.f}, {}, 26, {320.f, 40.f});
+    panel->txtLevel = AddText(root, "txtLevel", {-480.f, 40.f}, {}, 24, {200.f, 36.f});
+    panel->imaLevel = AddImage(Child(root, "imaLevel", {-560.f, -8.f}), {56.f, 56.f});
+    panel->imaIconAirforce = TargetIcon(root, "imaIconAirforce", {-470.f, -8.f}, "UI/IconAirforce");
+    panel->imaIconInfantry = TargetIcon(root, "imaIconInfantry", {-405.f, -8.f}, "UI/IconInfantry");
+    constexpr Vector2 kLine{290.f, 36.f};
+    panel->txtDamage = AddText(root, "txtDamage", {-180.f, 85.f}, {}, 24, kLine);
+    panel->txtRange = AddText(root, "txtRange", {-180.f, 50.f}, {}, 24, kLine);
+    panel->txtReload = AddText(root, "txtReload", {-180.f, 15.f}, {}, 24, kLine);
+    panel->txtKills = AddText(root, "txtKills", {115.f, 85.f}, {}, 24, kLine);
+    panel->txtDealt = AddText(root, "txtDealt", {115.f, 50.f}, {}, 24, kLine);
+    panel->txtDps = AddText(root, "txtDps", {115.f, 15.f}, {}, 24, kLine);
+    AddText(root, "txtTargetTitle", {-530.f, -75.f}, "TARGET", 24, {160.f, 36.f});
+    constexpr Vector2 kModeButton{160.f, 56.f};
+    const char* const labels[] = {"NEAREST", "FIRST", "STRONGEST", "AIR FIRST"};
+    static_assert(std::size(labels) == BattleRules::kTargetingCount, "a label per mode");
+    panel->sprMode = "UI/Button";
+    panel->sprChosen = "UI/ButtonStart";
+    for (size_t i = 0; i < panel->buTargeting.size(); ++i) {
+        const std::string name = std::string("buTarget_") + BattleRules::kTargetingNames[i];
+        engine::Button* button =
+            AddButton(root, name, {-355.f + 170.f * static_cast<float>(i), -75.f}, kModeButton, "txtLabel", labels[i]);
+        SetSprite(&button->gameObject(), panel->sprMode);
+        if (auto* label = button->gameObject().FindChild("txtLabel")->GetComponent<engine::Text>()) {
+            label->transform().localPosition({0.f, 0.f, 0.f});
+            label->size = {150.f, 44.f};
+            label->fontSize = 20;
+        }
+        // A dot over the chosen mode, so it differs by shape as well as by colour.
+        engine::Image* dot = AddImage(Child(&button->gameObject(), "imaChosen", {0.f, 41.f}), {20.f, 20.f});
+        dot->sprite = engine::Resources::LoadSprite("UI/PageDot_On");
+        dot->raycastTarget = false;
+        dot->gameObject().SetActive(false);
+        panel->buTargeting[i] = button;
+    }
+    panel->buSell = AddButton(root, "buSell", {370.f, 0.f}, kBuyButtonSize, "txtSellLabel", "SELL");
     SetSprite(&panel->buSell->gameObject(), "UI/Button");
     panel->txtSellPrice = AddText(&panel->buSell->gameObject(), "txtSellPrice", {0.f, 20.f});
-    panel->buLevelUp = AddButton(root, "buLevelUp", {420.f, 0.f}, kBuyButtonSize, "txtLevelUpLabel", "UPGRADE");
+    panel->buLevelUp = AddButton(root, "buLevelUp", {550.f, 0.f}, kBuyButtonSize, "txtLevelUpLabel", "UPGRADE");
     SetSprite(&panel->buLevelUp->gameObject(), "UI/ButtonStart");
     panel->txtUpgradePrice = AddText(&panel->buLevelUp->gameObject(), "txtUpgradePrice", {0.f, 20.f});
     return panel;

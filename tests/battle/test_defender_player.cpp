@@ -93,6 +93,27 @@ TEST_F(ThePlayerTest, KeepsItsTargetUntilAShotFindsItOutOfRangeOrItIsDestroyed) 
     EXPECT_FALSE(p->CURRENT_ENEMY);
 }
 
+TEST_F(ThePlayerTest, AnotherTargetingModeLooksAgainAtEveryUpdateAndItsShotsAreCounted) {
+    TheEnemy* weak = SpawnEnemy({1.f, 0.f}, 100);
+    ThePlayer* p = BuildAt({0.f, 0.f});
+    Run(0.2f);
+    ASSERT_TRUE(p->CURRENT_ENEMY.Is(weak));
+    p->eTargeting = BattleRules::TARGETING::strongest;
+    TheEnemy* tough = SpawnEnemy({2.f, 0.f}, 500);
+    Run(0.4f); // the next update takes the tougher one
+    EXPECT_TRUE(p->CURRENT_ENEMY.Is(tough));
+    p->eTargeting = BattleRules::TARGETING::nearest;
+    SpawnEnemy({0.5f, 0.f}, 900);
+    Run(0.5f); // 1.1 s: nearest holds what it has and fires at it
+    EXPECT_TRUE(p->CURRENT_ENEMY.Is(tough));
+    EXPECT_EQ(tough->iCurrentHP, 490);
+    EXPECT_EQ(p->m_tally.damage, 10);
+    tough->iCurrentHP = 4;
+    Run(1.f);
+    EXPECT_EQ(p->m_tally.damage, 14);
+    EXPECT_EQ(p->m_tally.kills, 1);
+}
+
 TEST_F(ThePlayerTest, AnEnemyExactlyAtRangeIsShotAndOneJustBeyondIsDropped) {
     TheEnemy* enemy = SpawnEnemy({kRange, 0.f});
     ThePlayer* p = BuildAt({0.f, 0.f});

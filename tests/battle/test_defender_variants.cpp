@@ -118,6 +118,8 @@ TEST_F(RocketTest, ExplosionDamagesEnemiesCloserThanThePointThreeSplash) {
     EXPECT_EQ(target->iCurrentHP, 990);
     EXPECT_EQ(beside->iCurrentHP, 990);
     EXPECT_EQ(apart->iCurrentHP, 1000);
+    EXPECT_EQ(p->m_tally.damage, 20); // both hits count for the launcher
+    EXPECT_EQ(p->m_tally.kills, 0);
 }
 
 TEST_F(RocketTest, AReloadShorterThanTheFlightRecallsTheRocketEveryShot) {

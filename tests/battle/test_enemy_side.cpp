@@ -104,6 +104,40 @@ TEST(BattleRulesTest, TargetChoice) {
         EXPECT_EQ(BattleRules::ChooseTarget(c.candidates, c.canKill, {0.f, 0.f}, c.range), c.expected) << c.what;
 }
 
+TEST(BattleRulesTest, TargetingModesRankThenTakeTheNearerAndTheEarlier) {
+    using BattleRules::TARGETING;
+    using Score = BattleRules::TargetScore;
+    // distance, road ahead, hit points, aircraft, registration order
+    const Score near{1.f, 9.f, 5, false, 3}, ahead{2.f, 1.f, 5, false, 2}, tough{3.f, 9.f, 50, false, 1},
+        plane{4.f, 9.f, 5, true, 4}, nearTwin{1.f, 9.f, 5, false, 0};
+    struct Case {
+        TARGETING mode;
+        const Score &a, &b;
+        bool aWins;
+    };
+    const Case cases[] = {
+        {TARGETING::nearest, near, ahead, true},
+        {TARGETING::nearest, plane, near, false},
+        {TARGETING::first, ahead, near, true},
+        {TARGETING::first, tough, ahead, false},
+        {TARGETING::strongest, tough, near, true},
+        {TARGETING::strongest, ahead, tough, false},
+        {TARGETING::airforce_first, plane, near, true},
+        {TARGETING::airforce_first, near, plane, false},
+        // Level on what the mode weighs: the nearer, then the one registered first.
+        {TARGETING::first, near, tough, true},
+        {TARGETING::strongest, near, ahead, true},
+        {TARGETING::airforce_first, near, ahead, true},
+        {TARGETING::strongest, nearTwin, near, true},
+        {TARGETING::first, near, nearTwin, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BattleRules::BetterTarget(c.mode, c.a, c.b), c.aWins)
+            << BattleRules::kTargetingNames[static_cast<size_t>(c.mode)];
+        EXPECT_EQ(BattleRules::BetterTarget(c.mode, c.b, c.a), !c.aWins) << "the other way round";
+    }
+}
+
 // ---- the enemy unit -------------------------------------------------------------------------
 
 class EnemyUnitTest : public EnemySideTest {
@@ -312,8 +346,9 @@ TEST_F(EnemySideTest, RegistryCountsAnEnemyOnceAndChoosesInRegistrationOrder) {
 }
 
 // A crowded field on a lattice (many equal distances), enemies of both kinds, some no longer
-// moving and many gone (holes in the list, squeezed out on the way), one far off: every choice
-// is the one of a search over the whole list in registration order.
+// moving and many gone (holes in the list, squeezed out on the way), one far off, hit points
+// often equal: every choice, in every targeting mode, is the one of a search over the whole
+// list in registration order.
 TEST_F(EnemySideTest, RegistryTargetIsTheNearestFirstRegisteredOnACrowdedField) {
     std::vector<TheEnemy*> enemies;
     uint32_t rng = 77;
@@ -322,7 +357,28 @@ TEST_F(EnemySideTest, RegistryTargetIsTheNearestFirstRegisteredOnACrowdedField) 
         const ENEMY_ID id = next() % 5 == 0 ? ENEMY_ID::AirPlane_1 : ENEMY_ID::Tank_1;
         const Vector2 at{static_cast<float>(next() % 41) * 0.25f - 5.f, static_cast<float>(next() % 25) * 0.25f - 3.f};
         enemies.push_back(Standing(id, i == 0 ? Vector2{400.f, -300.f} : at));
+        enemies.back()->iCurrentHP = static_cast<int32_t>(next() % 4); // many equal
     }
+    // The other modes: the best by BattleRules::BetterTarget over the whole list.
+    auto ranked = [&](DEFENDER_CAN_KILL kill, Vector2 from, float range, BattleRules::TARGETING mode) -> TheEnemy* {
+        TheEnemy* best = nullptr;
+        BattleRules::TargetScore bestScore;
+        int32_t order = 0;
+        for (const auto& ref : registry->LIST_ENEMY_ON_GAMEPLAY) {
+            TheEnemy* e = ref.Get();
+            const BattleRules::TargetScore score{engine::Vector2::Distance(e->POS(), from), e->RoadAhead(),
+                                                 e->iCurrentHP, e->DATA->eKindOfEnemy == KIND_OF_ENEMY::airforce,
+                                                 order++};
+            if (e->eEnemyStatus != TheEnumManager::ENEMY_STATUS::move ||
+                !BattleRules::CanKill(kill, e->DATA->eKindOfEnemy) || score.distance > range ||
+                score.distance >= BattleRules::kTargetDistanceCap)
+                continue;
+            if (!best || BattleRules::BetterTarget(mode, score, bestScore)) best = e, bestScore = score;
+        }
+        return best;
+    };
+    const BattleRules::TARGETING modes[] = {BattleRules::TARGETING::first, BattleRules::TARGETING::strongest,
+                                            BattleRules::TARGETING::airforce_first};
     auto brute = [&](DEFENDER_CAN_KILL kill, Vector2 from, float range) -> TheEnemy* {
         std::vector<BattleRules::TargetCandidate> c;
         std::vector<TheEnemy*> who;
@@ -342,9 +398,16 @@ TEST_F(EnemySideTest, RegistryTargetIsTheNearestFirstRegisteredOnACrowdedField) 
             const Vector2 from{static_cast<float>(next() % 61) * 0.25f - 7.5f,
                                static_cast<float>(next() % 41) * 0.25f - 5.f};
             for (float range : ranges)
-                for (DEFENDER_CAN_KILL kill : kinds)
+                for (DEFENDER_CAN_KILL kill : kinds) {
                     ASSERT_EQ(registry->GetEnemyTarget(kill, from, range), brute(kill, from, range))
                         << "round " << round << " from " << from.x << "," << from.y << " range " << range;
+                    ASSERT_EQ(registry->GetEnemyTarget(kill, from, range, BattleRules::TARGETING::nearest),
+                              brute(kill, from, range));
+                    for (BattleRules::TARGETING mode : modes)
+                        ASSERT_EQ(registry->GetEnemyTarget(kill, from, range, mode), ranked(kill, from, range, mode))
+                            << BattleRules::kTargetingNames[static_cast<size_t>(mode)] << " round " << round << " from "
+                            << from.x << "," << from.y << " range " << range;
+                }
         }
         EXPECT_EQ(registry->GetEnemyTarget(DEFENDER_CAN_KILL::all, {399.f, -300.f}, 5.f),
                   round < 5 ? enemies[0] : nullptr);
@@ -359,6 +422,71 @@ TEST_F(EnemySideTest, RegistryTargetIsTheNearestFirstRegisteredOnACrowdedField) 
         if (round == 4) enemies[0]->Die();
         ASSERT_EQ(static_cast<size_t>(registry->iTotalEnemy), registry->LIST_ENEMY_ON_GAMEPLAY.size());
     }
+}
+
+// Three tanks walking one road and an aircraft on the air road, each mode picking another.
+TEST_F(EnemySideTest, TargetingModesPickTheFirstTheStrongestOrAnAircraft) {
+    LevelPlan plan;
+    plan.maxWave = 1;
+    plan.enemies = {ENEMY_ID::Tank_1, ENEMY_ID::AirPlane_1};
+    plan.roads = {{"Road_1", {{-4.f, 0.f}, {0.f, 0.f}, {4.f, 0.f}, {4.f, 4.f}}},
+                  {"Road_Air", {{-6.f, 2.f}, {6.f, 2.f}}}};
+    SpawnLevel(plan);
+    TheEnemy* ahead = Spawn(ENEMY_ID::Tank_1, Road("Road_1"));
+    Advance(2.f);
+    TheEnemy* tough = Spawn(ENEMY_ID::Tank_1, Road("Road_1"));
+    Advance(2.f);
+    TheEnemy* near = Spawn(ENEMY_ID::Tank_1, Road("Road_1"));
+    Advance(0.5f); // at x 0.5, -1.5 and -3.5
+    TheEnemy* plane = Spawn(ENEMY_ID::AirPlane_1, Road("Road_Air"));
+    tough->iCurrentHP = 50;
+    EXPECT_NEAR(ahead->RoadAhead(), 3.5f + 4.f, 0.3f); // on to the jittered corner, then up
+    EXPECT_NEAR(near->RoadAhead(), 3.5f + 8.f, 0.3f);
+    EXPECT_NEAR(plane->RoadAhead(), 12.f, 1e-4f);
+
+    using BattleRules::TARGETING;
+    const Vector2 from{-3.5f, 1.f};
+    const struct {
+        TARGETING mode;
+        DEFENDER_CAN_KILL kill;
+        TheEnemy* expected;
+    } cases[] = {
+        {TARGETING::nearest, DEFENDER_CAN_KILL::all, near},
+        {TARGETING::first, DEFENDER_CAN_KILL::all, ahead},
+        {TARGETING::strongest, DEFENDER_CAN_KILL::all, tough},
+        {TARGETING::airforce_first, DEFENDER_CAN_KILL::all, plane},
+        {TARGETING::airforce_first, DEFENDER_CAN_KILL::infantry_only, near},
+        {TARGETING::first, DEFENDER_CAN_KILL::airforce_only, plane},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(registry->GetEnemyTarget(c.kill, from, 4.5f, c.mode), c.expected)
+            << BattleRules::kTargetingNames[static_cast<size_t>(c.mode)];
+    // Out of range (4.1 units away) the one ahead is not chosen.
+    EXPECT_EQ(registry->GetEnemyTarget(DEFENDER_CAN_KILL::all, from, 4.f, TARGETING::first), tough);
+}
+
+TEST_F(EnemySideTest, HitsCountForTheDefenderWhoseShotMadeThem) {
+    TheEnemy* enemy = Standing(ENEMY_ID::Tank_1, {0.f, 0.f});
+    TheEnemy::HitTally tally;
+    enemy->HitButllet(4); // nobody's
+    {
+        TheEnemy::CreditHits credit(&tally);
+        enemy->HitButllet(4);
+        EXPECT_EQ(tally.damage, 4);
+        enemy->HitButllet(2); // exactly 0 left: no kill
+        EXPECT_EQ(tally.kills, 0);
+        enemy->HitButllet(7); // kills with no points left to take
+    }
+    EXPECT_EQ(tally.damage, 6);
+    EXPECT_EQ(tally.kills, 1);
+    TheEnemy* other = Standing(ENEMY_ID::Tank_1, {0.f, 0.f});
+    {
+        TheEnemy::CreditHits credit(&tally);
+        other->HitButllet(25); // only the 10 it had count
+    }
+    other->HitButllet(1);
+    EXPECT_EQ(tally.damage, 16);
+    EXPECT_EQ(tally.kills, 2);
 }
 
 TEST_F(EnemySideTest, EngineSoundPlaysWhileItsGroupIsOnTheField) {

@@ -36,6 +36,64 @@ TEST(PropertiesTexts, FloatsInShortestForm) {
     EXPECT_EQ(TrackOfProperties::ReloadText(0.25f), "RELOAD: 0.25s");
 }
 
+TEST(PropertiesTexts, DamagePerSecondWithOneDecimalAtMost) {
+    EXPECT_EQ(TrackOfProperties::DpsText(LEVEL::level_1, 6.f / 0.7f, 7.f / 0.7f), "DPS: 8.6 \u25BA 10");
+    EXPECT_EQ(TrackOfProperties::DpsText(LEVEL::level_7, 200.f, 0.f), "DPS: 200");
+    EXPECT_EQ(TrackOfProperties::KillsText(3), "KILLS: 3");
+    EXPECT_EQ(TrackOfProperties::DealtText(4000000000LL), "DEALT: 4000000000");
+}
+
+TEST_F(PropertiesPanel, ShowsWhatTheDefenderDidInThisBattleAsItHappens) {
+    ThePlayer* p = Select(DEFENDER::cannon);
+    EXPECT_EQ(properties->txtKills->text(), "KILLS: 0");
+    EXPECT_EQ(properties->txtDealt->text(), "DEALT: 0");
+    EXPECT_EQ(properties->txtDps->text(), "DPS: 48 \u25BA 60"); // 12 and 15 every 0.25 s
+    p->m_tally = {130, 2};
+    Step();
+    EXPECT_EQ(properties->txtKills->text(), "KILLS: 2");
+    EXPECT_EQ(properties->txtDealt->text(), "DEALT: 130");
+    level->COIN(kUpgradePrice);
+    ASSERT_TRUE(properties->buLevelUp->Click());
+    EXPECT_EQ(properties->txtDps->text(), "DPS: 60 \u25BA 80");
+    EXPECT_EQ(properties->txtKills->text(), "KILLS: 2");
+}
+
+TEST_F(PropertiesPanel, TargetingButtonsChooseAModeThatStaysUntilTheDefenderIsSold) {
+    using BattleRules::TARGETING;
+    auto chosen = [&](TARGETING mode) {
+        return properties->buTargeting[static_cast<size_t>(mode)]->gameObject().FindChild("imaChosen")->activeSelf();
+    };
+    ThePlayer* p = Select(DEFENDER::soldier_normal);
+    EXPECT_EQ(p->eTargeting, TARGETING::nearest);
+    EXPECT_TRUE(chosen(TARGETING::nearest));
+    for (int32_t m = 0; m < BattleRules::kTargetingCount; ++m) {
+        const auto mode = static_cast<TARGETING>(m);
+        ASSERT_TRUE(properties->buTargeting[static_cast<size_t>(m)]->Click());
+        EXPECT_EQ(p->eTargeting, mode);
+        for (int32_t other = 0; other < BattleRules::kTargetingCount; ++other)
+            EXPECT_EQ(chosen(static_cast<TARGETING>(other)), other == m);
+    }
+    ASSERT_TRUE(properties->buTargeting[static_cast<size_t>(TARGETING::first)]->Click());
+    level->COIN(kUpgradePrice);
+    ASSERT_TRUE(properties->buLevelUp->Click());
+    Touch({5.f, 4.f}); // away, and back
+    Step();
+    Touch(kDefenderPos);
+    EXPECT_EQ(p->eTargeting, TARGETING::first);
+    EXPECT_TRUE(chosen(TARGETING::first));
+
+    // Sold and built again: the new one starts on nearest.
+    ASSERT_TRUE(properties->buSell->Click());
+    Step();
+    ThePlayer* again = Select(DEFENDER::cannon);
+    EXPECT_EQ(again->eTargeting, TARGETING::nearest);
+    // A cannon hits no aircraft: aircraft first is greyed and does nothing.
+    engine::Button* air = properties->buTargeting[static_cast<size_t>(TARGETING::airforce_first)];
+    EXPECT_FALSE(air->Click());
+    EXPECT_EQ(again->eTargeting, TARGETING::nearest);
+    EXPECT_EQ(air->targetGraphic.Get()->color, (engine::Color{0.5f, 0.5f, 0.5f, 1.f}));
+}
+
 TEST_F(PropertiesPanel, ShowsTheSelectedDefender) {
     Select(DEFENDER::cannon);
     EXPECT_EQ(properties->txtNameTower->text(), "TOWER CANNON");
