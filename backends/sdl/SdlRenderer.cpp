@@ -546,6 +546,8 @@ void SdlRenderer::DrawImage(const engine::Image& img, engine::Canvas& canvas) {
     if (!LayoutBox(img.layoutRect(), canvas, b, k)) return;
     const Color c = Tint(img);
     if (c.a <= 0.f) return;
+    if (m_placed && c.a >= 0.9f && img.sprite)
+        m_placed->push_back({&img, 0.f, 0.f, 0.f, 0.f, b.x, b.y, b.w, b.h, false, true});
     if (img.type == engine::Image::Type::Filled) {
         DrawFilled(img, b, c);
         return;
@@ -656,8 +658,8 @@ void SdlRenderer::DrawText(const engine::Text& t, engine::Canvas& canvas) {
     BlitText(&t, t.text(), t.revision(), px, static_cast<int32_t>(b.w), anchor % 3, b, anchor, t.color);
 }
 
-void SdlRenderer::BlitText(const void* key, const std::string& text, uint32_t revision, int32_t px, int32_t wrap,
-                           int32_t align, const Box& box, int32_t anchor, Color c) {
+void SdlRenderer::BlitText(const engine::Component* key, const std::string& text, uint32_t revision, int32_t px,
+                           int32_t wrap, int32_t align, const Box& box, int32_t anchor, Color c) {
     TextTex& e = m_texts[key];
     e.lastFrame = m_frame;
     if (!e.tex || e.revision != revision || e.px != px || e.wrap != wrap || e.align != align || e.text != text) {
@@ -684,12 +686,16 @@ void SdlRenderer::BlitText(const void* key, const std::string& text, uint32_t re
         e.tex = SDL_CreateTextureFromSurface(m_renderer, surf);
         e.w = surf->w;
         e.h = surf->h;
+        e.wrapped = wraps;
         SDL_FreeSurface(surf);
         if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
     }
     if (!e.tex || c.a <= 0.f) return;
     float x = 0.f, y = 0.f;
     Place(anchor, box.x, box.y, box.w, box.h, static_cast<float>(e.w), static_cast<float>(e.h), x, y);
+    if (m_placed)
+        m_placed->push_back({key, box.x, box.y, box.w, box.h, x, y, static_cast<float>(e.w), static_cast<float>(e.h),
+                             e.wrapped, false});
     // A soft drop shadow keeps light text readable on light ground.
     const float off = std::max(1.f, static_cast<float>(px) / 18.f);
     SetMods(e.tex, {0.f, 0.f, 0.f, c.a * 0.45f});

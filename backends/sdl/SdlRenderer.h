@@ -31,6 +31,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 class Button;
+class Component;
 class Camera;
 class Canvas;
 class GameObject;
@@ -58,6 +59,19 @@ public:
     // Draws one frame into the renderer's target (no present).
     void Draw();
 
+    // A text as a frame laid it out, or an opaque widget image drawn over what came before it,
+    // in SDL pixels (top-left origin), in drawing order.
+    struct PlacedText {
+        const engine::Component* owner; // the Text, TextMesh or Image
+        float boxX, boxY, boxW, boxH;   // a text's layout box (a world text has none: zero size)
+        float x, y, w, h;               // a text's lines as drawn; an image's rectangle
+        bool wrapped;                   // the text was broken into lines to fit its box's width
+        bool cover;                     // an opaque image, not a text
+    };
+    // Every text and opaque image drawn by the following frames is appended to `out` (null:
+    // none kept).
+    void RecordTexts(std::vector<PlacedText>* out) { m_placed = out; }
+
     size_t cachedTextures() const { return m_sprites.size() + m_looks.size(); }
     size_t cachedTexts() const { return m_texts.size(); }
     // Bytes of pixels the software renderer keeps in sprite looks.
@@ -77,6 +91,7 @@ private:
         std::string text;
         int32_t px = 0, wrap = 0, align = 0;
         int32_t w = 0, h = 0;
+        bool wrapped = false;
         int32_t lastFrame = 0;
     };
     struct Item {
@@ -139,8 +154,8 @@ private:
     void Blit(LookCache::Look& look, const SDL_Rect* src, const SDL_Rect& dst, engine::Color c);
     bool OnTarget(const SDL_Rect& r) const;
     void SetClip(const SDL_Rect* clip);
-    void BlitText(const void* key, const std::string& text, uint32_t revision, int32_t px, int32_t wrap, int32_t align,
-                  const Box& box, int32_t anchor, engine::Color c);
+    void BlitText(const engine::Component* key, const std::string& text, uint32_t revision, int32_t px, int32_t wrap,
+                  int32_t align, const Box& box, int32_t anchor, engine::Color c);
     SDL_Texture* TextureOf(const engine::Sprite* sprite);
     TTF_Font* FontOf(int32_t px);
     engine::Color Tint(const engine::Image& img) const;
@@ -159,6 +174,7 @@ private:
     std::unordered_map<const engine::Sprite*, SpriteTex> m_sprites;
     LookCache m_looks;
     std::unordered_map<const void*, TextTex> m_texts;
+    std::vector<PlacedText>* m_placed = nullptr;
     std::unordered_map<const engine::Camera*, Front> m_fronts;
     std::vector<Item> m_items;
     std::vector<const Item*> m_camItems;

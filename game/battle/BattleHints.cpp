@@ -24,7 +24,6 @@ namespace {
 // The tip lies this far (canvas units) above a buy button's centre, or below a support's.
 constexpr float kAboveBuyButton = 160.f;
 constexpr float kBelowSupport = 125.f;
-constexpr float kTipHalfWidth = 300.f;
 
 bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
 
@@ -158,7 +157,7 @@ bool BattleHints::ShowTipFor(engine::Button* button) {
     if (!kind && !other) return false;
     if (txtTipKeys) txtTipKeys->text(strMoveKeys);
     // Kept inside the canvas's width.
-    const float edge = engine::Canvas::kReferenceSize.x * 0.5f - kTipHalfWidth;
+    const float edge = engine::Canvas::kReferenceSize.x * 0.5f - kTipSize.x * 0.5f;
     at.x = std::clamp(at.x, -edge, edge);
     objTip->transform().position({at.x, at.y, 0.f});
     objTip->SetActive(true);

@@ -34,6 +34,8 @@ public:
     static constexpr engine::Color kUnaffordable{1.f, 0.42f, 0.36f, 1.f};
     // The pointer rests this long (real seconds) on a button before its tip shows.
     static constexpr float kRestSeconds = 0.25f;
+    // The tip's plate: wide enough for the longest role line on one line.
+    static constexpr engine::Vector2 kTipSize{780.f, 140.f};
 
     TrackOfBuildingPlayer* build = nullptr;
     TrackOfProperties* properties = nullptr;

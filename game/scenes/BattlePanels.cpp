@@ -250,11 +250,12 @@ BattleHints* BuildBattleHints(GameObject* parent, TrackOfBuildingPlayer* build, 
     hints->properties = properties;
     hints->supports = supports;
     GameObject* tip = Child(root, "objTip", {});
-    AddImage(tip, {600.f, 140.f}, {0.08f, 0.08f, 0.1f, 0.88f})->raycastTarget = false;
-    hints->txtTipName = AddText(tip, "txtTipName", {0.f, 40.f}, {}, 30, {570.f, 44.f});
+    AddImage(tip, BattleHints::kTipSize, {0.08f, 0.08f, 0.1f, 0.88f})->raycastTarget = false;
+    const float line = BattleHints::kTipSize.x - 30.f;
+    hints->txtTipName = AddText(tip, "txtTipName", {0.f, 40.f}, {}, 30, {line, 44.f});
     hints->txtTipName->color = {1.f, 0.86f, 0.35f, 1.f};
-    hints->txtTipRole = AddText(tip, "txtTipRole", {0.f, -2.f}, {}, 24, {570.f, 40.f});
-    hints->txtTipKeys = AddText(tip, "txtTipKeys", {0.f, -42.f}, {}, 20, {570.f, 34.f});
+    hints->txtTipRole = AddText(tip, "txtTipRole", {0.f, -2.f}, {}, 24, {line, 40.f});
+    hints->txtTipKeys = AddText(tip, "txtTipKeys", {0.f, -42.f}, {}, 20, {line, 34.f});
     hints->txtTipKeys->color = {0.7f, 0.75f, 0.8f, 1.f};
     tip->SetActive(false);
     hints->objTip = tip;

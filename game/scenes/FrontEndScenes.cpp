@@ -132,10 +132,10 @@ void WorldButton(GameObject* canvas, TheEnumManager::MAP map) {
     world->m_txtTotalStart = ui::MakeText(go, "m_txtTotalStart", {20.f, -161.f}, {240.f, 60.f}, "", 36);
     // Over the names too, so a locked world reads greyed as a whole.
     world->m_objLock = &ui::MakeImage(go, "m_objLock", {}, {340.f, 420.f}, "UI/WorldLocked")->gameObject();
-    // Under the padlock, clear of the name and the star plate.
-    // Between the padlock and the star plate.
-    world->txtUnlockHint = ui::MakeText(world->m_objLock, "txtUnlockHint", {0.f, -88.f}, {320.f, 30.f}, "", 24);
-    world->txtUnlockWorld = ui::MakeText(world->m_objLock, "txtUnlockWorld", {0.f, -116.f}, {320.f, 30.f}, "", 24);
+    // Between the padlock and the star plate, a line and a little apart, so whole pixels of a
+    // small window do not run them together.
+    world->txtUnlockHint = ui::MakeText(world->m_objLock, "txtUnlockHint", {0.f, -86.f}, {320.f, 30.f}, "", 22);
+    world->txtUnlockWorld = ui::MakeText(world->m_objLock, "txtUnlockWorld", {0.f, -116.f}, {320.f, 30.f}, "", 22);
 }
 
 // A level button in the world: its look, the turning ray behind it, the difficulty mark and
@@ -229,7 +229,7 @@ void BuildSlashScene() {
     ui::MakeImage(canvas, "Background", {}, {1920.f, 1080.f}, "UI/Dim", {1.f, 1.f, 1.f, 1.f});
     auto* splash = engine::CreateObject("MainCode_Slash")->AddComponent<MainCode_Slash>();
     splash->m_imLogoSlash = ui::MakeImage(canvas, "m_imLogoSlash", {0.f, 60.f}, {460.f, 460.f}, "UI/Logo");
-    ui::MakeText(canvas, "Title", {0.f, -260.f}, {1000.f, 120.f}, "BULWARK", 110, {0.2f, 0.3f, 0.5f, 1.f});
+    ui::MakeText(canvas, "Title", {0.f, -260.f}, {1000.f, 140.f}, "BULWARK", 110, {0.2f, 0.3f, 0.5f, 1.f});
 }
 
 void BuildMenuScene() {

@@ -89,7 +89,7 @@ Screen_Lose* BuildGameoverPopup(GameObject* canvas) {
     GameObject* panel = Panel(canvas, TheUIManager::SCREEN::gameover, "DEFEAT");
     auto* lose = panel->AddComponent<Screen_Lose>();
     ui::MakeImage(panel, "Heart", {0.f, 110.f}, {180.f, 180.f}, "UI/Heart", {0.45f, 0.4f, 0.42f, 1.f}); // all spent
-    ui::MakeText(panel, "txtReason", {0.f, -45.f}, {800.f, 60.f}, "The enemy broke through to your home", 36);
+    ui::MakeText(panel, "txtReason", {0.f, -45.f}, {920.f, 60.f}, "The enemy broke through to your home", 36);
     const engine::Vector2 button{280.f, 100.f};
     lose->m_buRestart = ui::MakeButton(panel, "m_buRestart", {-300.f, -235.f}, button, "UI/ButtonStart", "REPLAY");
     lose->m_buLevelSelection =

@@ -233,12 +233,14 @@ Screen_IAP* BuildShopIapPopup(GameObject* parent) {
 
 GameObject* BuildSuccessPopup(GameObject* parent) {
     // On the bottom edge, under every board and away from every title; presses pass through it
-    // to what lies under, and it goes by itself.
-    GameObject* panel = ui::Node(parent, TheEnumManager::Name(SCREEN::success), {0.f, -478.f});
+    // to what lies under, and it goes by itself. Wide enough to hide whole the labels it lies
+    // on there (the battle's start hint, the middle buttons of the world selection), so no
+    // text peeks out beside it.
+    GameObject* panel = ui::Node(parent, TheEnumManager::Name(SCREEN::success), {0.f, -484.f});
     panel->SetActive(false);
-    ui::MakeImage(panel, "Board", {}, {420.f, 96.f}, "UI/Ribbon")->raycastTarget = false;
-    ui::MakeText(panel, "Title", {}, {360.f, 60.f}, "SUCCESS!", 40);
-    engine::Button* close = AddButton(panel, "buClose", {190.f, 26.f}, {56.f, 56.f}, "UI/ButtonClose", "Text", "X");
+    ui::MakeImage(panel, "Board", {}, {760.f, 100.f}, "UI/Ribbon")->raycastTarget = false;
+    ui::MakeText(panel, "Title", {}, {560.f, 60.f}, "SUCCESS!", 40);
+    engine::Button* close = AddButton(panel, "buClose", {330.f, 26.f}, {56.f, 56.f}, "UI/ButtonClose", "Text", "X");
     close->onClick.AddListener([] {
         PlaySfx(TheSoundManager::SOUND::ClickBack);
         HidePopup(SCREEN::success);
