@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "engine/AppServices.h"
+#include "game/battle/ReplayFile.h"
 #include "game/foundation/TheEnumManager.h"
 #include "game/scenes/FrontEndScenes.h"
 #include "tools/Bots.h"
@@ -31,7 +32,10 @@ const char* kUsage =
     "  bulwark prefs                                      print every stored key and value (changes\n"
     "                                                     nothing; status 1 when it cannot read them)\n"
     "  bulwark sim --world W --level L --difficulty easy|normal|hard --bot idle|basic|strong\n"
-    "              --seed N [--json]                      play one level headless and print the outcome\n"
+    "              --seed N [--json] [--record FILE]      play one level headless and print the outcome\n"
+    "                                                     (--record: write the battle's replay)\n"
+    "  bulwark replay FILE [--window] [--json]            play a recorded battle again and print its end;\n"
+    "                                                     status 1 when it ends otherwise than recorded\n"
     "  bulwark script FILE [--seed N] [--window [--size WxH]]\n"
     "                                                     run a script of player actions and checks\n"
     "                                                     (in a window: presses go through its events,\n"
@@ -129,15 +133,15 @@ CLI::Validator OneOf(std::vector<std::string> names) {
         "");
 }
 
-CLI::Validator ScriptFile() {
+CLI::Validator InputFile(std::uintmax_t maxBytes) {
     return CLI::Validator(
-        [](std::string& value) -> std::string {
+        [maxBytes](std::string& value) -> std::string {
             std::error_code ec;
             const auto st = fs::status(value, ec);
             if (!fs::exists(st)) return "no file \"" + value + "\"";
             if (!fs::is_regular_file(st)) return "\"" + value + "\" is not a regular file";
-            if (fs::file_size(value, ec) > kMaxScriptBytes)
-                return "\"" + value + "\" is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+            if (fs::file_size(value, ec) > maxBytes)
+                return "\"" + value + "\" is larger than " + std::to_string(maxBytes) + " bytes";
             return {};
         },
         "");
@@ -223,16 +227,27 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     Value(sim, "--bot", cl.sim.bot, "who plays", "NAME")->check(OneOf(BotNames()));
     Value(sim, "--seed", seedText, "seed of the battle", "N")->check(WholeNumber(0, kMaxSeed));
     sim->add_flag("--json", cl.json, "one JSON line");
-    sim->add_flag(
+    CLI::Option* batch = sim->add_flag(
         "--batch", cl.simBatch,
         "play the battles named on standard input (\"WORLD LEVEL DIFFICULTY SEED [BOT]\" a line), one JSON line each");
+    std::string record;
+    Value(sim, "--record", record, "write the battle's replay there", "FILE")->check(NotEmpty())->excludes(batch);
+
+    CLI::App* replay = command("replay", "play a recorded battle again and print its end");
+    replay->add_option("FILE", cl.replayFile, "the replay")
+        ->type_name("")
+        ->required()
+        ->check(NotAFlag())
+        ->check(InputFile(kMaxReplayBytes));
+    replay->add_flag("--window", cl.window, "play it in a window");
+    replay->add_flag("--json", cl.json, "one JSON line");
 
     CLI::App* script = command("script", "run a script of player actions and checks");
     script->add_option("FILE", cl.scriptFile, "the script")
         ->type_name("")
         ->required()
         ->check(NotAFlag())
-        ->check(ScriptFile());
+        ->check(InputFile(kMaxScriptBytes));
     Value(script, "--seed", seedText, "seed of the game's randomness", "N")->check(WholeNumber(0, kMaxSeed));
     script->add_flag("--window", cl.window, "play in a real window");
     std::string scriptSize;
@@ -352,6 +367,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     cl.sim.difficulty = Difficulty(simDifficulty);
     cl.sim.seed = seed;
     cl.sim.dataDir = cl.dataDir; // empty: a temporary folder
+    if (!record.empty()) cl.sim.recordFile = fs::absolute(record);
     cl.seed = seed;
 
     if (!popup.empty()) cl.shot.popup = popup;

@@ -31,8 +31,9 @@ struct CommandLine {
     bool json = false;
     bool simBatch = false; // sim: the battles named on standard input
     std::string scriptFile;
-    uint32_t seed = 1; // of the script
-    bool window = false;
+    std::string replayFile;
+    uint32_t seed = 1;                              // of the script
+    bool window = false;                            // script, replay
     int32_t scriptWidth = 1280, scriptHeight = 720; // of the script's window
     ShotArgs shot;
     BalanceOptions balance;

@@ -1,6 +1,8 @@
 #include "WindowGame.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -18,6 +20,7 @@
 #include "game/scenes/BackgroundAssets.h"
 #include "game/ui/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
+#include "tools/ReplayCommand.h"
 #include "tools/ScriptCommand.h"
 #include "tools/ShotScene.h"
 #include "tools/TempDir.h"
@@ -192,6 +195,32 @@ int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& o
     if (!ok) std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
     ShutdownGame();
     return ok ? 0 : 1;
+}
+
+int RunWindowReplayCommand(const std::string& file, bool json, const BootOptions& opts) {
+    sdl::SdlWindow window;
+    auto next = std::chrono::steady_clock::now();
+    return RunReplayCommand(file, json, opts, [&](const Replay& replay) -> std::function<void()> {
+        // As for a script in a window, the clock and the sound stay headless.
+        headless::Install();
+        if (!window.Open({.width = replay.start.width,
+                          .height = replay.start.height,
+                          .vsync = false,
+                          .softwareRenderer = true})) {
+            std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
+            return {};
+        }
+        // Events are not pumped: a pointer over the window must not play along.
+        return [&, drawn = false]() mutable {
+            if (!drawn) scenes::GenerateArt(); // once the game has booted
+            drawn = true;
+            window.Present();
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+            if (next < std::chrono::steady_clock::now() - std::chrono::milliseconds(100))
+                next = std::chrono::steady_clock::now();
+        };
+    });
 }
 
 int RunIconCommand(const std::filesystem::path& outPath, int32_t size) {

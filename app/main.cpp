@@ -17,6 +17,7 @@
 #include "tools/BalanceCommand.h"
 #include "tools/GenLevelsCommand.h"
 #include "tools/Monkey.h"
+#include "tools/ReplayCommand.h"
 #include "tools/ScriptCommand.h"
 #include "tools/SimCommand.h"
 #include "tools/StopSignal.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
         const std::string& c = cl.command;
         if (c == "prefs") return PrintPrefs(opts.dataDir);
         if (c == "sim") return cl.simBatch ? RunSimBatchCommand(cl.sim, opts) : RunSimCommand(cl.sim, cl.json, opts);
+        if (c == "replay" && cl.window) return RunWindowReplayCommand(cl.replayFile, cl.json, opts);
+        if (c == "replay") return RunReplayCommand(cl.replayFile, cl.json, opts);
         if (c == "monkey") return RunMonkeyCommand(cl.monkey, opts);
         if (c == "shot") return RunShotCommand(cl.shot, !cl.dataDir.empty(), opts);
         if (c == "icon") return RunIconCommand(cl.out, cl.iconSize);

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --fuzz
 SECONDS_EACH=${1:-60}
 [ $# -gt 0 ] && shift
-TARGETS=${*:-"fuzz_level_definition fuzz_config_loader fuzz_script_parser fuzz_star_file"}
+TARGETS=${*:-"fuzz_level_definition fuzz_config_loader fuzz_script_parser fuzz_star_file fuzz_replay_file"}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target $TARGETS
 for t in $TARGETS; do

@@ -8,6 +8,7 @@
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"
+#include "engine/InputRecorder.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "engine/Widget.h"
@@ -151,6 +152,7 @@ bool Click(std::string_view name) {
 
 void Tap(engine::Vector2 world) {
     ++g_actions;
+    engine::InputRecorder::NoteTap(world);
     if (Main_Gameplay::Instance) Main_Gameplay::Instance->HandleTouch(world);
 }
 

@@ -9,6 +9,8 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/DataFolder.h"
+#include "game/battle/BattleRecorder.h"
 #include "game/battle/LevelLibrary.h"
 #include "game/battle/TheGameStatus.h"
 #include "game/battle/ThePrefabLevel.h"
@@ -90,22 +92,29 @@ SimResult RunSimulation(const SimOptions& opts) {
     }
     auto wallEnd = std::chrono::steady_clock::now();
 
-    SimResult r;
+    SimResult r = OutcomeOfBattle(ReadBattleOutcome());
     r.interrupted = stop::Requested() && !Finished();
-    r.win = TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Winning;
-    if (ThePrefabLevel* lv = ThePrefabLevel::Instance) {
-        r.hearts = lv->CURRENT_HEART();
-        r.killed = lv->m_iKilled;
-        r.missed = lv->m_iMiss;
-        r.waves = lv->CURRENT_WAVE();
-        r.coins = lv->COIN();
-    }
-    if (r.win)
-        r.stars = TheDataManager::Instance->GAME_CONFIG.GetVictoryStar(
-            r.hearts, TheDataManager::Instance->GAME_CONFIG.ORIGINAL_HEART);
     r.defenders = mostDefenders;
     r.simSeconds = rt.time - simStart;
     r.wallMs = std::chrono::duration<double, std::milli>(wallEnd - wallStart).count();
+    if (!opts.recordFile.empty() && !r.interrupted) {
+        const std::string text = WriteReplay(BattleRecorder::Current());
+        if (!engine::DataFolder::WriteAllText(opts.recordFile, text))
+            throw std::runtime_error("cannot write the replay " + opts.recordFile.string());
+    }
+    return r;
+}
+
+SimResult OutcomeOfBattle(const BattleOutcome& o) {
+    SimResult r;
+    r.win = o.win;
+    r.stars = o.stars;
+    r.hearts = o.hearts;
+    r.killed = o.killed;
+    r.missed = o.missed;
+    r.waves = o.waves;
+    r.coins = o.coins;
+    r.hash = o.hash;
     return r;
 }
 
@@ -117,18 +126,20 @@ std::string FormatSimResult(const SimResult& r, bool json) {
         kinds += json ? (k ? ", \"" : "\"") + std::string(name) + "\": " + std::to_string(r.defenders[k])
                       : (k ? " " : "") + std::string(name) + "=" + std::to_string(r.defenders[k]);
     }
+    const char* result = r.unfinished ? "unfinished" : r.win ? "win" : "lose";
     if (json) {
         std::snprintf(buf, sizeof buf,
                       "{\"result\": \"%s\", \"stars\": %d, \"hearts\": %d, \"killed\": %d, \"missed\": %d, "
-                      "\"waves\": %d, \"coins\": %d, \"sim_seconds\": %.3f, \"wall_ms\": %.1f, \"defenders\": {%s}}",
-                      r.win ? "win" : "lose", r.stars, r.hearts, r.killed, r.missed, r.waves, r.coins, r.simSeconds,
-                      r.wallMs, kinds.c_str());
+                      "\"waves\": %d, \"coins\": %d, \"sim_seconds\": %.3f, \"wall_ms\": %.1f, \"defenders\": {%s}, "
+                      "\"hash\": \"%s\"}",
+                      result, r.stars, r.hearts, r.killed, r.missed, r.waves, r.coins, r.simSeconds, r.wallMs,
+                      kinds.c_str(), HashText(r.hash).c_str());
     } else {
         std::snprintf(buf, sizeof buf,
                       "%s\nstars: %d\nhearts: %d\nkilled: %d\nmissed: %d\nwaves: %d\ncoins: %d\nsim_seconds: %.3f\n"
-                      "wall_ms: %.1f\ndefenders: %s",
-                      r.win ? "win" : "lose", r.stars, r.hearts, r.killed, r.missed, r.waves, r.coins, r.simSeconds,
-                      r.wallMs, kinds.c_str());
+                      "wall_ms: %.1f\ndefenders: %s\nhash: %s",
+                      result, r.stars, r.hearts, r.killed, r.missed, r.waves, r.coins, r.simSeconds, r.wallMs,
+                      kinds.c_str(), HashText(r.hash).c_str());
     }
     return buf;
 }

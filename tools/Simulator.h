@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/battle/BattleDigest.h"
 #include "game/foundation/TheEnumManager.h"
 
 struct SimOptions {
@@ -17,6 +18,7 @@ struct SimOptions {
     std::filesystem::path dataDir; // empty: a fresh temporary folder, removed afterwards
     std::filesystem::path contentDir;
     double maxSimSeconds = 4 * 3600.0; // a battle that never ends counts as lost
+    std::filesystem::path recordFile;  // not empty: the battle's replay is written there
 };
 
 struct SimResult {
@@ -30,6 +32,8 @@ struct SimResult {
     double simSeconds = 0.0;
     double wallMs = 0.0;
     bool interrupted = false; // SIGINT or SIGTERM stopped the battle: the outcome is not one
+    bool unfinished = false;  // a replay that ended before the battle did
+    uint64_t hash = 0;        // FinalStateHash at the end
     // The defenders on the field, by kind (DEFENDER order), when the field held the most.
     std::array<int32_t, 6> defenders{};
 };
@@ -38,3 +42,5 @@ struct SimResult {
 // in which SIGINT or SIGTERM arrived (see tools/StopSignal.h).
 SimResult RunSimulation(const SimOptions& opts);
 std::string FormatSimResult(const SimResult& r, bool json);
+// The outcome's fields as a result (wall time, seconds and defenders left at zero).
+SimResult OutcomeOfBattle(const BattleOutcome& o);

@@ -20,6 +20,7 @@
 #include "engine/Canvas.h"
 #include "engine/DataFolder.h"
 #include "engine/Runtime.h"
+#include "engine/Time.h"
 #include "engine/SceneManager.h"
 #include "engine/Weak.h"
 #include "game/battle/SetViewOfCamera.h"
@@ -118,6 +119,7 @@ struct Page {
     std::unique_ptr<scenes::BackgroundAssets> assets;
     bool scripted = false; // after a script or a shot the scene holds still, as it was left
     double last = 0.0;
+    engine::FixedStepClock clock;
     std::string scene;
     bool firstFrame = true;
 };
@@ -134,12 +136,13 @@ void TellScene() {
 void Frame() {
     Page& p = *g_page;
     const double start = emscripten_get_now() / 1000.0;
-    const float dt = static_cast<float>(std::clamp(start - p.last, 0.0, 0.1));
+    const int32_t steps = p.clock.Advance(std::max(start - p.last, 0.0));
     p.last = start;
     p.window.PumpEvents();
     if (!p.scripted) {
         if (p.assets) p.assets->Pump();
-        engine::Runtime::Current().Step(dt);
+        // Fixed steps, as in the desktop window, so a battle here replays anywhere.
+        for (int32_t i = 0; i < steps; ++i) engine::Runtime::Current().Step(engine::FixedStepClock::kStep);
     }
     p.window.Present();
     TellScene();

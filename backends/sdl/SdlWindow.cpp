@@ -14,6 +14,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Time.h"
 #include "engine/Widget.h"
 #include "engine/World.h"
 #include "sdl/PngFile.h"
@@ -307,9 +308,10 @@ void SdlWindow::Run(const std::function<bool()>& keepGoing) {
     engine::Runtime& rt = engine::Runtime::Current();
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    float dt = 1.f / 60.f;
+    engine::FixedStepClock clock;
+    int32_t steps = 1;
     while (PumpEvents() && !engine::AppServices::QuitRequested() && (!keepGoing || keepGoing())) {
-        rt.Step(dt);
+        for (int32_t i = 0; i < steps; ++i) rt.Step(engine::FixedStepClock::kStep);
         Present();
         Uint64 now = SDL_GetPerformanceCounter();
         double spent = static_cast<double>(now - last) / freq;
@@ -320,7 +322,7 @@ void SdlWindow::Run(const std::function<bool()>& keepGoing) {
             spent = static_cast<double>(now - last) / freq;
         }
         last = now;
-        dt = static_cast<float>(std::min(spent, 0.1));
+        steps = clock.Advance(spent);
     }
 }
 

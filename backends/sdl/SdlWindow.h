@@ -64,8 +64,8 @@ public:
     // Draws the scene and reads it back (RGBA, rows top to bottom) without showing it.
     bool Capture(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height);
     bool SavePng(const std::string& path);
-    // Frames at measured time (each step at most 0.1 s) until the window closes, the game
-    // quits or `keepGoing` says no.
+    // Frames until the window closes, the game quits or `keepGoing` says no: the game steps at
+    // the fixed 1/60 s as real time passes (engine::FixedStepClock), each frame drawn once.
     void Run(const std::function<bool()>& keepGoing);
 
     // Window points to engine screen pixels (bottom-left origin).

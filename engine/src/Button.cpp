@@ -1,5 +1,6 @@
 #include "engine/Button.h"
 
+#include "SystemHooks.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ void ButtonClickedEvent::Invoke() const {
 
 bool Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return false;
+    recorder_system::Clicked(*this);
     onClick.Invoke();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "engine/Input.h"
 
+#include <algorithm>
 #include <bitset>
 #include <iterator>
 #include <vector>
@@ -67,11 +68,72 @@ bool Input::GetMouseButton(int32_t button) { return button == 0 && State().held;
 Vector3 Input::mousePosition() { return Vector3(State().position); }
 bool Input::pointerPlaced() { return State().placed; }
 
-void Input::PushPointer(bool down, Vector2 screenPos) {
-    State().Push({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, screenPos});
+namespace {
+
+constexpr InputEventKindInfo kKinds[] = {
+    {"down", true, 0, 0},
+    {"up", true, 0, 0},
+    {"move", true, 0, 0},
+    {"key", false, static_cast<uint32_t>(KeyCode::Count), 2},
+    {"pad", false, static_cast<uint32_t>(PadButton::Count), 0},
+    {"focus", false, 2, 0},
+};
+static_assert(std::size(kKinds) == static_cast<size_t>(InputEvent::Kind::Count), "every kind has its row");
+
+} // namespace
+
+const InputEventKindInfo& InputEventInfo(InputEvent::Kind kind) {
+    return kKinds[std::min(static_cast<size_t>(kind), std::size(kKinds) - 1)];
 }
 
-void Input::MovePointer(Vector2 screenPos) { State().Push({PointerEvent::Kind::Move, screenPos}); }
+std::optional<InputEvent::Kind> InputEventKindFromName(std::string_view name) {
+    for (size_t k = 0; k < std::size(kKinds); ++k)
+        if (name == kKinds[k].name) return static_cast<InputEvent::Kind>(k);
+    return std::nullopt;
+}
+
+void Input::Push(const InputEvent& e) {
+    if (e.kind >= InputEvent::Kind::Count) return;
+    const InputEventKindInfo& info = InputEventInfo(e.kind);
+    if ((info.codes && e.code >= info.codes) || e.mod >= std::max<uint32_t>(info.mods, 1)) return;
+    recorder_system::Pushed(e);
+    InputState& s = State();
+    switch (e.kind) {
+    case InputEvent::Kind::PointerDown:
+        s.Push({PointerEvent::Kind::Down, e.position});
+        break;
+    case InputEvent::Kind::PointerUp:
+        s.Push({PointerEvent::Kind::Up, e.position});
+        break;
+    case InputEvent::Kind::PointerMove:
+        s.Push({PointerEvent::Kind::Move, e.position});
+        break;
+    case InputEvent::Kind::Key:
+        s.presses.push_back({PressEvent::Kind::Key, e.code, static_cast<KeyMod>(e.mod)});
+        break;
+    case InputEvent::Kind::Pad:
+        s.presses.push_back({PressEvent::Kind::Pad, e.code, KeyMod::None});
+        break;
+    case InputEvent::Kind::Focus:
+        s.presses.push_back({PressEvent::Kind::Focus, e.code, KeyMod::None});
+        break;
+    case InputEvent::Kind::Count:
+        break;
+    }
+}
+
+void Input::PushPointer(bool down, Vector2 screenPos) {
+    InputEvent e;
+    e.kind = down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+    e.position = screenPos;
+    Push(e);
+}
+
+void Input::MovePointer(Vector2 screenPos) {
+    InputEvent e;
+    e.position = screenPos;
+    Push(e);
+}
 
 bool Input::GetKeyDown(KeyCode key) { return key < KeyCode::Count && State().keysDown[static_cast<size_t>(key)]; }
 
@@ -87,16 +149,25 @@ bool Input::GetFocusLost() { return State().focusLost; }
 bool Input::GetFocusGained() { return State().focusGained; }
 
 void Input::PushKey(KeyCode key, KeyMod mod) {
-    if (key < KeyCode::Count) State().presses.push_back({PressEvent::Kind::Key, static_cast<uint8_t>(key), mod});
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.code = static_cast<uint8_t>(key);
+    e.mod = static_cast<uint8_t>(mod);
+    Push(e);
 }
 
 void Input::PushPad(PadButton button) {
-    if (button < PadButton::Count)
-        State().presses.push_back({PressEvent::Kind::Pad, static_cast<uint8_t>(button), KeyMod::None});
+    InputEvent e;
+    e.kind = InputEvent::Kind::Pad;
+    e.code = static_cast<uint8_t>(button);
+    Push(e);
 }
 
 void Input::PushFocus(bool focused) {
-    State().presses.push_back({PressEvent::Kind::Focus, static_cast<uint8_t>(focused ? 1 : 0), KeyMod::None});
+    InputEvent e;
+    e.kind = InputEvent::Kind::Focus;
+    e.code = focused ? 1 : 0;
+    Push(e);
 }
 
 size_t Input::pendingEvents() { return State().queue.size() - State().head + State().presses.size(); }
@@ -140,6 +211,7 @@ const char* PadButtonName(PadButton button) {
 int32_t Screen::width() { return State().width; }
 int32_t Screen::height() { return State().height; }
 void Screen::SetSize(int32_t width, int32_t height) {
+    if (width != State().width || height != State().height) recorder_system::Resized(width, height);
     State().width = width;
     State().height = height;
 }
@@ -210,6 +282,42 @@ void EndFrame() {
     State().keysShifted.reset();
     State().padDown.reset();
     State().focusLost = State().focusGained = false;
+}
+
+PointerState Pointer() {
+    const InputState& s = State();
+    return {s.held, s.placed, s.position};
+}
+
+void RestorePointer(const PointerState& p) {
+    InputState& s = State();
+    s.held = p.held;
+    s.placed = p.placed;
+    s.position = p.position;
+}
+
+std::vector<InputEvent> Pending() {
+    const InputState& s = State();
+    std::vector<InputEvent> out;
+    for (size_t i = s.head; i < s.queue.size(); ++i) {
+        const PointerEvent& p = s.queue[i];
+        InputEvent e;
+        e.kind = p.kind == PointerEvent::Kind::Down ? InputEvent::Kind::PointerDown
+                 : p.kind == PointerEvent::Kind::Up ? InputEvent::Kind::PointerUp
+                                                    : InputEvent::Kind::PointerMove;
+        e.position = p.position;
+        out.push_back(e);
+    }
+    for (const PressEvent& p : s.presses) {
+        InputEvent e;
+        e.kind = p.kind == PressEvent::Kind::Key   ? InputEvent::Kind::Key
+                 : p.kind == PressEvent::Kind::Pad ? InputEvent::Kind::Pad
+                                                   : InputEvent::Kind::Focus;
+        e.code = p.code;
+        e.mod = static_cast<uint8_t>(p.mod);
+        out.push_back(e);
+    }
+    return out;
 }
 
 void Reset() {

@@ -1,5 +1,6 @@
 #include "engine/Random.h"
 
+#include <optional>
 #include <random>
 
 namespace engine {
@@ -41,6 +42,8 @@ Xoshiro& Gen() {
     return gen;
 }
 uint64_t g_draws = 0;
+std::optional<uint32_t> g_seed; // of the last InitState
+uint64_t g_seedings = 0;
 
 uint32_t Next() {
     ++g_draws;
@@ -52,6 +55,16 @@ uint32_t Next() {
 void Random::InitState(uint32_t seed) {
     Gen().seed(seed);
     g_draws = 0;
+    g_seed = seed;
+    ++g_seedings;
+}
+
+uint64_t Random::seedings() { return g_seedings; }
+
+std::optional<uint32_t> Random::seed() { return g_seed; }
+
+void Random::Skip(uint64_t draws) {
+    for (uint64_t i = 0; i < draws; ++i) Next();
 }
 
 int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "SystemHooks.h"
+
 #include "Lifecycle.h"
 #include "Systems.h"
 #include "engine/Log.h"
@@ -87,6 +89,7 @@ void Runtime::Reset() {
 // ---- frame loop -------------------------------------------------------------------------
 
 void Runtime::Step(float unscaledDelta) {
+    recorder_system::BeginStep(unscaledDelta);
     const float scale = timeScale;
     const int32_t steps = scale > kLargestWholeStepScale ? static_cast<int32_t>(std::ceil(scale - 1e-4f)) : 1;
     const float part = unscaledDelta / static_cast<float>(steps);
@@ -112,6 +115,7 @@ void Runtime::Step(float unscaledDelta) {
         }
         RunSystems(SystemPhase::EndOfFrame);
     }
+    recorder_system::EndStep();
 }
 
 void Runtime::Advance(float seconds, float step) {

@@ -2,18 +2,37 @@
 // the component hooks that the engine calls from outside the frame loop's own code.
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/InputRecorder.h"
 #include "engine/Weak.h"
 
 namespace engine {
+
+class Button;
 
 namespace input_system {
 void BeginFrame();  // applies queued pointer events (PreUpdate)
 void PointerStep(); // OnPointerDown / OnPointerUp over colliders (PreUpdate, after input)
 void EndFrame();    // down/up flags last one frame (EndOfFrame)
 void Reset();
+PointerState Pointer();
+void RestorePointer(const PointerState& p);
+std::vector<InputEvent> Pending(); // pushed, not yet applied, in the order they will be
 } // namespace input_system
+
+// What reaches the game from outside, told to the recorder as it comes.
+namespace recorder_system {
+void Pushed(const InputEvent& e);
+void Resized(int32_t width, int32_t height);
+void Clicked(const Button& b); // before its handlers run
+void BeginStep(float unscaledDelta);
+void EndStep();
+void Reset();
+} // namespace recorder_system
 
 namespace physics_system {
 void TriggerStep(); // PostUpdate

@@ -16,6 +16,7 @@ void InstallEngineSystems(Runtime& rt) {
     rt.AddSystem({"input-end", SystemPhase::EndOfFrame, &input_system::EndFrame, nullptr});
     rt.AddSystem({"cameras", SystemPhase::EndOfFrame, nullptr, &camera_system::Reset});
     rt.AddSystem({"widgets", SystemPhase::EndOfFrame, nullptr, &widget_system::Reset});
+    rt.AddSystem({"recorder", SystemPhase::EndOfFrame, nullptr, &recorder_system::Reset});
 }
 
 } // namespace engine

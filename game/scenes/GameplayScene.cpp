@@ -21,6 +21,7 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/LevelDefinition.h"
 #include "game/battle/BattleControls.h"
+#include "game/battle/BattleRecorder.h"
 #include "game/battle/Main_Gameplay.h"
 #include "game/battle/SetViewOfCamera.h"
 #include "game/battle/TheEnemyManager.h"
@@ -189,6 +190,8 @@ void BuildFeedback(engine::Text* heart) {
 
 void BuildGameplayScene() {
     EnsureLongLivedManagers();
+    // First, so it seeds the battle's randomness before anything of the battle draws from it.
+    engine::CreateObject("BattleRecorder")->AddComponent<BattleRecorder>();
     BuildCamera();
     WorldSprite("Land", "BG/Land_1", {0.f, 0.f, 20.f}, {kFieldWidth, kFieldHeight}, -100);
     // Thin clouds over the ground and the roads, under every piece of the battle, so they never

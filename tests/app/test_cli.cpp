@@ -148,6 +148,7 @@ TEST_F(CliTest, UsageErrorsNameTheFlagAndExitTwo) {
     const fs::path script = dir / "ok.bwk";
     std::ofstream(script) << "start Gameplay\nexpect-coins 200\n";
     std::ofstream(dir / "big.bwk") << std::string((1 << 20) + 1, '#');
+    std::ofstream(dir / "big.replay") << std::string((4 << 20) + 1, '#');
     const std::string seedRange = "expected a whole number from 0 to 4294967295, got ";
     const std::vector<Usage> cases = {
         {"--bogus", "unknown flag \"--bogus\""},
@@ -183,6 +184,14 @@ TEST_F(CliTest, UsageErrorsNameTheFlagAndExitTwo) {
          "FILE: \"" + (dir / "big.bwk").string() + "\" is larger than 1048576 bytes"},
         {"script " + (dir / "none.bwk").string(), "FILE: no file \"" + (dir / "none.bwk").string() + "\""},
         {"script", "FILE is required"},
+        {"replay", "FILE is required"},
+        {"replay .", "FILE: \".\" is not a regular file"},
+        {"replay " + (dir / "none.replay").string(), "FILE: no file \"" + (dir / "none.replay").string() + "\""},
+        {"replay " + (dir / "big.replay").string(),
+         "FILE: \"" + (dir / "big.replay").string() + "\" is larger than 4194304 bytes"},
+        {"replay " + script.string() + " --seed 1", "replay: unknown flag \"--seed\""},
+        {"sim --record ''", "--record: must not be empty"},
+        {"sim --batch --record " + (dir / "r").string(), "--batch excludes --record"},
         {"monkey --frames 99999999999999999999",
          "--frames: expected a whole number from 1 to 5184000, got \"99999999999999999999\""},
         {"monkey --minutes 0", "--minutes: expected a number above 0 to 1440, got \"0\""},
@@ -204,6 +213,82 @@ TEST_F(CliTest, UsageErrorsNameTheFlagAndExitTwo) {
         std::string first;
         std::getline(err, first);
         EXPECT_EQ(first, "bulwark: " + c.error);
+    }
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string LastLine(const std::string& text) {
+    const size_t end = text.find_last_not_of('\n');
+    const size_t from = text.rfind('\n', end);
+    return text.substr(from == std::string::npos ? 0 : from + 1, end - (from == std::string::npos ? 0 : from + 1) + 1);
+}
+
+// A bot's battle recorded by the simulator and a player's recorded by the game itself both play
+// again to the end they had; a replay that does not end so, or a damaged one, is refused.
+TEST_F(CliTest, ARecordedBattleReplaysToTheSameEnd) {
+    const fs::path record = dir / "bot.replay";
+    const Outcome sim =
+        Exec("sim --world 1 --level 3 --difficulty normal --bot strong --seed 2 --json --record " + record.string());
+    ASSERT_EQ(sim.status, 0);
+    EXPECT_NE(sim.out.find("\"hash\": \""), std::string::npos) << sim.out;
+    const Outcome replayed = Exec("replay " + record.string() + " --json");
+    EXPECT_EQ(replayed.status, 0);
+    EXPECT_EQ(WithoutWallTime(replayed.out), WithoutWallTime(sim.out));
+
+    // A player's battle: clicks, taps, keys, a pause; the game keeps it in the data folder.
+    const fs::path script = dir / "player.bwk";
+    std::ofstream(script) << "start Gameplay world=1 level=1 difficulty=easy\nclick tutorial/buSkip\n"
+                             "tap-at PlayerPos_2\nclick buBuy_soldier_normal\nkey tab\nkey 1\nkey space\n"
+                             "click m_buFastSpeed\nwait 3\nclick m_buPause\nwait 1\nclick pause/m_buResume\n"
+                             "wait 200\n";
+    ASSERT_EQ(Exec("script " + script.string() + " " + DataDir()).status, 0);
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dir / "data/replays")) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string text = ReadFile(kept[0]);
+    EXPECT_LT(text.size(), 4096u);
+    for (const char* input : {" click 0 ", " down ", " up ", " key 40 0\n", " key 36 0\n"})
+        EXPECT_NE(text.find(input), std::string::npos) << input << " in\n" << text;
+    const std::string end = LastLine(text);
+    ASSERT_EQ(end.rfind("end ", 0), 0u) << end;
+    const Outcome played = Exec("replay " + kept[0].string());
+    EXPECT_EQ(played.status, 0) << played.out;
+    EXPECT_NE(played.out.find("hash: " + end.substr(end.size() - 16)), std::string::npos) << played.out << end;
+
+    // Another end than the one recorded.
+    const fs::path other = dir / "other.replay";
+    std::string changed = text;
+    changed.replace(changed.size() - 17, 16, "0123456789abcdef");
+    std::ofstream(other) << changed;
+    const Outcome differs = Exec("replay " + other.string() + " 2>" + (dir / "err").string(), "");
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_NE(
+        LastLine(ReadFile(dir / "err")).find(other.string() + ": the replay ended otherwise than the recording: hash"),
+        std::string::npos)
+        << ReadFile(dir / "err");
+
+    // Damaged: cut short, and a byte changed in an event.
+    const fs::path damaged = dir / "damaged.replay";
+    const std::string lines = std::to_string(std::count(text.begin(), text.end(), '\n'));
+    const std::vector<std::pair<std::string, std::string>> faults = {
+        {text.substr(0, text.size() - end.size() - 1),
+         damaged.string() + ":" + lines + ": the file ends without its \"end\" line"},
+        {std::regex_replace(text, std::regex(" key 40 0"), " key 99 0"),
+         "the code must be a whole number from 0 to 56, got \"99\""},
+    };
+    for (const auto& [bytes, line] : faults) {
+        std::ofstream(damaged) << bytes;
+        const Outcome r = Exec("replay " + damaged.string() + " --json 2>" + (dir / "err").string(), "");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        const std::string err = ReadFile(dir / "err");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+        EXPECT_EQ(err.rfind(damaged.string() + ":", 0), 0u) << err;
     }
 }
 

@@ -23,6 +23,9 @@
 // delivered (key repeats are the back end's to drop). A key press carries whether Shift was
 // held. A gamepad's stick and triggers come as presses of the pad's directions and triggers.
 //
+// Every event comes in through Input::Push as one InputEvent (the other Push functions are its
+// shorthands), so a recorder sees each kind the same way and a replay pushes them again.
+//
 // Everything here is main-thread only.
 #pragma once
 
@@ -123,6 +126,31 @@ std::optional<PadButton> PadButtonFromName(std::string_view name);
 const char* KeyName(KeyCode key);
 const char* PadButtonName(PadButton button);
 
+// One event from a back end or a script, of any kind.
+struct InputEvent {
+    enum class Kind : uint8_t { PointerDown, PointerUp, PointerMove, Key, Pad, Focus, Count };
+    Kind kind = Kind::PointerMove;
+    uint8_t code = 0; // Key: KeyCode; Pad: PadButton; Focus: 1 gained, 0 lost
+    uint8_t mod = 0;  // Key: KeyMod
+    Vector2 position; // the pointer's kinds: screen pixels
+
+    bool operator==(const InputEvent& o) const {
+        return kind == o.kind && code == o.code && mod == o.mod && position.x == o.position.x &&
+               position.y == o.position.y;
+    }
+};
+
+// What a kind carries, for files that keep events: a short lower-case name, whether it has a
+// position, how many codes and modifiers it takes (0: none).
+struct InputEventKindInfo {
+    const char* name;
+    bool hasPosition;
+    uint32_t codes;
+    uint32_t mods;
+};
+const InputEventKindInfo& InputEventInfo(InputEvent::Kind kind);
+std::optional<InputEvent::Kind> InputEventKindFromName(std::string_view name);
+
 class Input {
 public:
     // Only button 0 exists; other buttons always read false.
@@ -145,6 +173,9 @@ public:
     static bool GetFocusLost();
     static bool GetFocusGained();
 
+    // For back ends, scripts and replays: any event, applied on the next frame. Codes out of
+    // their kind's range are dropped.
+    static void Push(const InputEvent& event);
     // For back ends and scripts: a press (`down`) or release at a screen position, and a move.
     static void PushPointer(bool down, Vector2 screenPos);
     static void MovePointer(Vector2 screenPos);

@@ -59,6 +59,10 @@ public:
     // Every key with its value as text (integers in decimal), sorted by key.
     std::vector<Entry> Entries() const;
 
+    struct Value;
+    // Every key with its typed value, sorted by key.
+    const std::map<std::string, Value>& values() const { return values_; }
+
     // What a store file holds, read without changing anything on disk: the file and its log
     // are copied into a private temporary folder and read there.
     struct Contents {

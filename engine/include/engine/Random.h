@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/Math.h"
 
@@ -19,6 +20,13 @@ public:
     static Vector2 insideUnitCircle();
     // Number of draws taken since the last InitState (used by determinism checks).
     static uint64_t drawCount();
+    // The seed of the last InitState; none while the generator runs on its seed from the OS.
+    static std::optional<uint32_t> seed();
+    // Counts InitState calls, so a caller can tell whether someone seeded the generator since.
+    static uint64_t seedings();
+    // Takes `draws` draws and drops them: InitState(s) and Skip(n) give the state that s had
+    // after n draws.
+    static void Skip(uint64_t draws);
 };
 
 } // namespace engine
