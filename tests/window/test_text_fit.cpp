@@ -72,6 +72,20 @@ std::vector<Staging> Stagings() {
                            ->GetComponent<Screen_Tutorial>()
                            ->Button_Next();
                    }});
+    // The popups whose texts change with a press: the rate prompt's other questions and the
+    // settings with music and sound off.
+    for (const char* press : {"rate_us/buNot", "rate_us/buYes", "setting/m_buMusic"}) {
+        const std::string button = press;
+        const auto screen = *TheEnumManager::Parse<TheUIManager::SCREEN>(button.substr(0, button.find('/')));
+        out.push_back({"popup after " + button, [screen, button] {
+                           StageShot("Gameplay", {}, screen);
+                           EXPECT_TRUE(player::Click(button)) << button;
+                           if (screen == TheUIManager::SCREEN::setting) {
+                               EXPECT_TRUE(player::Click("setting/m_buSound"));
+                           }
+                           engine::Runtime::Current().Advance(0.1f);
+                       }});
+    }
     auto battle = [] {
         StageShot("Gameplay", {}, std::nullopt);
         TheUIManager::Instance->HideAllPopup();
