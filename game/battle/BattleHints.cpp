@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -111,6 +112,8 @@ void BattleHints::TintPrices(int32_t coins) {
 
 bool BattleHints::ShowTipFor(engine::Button* button) {
     if (!objTip || !txtTipName || !txtTipRole) return false;
+    // The tip keeps its distances at any interface size.
+    const float k = std::fabs(objTip->transform().lossyScale().y);
     engine::Vector2 at;
     const DefenderData* kind = nullptr;
     if (Shown(build))
@@ -125,7 +128,7 @@ bool BattleHints::ShowTipFor(engine::Button* button) {
                                                                        : name);
                 txtTipRole->text(RoleText(i < ROLE_OF_KIND.size() ? ROLE_OF_KIND[i] : std::string(), kind->eRange,
                                           kind->eDefenderCanKill));
-                at = CanvasCentre(*button) + engine::Vector2{0.f, kAboveBuyButton};
+                at = CanvasCentre(*button) + engine::Vector2{0.f, kAboveBuyButton * k};
             }
         }
     bool other = false;
@@ -142,7 +145,7 @@ bool BattleHints::ShowTipFor(engine::Button* button) {
                                  ? WithKey(NAME_OF_SUPPORT[i], BattleControls::kSupportKeys[n])
                                  : NAME_OF_SUPPORT[i]);
             txtTipRole->text(std::move(effect));
-            at = CanvasCentre(*button) - engine::Vector2{0.f, kBelowSupport};
+            at = CanvasCentre(*button) - engine::Vector2{0.f, kBelowSupport * k};
             other = true;
         }
     if (!kind && !other && Shown(properties) && button &&
@@ -151,13 +154,13 @@ bool BattleHints::ShowTipFor(engine::Button* button) {
         txtTipName->text(sell ? WithKey("SELL", BattleControls::kSellKey)
                               : WithKey("UPGRADE", BattleControls::kUpgradeKey));
         txtTipRole->text(sell ? strSellRole : strUpgradeRole);
-        at = CanvasCentre(*button) + engine::Vector2{0.f, kAboveBuyButton};
+        at = CanvasCentre(*button) + engine::Vector2{0.f, kAboveBuyButton * k};
         other = true;
     }
     if (!kind && !other) return false;
     if (txtTipKeys) txtTipKeys->text(strMoveKeys);
     // Kept inside the canvas's width.
-    const float edge = engine::Canvas::kReferenceSize.x * 0.5f - kTipSize.x * 0.5f;
+    const float edge = engine::Canvas::kReferenceSize.x * 0.5f - kTipSize.x * 0.5f * k;
     at.x = std::clamp(at.x, -edge, edge);
     objTip->transform().position({at.x, at.y, 0.f});
     objTip->SetActive(true);

@@ -347,23 +347,26 @@ engine::Button* CloseButton(GameObject* panel, const char* name, Vector2 boardSi
 
 Screen_Setting* BuildSettingPopup(GameObject* parent) {
     engine::BuildScope scope;
-    constexpr Vector2 board{900.f, 700.f};
+    constexpr Vector2 board{900.f, 820.f};
     GameObject* panel = PopupPanel(parent, "setting", board, "SETTINGS");
     auto* s = panel->AddComponent<Screen_Setting>();
-    s->m_buMusic = ui::MakeButton(panel, "m_buMusic", {-200.f, 150.f}, {300.f, 110.f}, "UI/Button");
+    s->m_buMusic = ui::MakeButton(panel, "m_buMusic", {-200.f, 220.f}, {300.f, 100.f}, "UI/Button");
     s->m_txtMusic = s->m_buMusic->gameObject().FindChild("Text")->GetComponent<engine::Text>();
     s->m_buMusic->gameObject().FindChild("Text")->name("m_txtMusic");
-    s->m_buSound = ui::MakeButton(panel, "m_buSound", {200.f, 150.f}, {300.f, 110.f}, "UI/Button");
+    s->m_buSound = ui::MakeButton(panel, "m_buSound", {200.f, 220.f}, {300.f, 100.f}, "UI/Button");
     s->m_txtSound = s->m_buSound->gameObject().FindChild("Text")->GetComponent<engine::Text>();
     s->m_buSound->gameObject().FindChild("Text")->name("m_txtSound");
-    s->m_buFacebook = ui::MakeButton(panel, "m_buFacebook", {-200.f, 30.f}, {300.f, 100.f}, "UI/Button", "FACEBOOK");
-    s->m_buLikeUs = ui::MakeButton(panel, "m_buLikeUs", {200.f, 30.f}, {300.f, 100.f}, "UI/Button", "LIKE US");
+    s->m_buFacebook = ui::MakeButton(panel, "m_buFacebook", {-200.f, 100.f}, {300.f, 100.f}, "UI/Button", "FACEBOOK");
+    s->m_buLikeUs = ui::MakeButton(panel, "m_buLikeUs", {200.f, 100.f}, {300.f, 100.f}, "UI/Button", "LIKE US");
     s->m_buResetGame =
-        ui::MakeButton(panel, "m_buResetGame", {-200.f, -90.f}, {300.f, 100.f}, "UI/Button", "RESET GAME");
-    s->buAboutUs = ui::MakeButton(panel, "buAboutUs", {200.f, -90.f}, {300.f, 100.f}, "UI/Button", "ABOUT US");
-    s->m_buSpeedThree = ui::MakeButton(panel, "m_buSpeedThree", {0.f, -210.f}, {700.f, 100.f}, "UI/Button");
+        ui::MakeButton(panel, "m_buResetGame", {-200.f, -20.f}, {300.f, 100.f}, "UI/Button", "RESET GAME");
+    s->buAboutUs = ui::MakeButton(panel, "buAboutUs", {200.f, -20.f}, {300.f, 100.f}, "UI/Button", "ABOUT US");
+    s->m_buSpeedThree = ui::MakeButton(panel, "m_buSpeedThree", {0.f, -140.f}, {700.f, 100.f}, "UI/Button");
     s->m_txtSpeedThree = s->m_buSpeedThree->gameObject().FindChild("Text")->GetComponent<engine::Text>();
     s->m_buSpeedThree->gameObject().FindChild("Text")->name("m_txtSpeedThree");
+    s->m_buUiScale = ui::MakeButton(panel, "m_buUiScale", {0.f, -260.f}, {700.f, 100.f}, "UI/Button");
+    s->m_txtUiScale = s->m_buUiScale->gameObject().FindChild("Text")->GetComponent<engine::Text>();
+    s->m_buUiScale->gameObject().FindChild("Text")->name("m_txtUiScale");
     s->buBack = CloseButton(panel, "buBack", board);
     return s;
 }

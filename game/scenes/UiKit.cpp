@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Resources.h"
+#include "game/ui/UiScale.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "game/scenes/art/FrontEnd.h"
@@ -22,6 +23,7 @@ engine::GameObject* Node(engine::GameObject* parent, const std::string& name, en
 engine::Canvas* MakeCanvas(engine::GameObject* go, int32_t sortingOrder) {
     auto* c = go->AddComponent<engine::Canvas>();
     c->sortingOrder = sortingOrder;
+    go->AddComponent<UiScaler>();
     return c;
 }
 

@@ -11,6 +11,7 @@
 #include "game/foundation/InfoGame.h"
 #include "game/progression/TheDataManager.h"
 #include "game/ui/TheUIManager.h"
+#include "game/ui/UiScale.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ void Paint(engine::Button* button, engine::Text* label, bool muted, const char* 
 
 void Screen_Setting::Start() {
     RefreshToggles();
-    for (engine::Button* b :
-         {m_buMusic, m_buSound, m_buFacebook, m_buLikeUs, m_buResetGame, buAboutUs, buBack, m_buSpeedThree})
+    for (engine::Button* b : {m_buMusic, m_buSound, m_buFacebook, m_buLikeUs, m_buResetGame, buAboutUs, buBack,
+                              m_buSpeedThree, m_buUiScale})
         if (b) b->onClick.AddListener([this, b] { Handler(b); });
 }
 
@@ -51,6 +52,9 @@ void Screen_Setting::Handler(engine::Button* button) {
         RefreshToggles();
     } else if (button == m_buSpeedThree) {
         TheGameStatus::ThirdSpeedOffered(!TheGameStatus::ThirdSpeedOffered());
+        RefreshToggles();
+    } else if (button == m_buUiScale) {
+        UiScale::SetPercent(UiScale::Next(UiScale::Percent()));
         RefreshToggles();
     } else if (button == m_buFacebook) {
         Open(&InfoGame::strFacebook);
@@ -70,4 +74,5 @@ void Screen_Setting::RefreshToggles() {
     Paint(m_buSound, m_txtSound, soundMuted, "SOUND ON", "SOUND OFF");
     Paint(m_buSpeedThree, m_txtSpeedThree, !TheGameStatus::ThirdSpeedOffered(), "FAST PLAY UP TO 3X",
           "FAST PLAY UP TO 2X");
+    if (m_txtUiScale) m_txtUiScale->text("INTERFACE SIZE " + std::to_string(UiScale::Percent()) + "%");
 }

@@ -24,8 +24,10 @@ public:
     engine::Button* buBack = nullptr;
     engine::Button* m_buSpeedThree = nullptr; // lets the battle's speed button reach 3x
     engine::Text* m_txtSpeedThree = nullptr;
+    engine::Button* m_buUiScale = nullptr; // steps the interface size 100 -> 125 -> 150 %
+    engine::Text* m_txtUiScale = nullptr;
 
-    // One handler for the eight buttons, told apart by the button itself.
+    // One handler for the nine buttons, told apart by the button itself.
     void Handler(engine::Button* button);
     // Shows the mute state of both channels and the speed setting on their toggles.
     void RefreshToggles();

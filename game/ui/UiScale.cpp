@@ -1,0 +1,223 @@
+#include "game/ui/UiScale.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Runtime.h"
+#include "engine/Widget.h"
+#include "game/ui/TheUIManager.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Vector2;
+
+uint32_t g_version = 1;
+
+constexpr Vector2 kHalf{engine::Canvas::kReferenceSize.x * 0.5f, engine::Canvas::kReferenceSize.y * 0.5f};
+// Groups kept apart at 100 % stay at least this far apart (canvas units) when they grow.
+constexpr float kGap = 1.f;
+
+bool Covers(const Rect& r) {
+    return r.width >= engine::Canvas::kReferenceSize.x * 0.99f && r.height >= engine::Canvas::kReferenceSize.y * 0.99f;
+}
+
+} // namespace
+
+Rect UiScaler::Extent(const engine::GameObject& go) {
+    std::vector<engine::Widget*> widgets;
+    go.GetComponentsInChildren<engine::Widget>(widgets, true);
+    bool any = false;
+    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+    for (const engine::Widget* w : widgets) {
+        const Rect r = w->layoutRect();
+        if (Covers(r)) continue;
+        if (!any) x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+        x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.width), y1 = std::max(y1, r.y + r.height);
+        any = true;
+    }
+    return any ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{0.f, 0.f, 0.f, 0.f};
+}
+
+namespace {
+
+bool Meet(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Inside(const Rect& r) {
+    return r.x >= -kHalf.x - 1e-3f && r.y >= -kHalf.y - 1e-3f && r.x + r.width <= kHalf.x + 1e-3f &&
+           r.y + r.height <= kHalf.y + 1e-3f;
+}
+
+struct Axis {
+    float lo = 0.f, hi = 0.f; // the spread this axis allows
+    bool ok = true;
+};
+
+Vector2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+
+// The spreads of the groups' centres (x and y) that keep every group of the scope inside the
+// reference area and apart from the ones it was apart from, with each group `s` times its size.
+std::array<Axis, 2> Spreads(const std::vector<UiScaler::Group>& groups, const std::vector<size_t>& scope, float s) {
+    std::array<Axis, 2> axes;
+    for (Axis& a : axes) a.hi = 1e9f;
+    // A hair inside the edge, so that rounding never puts a group over it.
+    const float limit[2] = {kHalf.x - 0.5f, kHalf.y - 0.5f};
+    for (size_t i : scope) {
+        const Rect& r = groups[i].baseRect;
+        const Vector2 c = Centre(r);
+        const float centre[2] = {c.x, c.y}, half[2] = {r.width * 0.5f, r.height * 0.5f};
+        // One already over the edge at 100 % is not held to it.
+        for (int k = 0; k < 2 && Inside(r); ++k) {
+            const float room = limit[k] - half[k] * s;
+            if (std::fabs(centre[k]) < 1e-3f)
+                axes[k].ok = axes[k].ok && room >= -1e-3f;
+            else
+                axes[k].hi = std::min(axes[k].hi, room / std::fabs(centre[k]));
+        }
+        for (size_t j : scope) {
+            if (j <= i || Meet(r, groups[j].baseRect)) continue;
+            const Rect& q = groups[j].baseRect;
+            const Vector2 d = Centre(q) - c;
+            // Kept apart along the axis they were most apart on: that needs the least spread.
+            const float rx = std::fabs(d.x) / ((r.width + q.width) * 0.5f);
+            const float ry = std::fabs(d.y) / ((r.height + q.height) * 0.5f);
+            const int k = rx >= ry ? 0 : 1;
+            const float need = (k == 0 ? r.width + q.width : r.height + q.height) * 0.5f * s + kGap;
+            axes[k].lo = std::max(axes[k].lo, need / std::fabs(k == 0 ? d.x : d.y));
+        }
+    }
+    for (Axis& a : axes) a.ok = a.ok && a.lo <= a.hi + 1e-5f;
+    return axes;
+}
+
+bool Fits(const std::vector<UiScaler::Group>& groups, const std::vector<size_t>& scope, float s) {
+    const std::array<Axis, 2> axes = Spreads(groups, scope, s);
+    return axes[0].ok && axes[1].ok;
+}
+
+} // namespace
+
+namespace UiScale {
+
+int32_t Percent() {
+    const int32_t stored = engine::KeyValueStore::Instance().GetInt(kPrefKey, 100);
+    return std::find(kChoices.begin(), kChoices.end(), stored) != kChoices.end() ? stored : 100;
+}
+
+void SetPercent(int32_t percent) {
+    if (std::find(kChoices.begin(), kChoices.end(), percent) == kChoices.end()) return;
+    engine::KeyValueStore& store = engine::KeyValueStore::Instance();
+    store.SetInt(kPrefKey, percent);
+    store.Save();
+    ++g_version;
+    std::vector<UiScaler*> scalers;
+    for (engine::GameObject* root : engine::Runtime::Current().roots())
+        root->GetComponentsInChildren<UiScaler>(scalers, true);
+    for (UiScaler* s : scalers) s->LayOut(static_cast<float>(percent) / 100.f);
+}
+
+int32_t Next(int32_t percent) {
+    auto at = std::find(kChoices.begin(), kChoices.end(), percent);
+    if (at == kChoices.end() || ++at == kChoices.end()) return kChoices.front();
+    return *at;
+}
+
+uint32_t Version() { return g_version; }
+
+} // namespace UiScale
+
+void UiScaler::Start() {
+    m_version = UiScale::Version();
+    if (UiScale::Percent() != 100) LayOut(static_cast<float>(UiScale::Percent()) / 100.f);
+}
+
+void UiScaler::Update() {
+    if (m_version == UiScale::Version()) return;
+    m_version = UiScale::Version();
+    LayOut(static_cast<float>(UiScale::Percent()) / 100.f);
+}
+
+void UiScaler::Collect() {
+    m_collected = true;
+    auto* canvas = GetComponent<engine::Canvas>();
+    if (!canvas || canvas->renderMode != engine::Canvas::RenderMode::ScreenSpace) return;
+    const bool popups = GetComponent<TheUIManager>() != nullptr;
+    auto add = [this](engine::GameObject& go, int32_t scope) {
+        const Rect r = UiScaler::Extent(go);
+        if (r.width <= 0.f) return;
+        m_groups.push_back({engine::Weak<engine::GameObject>(&go), go.transform().position(),
+                            go.transform().localScale(), r, scope, 1.f});
+    };
+    // A plain holder as wide as half the screen or more stands for its children, unless one of
+    // them is the board the others lie on (then it is a panel, one group).
+    auto onBoard = [](const engine::GameObject& go, const Rect& extent) {
+        for (const engine::GameObject* child : go.children()) {
+            const Rect r = UiScaler::Extent(*child);
+            if (r.width * r.height >= 0.8f * extent.width * extent.height) return true;
+        }
+        return false;
+    };
+    auto split = [&](auto& self, engine::GameObject& go) -> void {
+        const Rect extent = UiScaler::Extent(go);
+        if (!go.GetComponent<engine::Widget>() && extent.width >= kHalf.x && !onBoard(go, extent)) {
+            for (engine::GameObject* child : go.children()) self(self, *child);
+            return;
+        }
+        add(go, 0);
+    };
+    int32_t scope = 0;
+    for (engine::GameObject* child : gameObject().children()) {
+        if (popups)
+            add(*child, ++scope);
+        else
+            split(split, *child);
+    }
+}
+
+void UiScaler::LayOut(float wanted) {
+    if (!m_collected) {
+        if (wanted == 1.f) return; // nothing to undo: 100 % is the layout as built
+        Collect();
+    }
+    std::vector<std::vector<size_t>> scopes;
+    for (size_t i = 0; i < m_groups.size(); ++i) {
+        const auto s = static_cast<size_t>(m_groups[i].scope);
+        if (scopes.size() <= s) scopes.resize(s + 1);
+        scopes[s].push_back(i);
+    }
+    for (const std::vector<size_t>& scope : scopes) {
+        if (scope.empty()) continue;
+        // The largest scale up to the wanted one that keeps every group in and apart.
+        float lo = 1.f, hi = std::max(wanted, 1.f);
+        if (Fits(m_groups, scope, hi)) {
+            lo = hi;
+        } else {
+            for (int32_t step = 0; step < 14; ++step) {
+                const float mid = (lo + hi) * 0.5f;
+                (Fits(m_groups, scope, mid) ? lo : hi) = mid;
+            }
+        }
+        // The centres spread as the groups grow, as far as the room allows.
+        const std::array<Axis, 2> axes = Spreads(m_groups, scope, lo);
+        const float mx = std::clamp(lo, axes[0].lo, axes[0].hi), my = std::clamp(lo, axes[1].lo, axes[1].hi);
+        for (size_t i : scope) {
+            Group& g = m_groups[i];
+            engine::GameObject* go = g.object.Get();
+            if (!go) continue;
+            g.scale = lo;
+            // The widgets grow about the object's position; the object moves so that their
+            // centre lands where the spread puts it.
+            const Vector2 c = Centre(g.baseRect);
+            const engine::Vector3 p = g.basePosition;
+            const Vector2 target{c.x * mx, c.y * my};
+            go->transform().position({target.x - (c.x - p.x) * lo, target.y - (c.y - p.y) * lo, p.z});
+            go->transform().localScale(g.baseScale * lo);
+        }
+    }
+}

@@ -1,0 +1,116 @@
+// The interface size: stored in the preferences, it lays every canvas out larger without a
+// group leaving the screen or meeting another one, and 100 % puts every group back as built.
+#include <map>
+
+#include "screens/test_front_fixture.h"
+
+#include "engine/Canvas.h"
+#include "game/ui/UiScale.h"
+
+namespace front_test {
+namespace {
+
+using engine::Rect;
+
+bool Meet(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+bool Inside(const Rect& r) {
+    const engine::Vector2 half = engine::Canvas::kReferenceSize * 0.5f;
+    return r.x >= -half.x && r.y >= -half.y && r.x + r.width <= half.x && r.y + r.height <= half.y;
+}
+
+std::vector<UiScaler*> Scalers() {
+    std::vector<UiScaler*> out;
+    for (engine::GameObject* root : engine::Runtime::Current().roots())
+        root->GetComponentsInChildren<UiScaler>(out, true);
+    return out;
+}
+
+class UiScaleTest : public FrontEndTest {
+protected:
+    struct Placed {
+        engine::Vector3 position, scale;
+        Rect rect;
+    };
+    // Every group of every canvas where it stands now.
+    static std::map<const engine::GameObject*, Placed> Snapshot() {
+        std::map<const engine::GameObject*, Placed> out;
+        for (UiScaler* s : Scalers())
+            for (const UiScaler::Group& g : s->groups())
+                if (const engine::GameObject* go = g.object.Get())
+                    out[go] = {go->transform().position(), go->transform().localScale(), UiScaler::Extent(*go)};
+        return out;
+    }
+};
+
+TEST_F(UiScaleTest, EveryCanvasGrowsApartAndInsideAndComesBackAtOneHundred) {
+    EXPECT_EQ(UiScale::Percent(), 100);
+    for (const char* scene : {"WorldSelection", "LevelSelection", "Gameplay"}) {
+        SCOPED_TRACE(scene);
+        engine::SceneManager::LoadSceneNow(scene);
+        Run(0.5f);
+        UiScale::SetPercent(125); // groups are taken as built the first time the size is not 100 %
+        UiScale::SetPercent(100);
+        const auto built = Snapshot();
+        ASSERT_FALSE(built.empty());
+        for (int32_t percent : {125, 150}) {
+            SCOPED_TRACE(percent);
+            UiScale::SetPercent(percent);
+            EXPECT_EQ(Store().GetInt(UiScale::kPrefKey), percent);
+            float largest = 1.f;
+            for (UiScaler* s : Scalers()) {
+                for (const UiScaler::Group& a : s->groups()) {
+                    const engine::GameObject* ga = a.object.Get();
+                    if (!ga) continue;
+                    largest = std::max(largest, a.scale);
+                    EXPECT_LE(a.scale, percent / 100.f + 1e-4f);
+                    const Rect now = UiScaler::Extent(*ga);
+                    EXPECT_NEAR(now.width, built.at(ga).rect.width * a.scale, 0.5f) << ga->Path();
+                    EXPECT_TRUE(!Inside(built.at(ga).rect) || Inside(now)) << ga->Path() << " left the screen";
+                    for (const UiScaler::Group& b : s->groups()) {
+                        const engine::GameObject* gb = b.object.Get();
+                        if (!gb || gb <= ga || a.scope != b.scope || Meet(built.at(ga).rect, built.at(gb).rect))
+                            continue;
+                        EXPECT_FALSE(Meet(now, UiScaler::Extent(*gb))) << ga->Path() << " meets " << gb->Path();
+                    }
+                }
+            }
+            EXPECT_GE(largest, percent / 100.f - 1e-4f) << "nothing reached the chosen size";
+        }
+        UiScale::SetPercent(100);
+        for (const auto& [go, was] : Snapshot()) {
+            EXPECT_EQ(go->transform().position(), built.at(go).position) << go->Path();
+            EXPECT_EQ(go->transform().localScale(), built.at(go).scale) << go->Path();
+        }
+    }
+}
+
+TEST_F(UiScaleTest, TheSettingsButtonStepsTheStoredSizeAndANewSceneStartsAtIt) {
+    Enter("WorldSelection");
+    Ui().ShowPopup(SCREEN::setting);
+    Frame();
+    const struct {
+        int32_t stored;
+        const char* label;
+    } steps[] = {{125, "INTERFACE SIZE 125%"}, {150, "INTERFACE SIZE 150%"}, {100, "INTERFACE SIZE 100%"}};
+    for (const auto& s : steps) {
+        Click("setting/m_buUiScale");
+        EXPECT_EQ(Store().GetInt(UiScale::kPrefKey), s.stored);
+        EXPECT_EQ(TextAt("setting/m_buUiScale/m_txtUiScale"), s.label);
+    }
+    EXPECT_FALSE(Store().HasUnsavedChanges());
+    Click("setting/m_buUiScale");
+    Ui().HidePopup(SCREEN::setting);
+    engine::SceneManager::LoadSceneNow("LevelSelection");
+    Frame();
+    bool grown = false;
+    for (UiScaler* s : Scalers())
+        for (const UiScaler::Group& g : s->groups()) grown = grown || g.scale > 1.f;
+    EXPECT_TRUE(grown) << "the stored size was not applied to the new scene";
+    UiScale::SetPercent(77); // not a choice: refused
+    EXPECT_EQ(UiScale::Percent(), 125);
+}
+
+} // namespace
+} // namespace front_test
