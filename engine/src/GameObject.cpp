@@ -52,6 +52,13 @@ void GameObject::SetAsLastSibling() {
     siblings.push_back(this);
 }
 
+void GameObject::SetAsFirstSibling() {
+    if (!m_parent) return;
+    auto& siblings = m_parent->m_children;
+    std::erase(siblings, this);
+    siblings.insert(siblings.begin(), this);
+}
+
 GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* cur = this;
     while (!path.empty()) {

@@ -45,7 +45,7 @@ void TheEnemy::Awake() {
     if (!m_tranRender) return;
     m_builtBodyRotation = m_tranRender->localRotation();
     if ((m_bodyLook = m_tranRender->gameObject().GetComponent<engine::SpriteRenderer>()))
-        m_builtBodyColour = m_bodyLook->color;
+        m_restBodyColour = m_builtBodyColour = m_bodyLook->color;
     if (auto* walk = m_tranRender->gameObject().GetComponent<engine::SpriteAnimation>()) m_builtWalkSpeed = walk->speed;
 }
 
@@ -57,6 +57,7 @@ void TheEnemy::StartAsNewCopy() {
     m_vScaleBar = {1.f, 1.f};
     if (m_tranRender) m_tranRender->localRotation(m_builtBodyRotation);
     m_fHitFlash = 0.f;
+    m_restBodyColour = m_builtBodyColour;
     if (m_bodyLook) m_bodyLook->color = m_builtBodyColour;
 }
 
@@ -186,7 +187,7 @@ void TheEnemy::Die() {
 
 void TheEnemy::Flash(float dt) {
     m_fHitFlash -= dt;
-    if (m_fHitFlash <= 0.f && m_bodyLook) m_bodyLook->color = m_builtBodyColour;
+    if (m_fHitFlash <= 0.f && m_bodyLook) m_bodyLook->color = m_restBodyColour;
 }
 
 float TheEnemy::RoadAhead() const {
@@ -210,8 +211,8 @@ void TheEnemy::HitButllet(int32_t pDam) {
     if (s_credit && pDam > 0) s_credit->damage += pDam;
     if (m_bodyLook) {
         m_fHitFlash = kHitFlashSeconds;
-        m_bodyLook->color = {m_builtBodyColour.r, m_builtBodyColour.g * 0.45f, m_builtBodyColour.b * 0.45f,
-                             m_builtBodyColour.a};
+        m_bodyLook->color = {m_restBodyColour.r, m_restBodyColour.g * 0.45f, m_restBodyColour.b * 0.45f,
+                             m_restBodyColour.a};
     }
     const float ratio = iOriginalHP > 0 ? static_cast<float>(iCurrentHP) / static_cast<float>(iOriginalHP) : 0.f;
     m_vScaleBar.x = ratio;
@@ -232,6 +233,10 @@ void TheEnemy::HandleOnSupportFreeze(bool _active) {
     // The end of a freeze restores the configured speed, not a soldier's own random factor.
     m_fSpeedMovable = _active ? DATA->fSpeedMove * BattleRules::kFreezeFactor : DATA->fSpeedMove;
     if (DATA->eEnemy == ENEMY_ID::Soldier) SetWalkSpeed(factor);
+    // Slowed enemies turn icy blue, so the freeze shows on them whatever the ground.
+    const engine::Color& b = m_builtBodyColour;
+    m_restBodyColour = _active ? engine::Color{b.r * 0.45f, b.g * 0.75f, b.b, b.a} : b;
+    if (m_bodyLook && m_fHitFlash <= 0.f) m_bodyLook->color = m_restBodyColour;
 }
 
 void TheEnemy::SetWalkSpeed(float factor) {

@@ -108,6 +108,8 @@ private:
     static constexpr float kHitFlashSeconds = 0.12f;
     engine::SpriteRenderer* m_bodyLook = nullptr;
     engine::Color m_builtBodyColour;
+    // The colour a flash returns to: the built one, or icy blue while a freeze slows this enemy.
+    engine::Color m_restBodyColour;
     float m_fHitFlash = 0.f;
     friend class EnemyRoster;
     static inline uint64_t s_placements = 0;

@@ -204,8 +204,12 @@ TheSkillManager* BuildSupportsBar(GameObject* parent, engine::Image* coinPicture
     engine::BuildScope scope; // the panel wakes once every field is set
     GameObject* root = Child(parent, "SupportsBar", {});
     auto* manager = root->AddComponent<TheSkillManager>();
-    GameObject* ice = Child(root, "m_objScreenSkillIce", {});
-    AddImage(ice, {1920.f, 1080.f}, {0.6f, 0.85f, 1.f, 0.35f})->raycastTarget = false;
+    // Under every piece of the HUD, which stays readable through a freeze.
+    GameObject* ice = Child(parent, "m_objScreenSkillIce", {});
+    ice->SetAsFirstSibling();
+    engine::Image* frost = AddImage(ice, {1920.f, 1080.f}, {1.f, 1.f, 1.f, 1.f});
+    frost->sprite = engine::Resources::LoadSprite("Effects/FrostFrame");
+    frost->raycastTarget = false;
     ice->SetActive(false);
     manager->m_objScreenSkillIce = ice;
     for (size_t i = 0; i < kSupportsBarItems.size(); ++i) {

@@ -11,6 +11,7 @@
 #include "game/battle/TheEnemyManager.h"
 #include "game/battle/isRoad.h"
 #include "game/foundation/EnemyConfigData.h"
+#include "game/foundation/TheEventManager.h"
 #include "tests/battle/test_battle_scene_fixture.h"
 
 namespace battle_scene_test {
@@ -76,6 +77,26 @@ TEST_F(BattleFeedbackTest, AKillRaisesItsCoinsOverTheEnemyAndAHitFlashesTheBody)
     EXPECT_GT(floater->transform().position().y, startY) << "it rises";
     Run(BattleFeedback::kFloatSeconds);
     EXPECT_TRUE(Floating().empty()) << "and goes";
+}
+
+// A freeze turns the enemies it slows icy blue (a hit flash comes back to that), and its end
+// gives them their own colour again.
+TEST_F(BattleFeedbackTest, FrozenEnemiesTurnIcyUntilTheFreezeEnds) {
+    TheEnemy* enemy = Enemy(TheEnumManager::ENEMY_ID::Car_1, {1.f, 1.f});
+    enemy->iOriginalHP = enemy->iCurrentHP = 100;
+    engine::SpriteRenderer* body = enemy->m_tranRender->gameObject().GetComponent<engine::SpriteRenderer>();
+    const engine::Color built = body->color;
+    TheEventManager::PostSupportEvent_Freeze(true);
+    EXPECT_LT(body->color.r, built.r * 0.6f) << "frozen enemies are not blue";
+    EXPECT_EQ(body->color.b, built.b);
+    const engine::Color icy = body->color;
+    enemy->HitButllet(10);
+    Run(0.3f);
+    EXPECT_EQ(body->color.r, icy.r) << "a hit flash ends in the icy tint while the freeze lasts";
+    EXPECT_EQ(body->color.g, icy.g);
+    TheEventManager::PostSupportEvent_Freeze(false);
+    EXPECT_EQ(body->color.r, built.r);
+    EXPECT_EQ(body->color.g, built.g);
 }
 
 TEST_F(BattleFeedbackTest, ALostHeartFlashesAndShakesTheHomePictureOnly) {

@@ -70,6 +70,41 @@ TEST(BattleArt, RoadsStandOutFromEveryGroundInEveryWorld) {
     }
 }
 
+Rgba Over(Rgba top, Rgba under) {
+    return {top.r * top.a + under.r * (1.f - top.a), top.g * top.a + under.g * (1.f - top.a),
+            top.b * top.a + under.b * (1.f - top.a)};
+}
+
+// The strongest luma step a picture makes against a plain ground, over its pixels picked by `use`.
+template <class Use>
+float StrongestStep(const Picture& p, Rgba ground, Use use) {
+    float best = 0.f;
+    for (int32_t y = 0; y < p.h; ++y)
+        for (int32_t x = 0; x < p.w; ++x)
+            if (use(x, y)) best = std::max(best, std::fabs(Luma(Over(p.At(x, y), ground)) - Luma(ground)));
+    return best;
+}
+
+// Range circles, the selection ring and the freeze's frame each show a band far from the ground's
+// brightness, on every ground of every world: on snow as on tarmac.
+TEST(BattleArt, RingsAndTheFreezeStandOutOnEveryGround) {
+    struct Case {
+        const char* path;
+        bool edgeOnly; // the frame: its rim, where the freeze shows
+    };
+    for (const Case& c : {Case{"Effects/RangeCircle", false}, Case{"Effects/circle_distance_of_player", false},
+                          Case{"Effects/SelectionRing", false}, Case{"Effects/FrostFrame", true}}) {
+        const Picture p = Draw(c.path);
+        for (int32_t world = 1; world <= 4; ++world)
+            for (int32_t land = 1; land <= 5; ++land) {
+                const float step = StrongestStep(p, GroundOf(land, world), [&](int32_t x, int32_t y) {
+                    return !c.edgeOnly || std::min({x, y, p.w - 1 - x, p.h - 1 - y}) < p.h / 20;
+                });
+                EXPECT_GT(step, 0.35f) << c.path << " fades into ground " << land << " of world " << world;
+            }
+    }
+}
+
 TEST(BattleArt, EveryLevelEntersFromTheEdgeOrAnEntryAndKeepsItsPropsOffThePlay) {
     for (int32_t m = 0; m < 4; ++m)
         for (int32_t l = 0; l < 30; ++l) {

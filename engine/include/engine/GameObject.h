@@ -40,6 +40,8 @@ public:
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     // Moves this object to the end of its parent's children (drawn above its siblings).
     void SetAsLastSibling();
+    // Moves this object to the front of its parent's children (drawn under its siblings).
+    void SetAsFirstSibling();
     // Child by relative path "a/b/c" (includes inactive children).
     GameObject* FindChild(std::string_view path) const;
     // "Root/Child/This".

@@ -1,5 +1,6 @@
 // Explosions, smoke and sparkles, and the rings drawn on the field: a defender's range, a scorch
 // mark, the selection.
+#include <algorithm>
 #include <cmath>
 
 #include "game/scenes/AssetFamilies.h"
@@ -46,10 +47,13 @@ void Fireball(Canvas2D& cv) {
     Burst(cv, Unit(cv), {0.98f, 0.45f, 0.1f}, {1.f, 0.85f, 0.3f}, 9, Seed);
 }
 
-void RangeOfDefender(Canvas2D& cv) {
-    const float s = Unit(cv);
-    cv.Circle(50.f * s, 50.f * s, 48.f * s, {1.f, 1.f, 1.f, 0.18f});
-    cv.Ring(50.f * s, 50.f * s, 47.f * s, 2.f * s, {1.f, 1.f, 1.f, 0.7f});
+// A defender's reach: a light wash inside a dark rim and a light ring, so the edge shows on a
+// snowfield and on tarmac alike.
+void Reach(Canvas2D& cv) {
+    const float c = cv.width * 0.5f, u = cv.width / 100.f;
+    cv.Circle(c, c, c * 0.97f, {1.f, 1.f, 1.f, 0.16f});
+    cv.Ring(c, c, c * 0.97f - 1.2f * u, 2.6f * u, Alpha(kOutline, 0.9f));
+    cv.Ring(c, c, c * 0.97f - 3.4f * u, 1.6f * u, kWhite);
 }
 
 constexpr auto kPooled = std::to_array<NamedSprite<POOL>>({
@@ -66,7 +70,7 @@ constexpr auto kPooled = std::to_array<NamedSprite<POOL>>({
          Burst(cv, Unit(cv), {0.5f, 0.8f, 1.f, 0.9f}, kWhite, 7, 3);
      }},
     {POOL::eff_exploision_soldier_rocket, Fireball<29>},
-    {POOL::circle_distance_of_player, RangeOfDefender},
+    {POOL::circle_distance_of_player, Reach},
     {POOL::eff_explosion_of_airplane, Fireball<25>},
     {POOL::shadown_of_explosion, [](Canvas2D& cv) { DrawScorch(cv, Unit(cv)); }},
     {POOL::eff_level_up, [](Canvas2D& cv) { DrawSparkle(cv, Unit(cv)); }},
@@ -85,17 +89,52 @@ static_assert(EveryValueInOrder(kPooled));
 
 void Firework(Canvas2D& cv) { Burst(cv, Unit(cv), {1.f, 0.4f, 0.6f, 0.9f}, {1.f, 0.95f, 0.6f, 1.f}, 12, 5); }
 
-void RangeCircle(Canvas2D& cv) {
-    cv.Circle(cv.width * 0.5f, cv.height * 0.5f, cv.width * 0.49f, {1.f, 1.f, 1.f, 0.16f});
-    cv.Ring(cv.width * 0.5f, cv.height * 0.5f, cv.width * 0.485f, 3.f, {1.f, 1.f, 1.f, 0.75f});
+// The selection: yellow dashes, each laid on a dark one a little wider.
+void SelectionRing(Canvas2D& cv) {
+    const float c = cv.width * 0.5f, u = cv.width / 100.f;
+    for (int32_t pass = 0; pass < 2; ++pass)
+        for (int32_t i = 0; i < 12; ++i) {
+            const float a0 = 2.f * kPi * static_cast<float>(i) / 12.f, a1 = a0 + 0.35f, r = c * 0.88f;
+            cv.Line(c + std::cos(a0) * r, c + std::sin(a0) * r, c + std::cos(a1) * r, c + std::sin(a1) * r,
+                    pass == 0 ? 6.5f * u : 3.6f * u, pass == 0 ? Alpha(kOutline, 0.85f) : Rgba{1.f, 0.88f, 0.16f, 1.f});
+        }
 }
 
-void SelectionRing(Canvas2D& cv) {
-    float c = cv.width * 0.5f;
-    for (int32_t i = 0; i < 12; ++i) { // dashed ring
-        float a0 = 2.f * kPi * static_cast<float>(i) / 12.f, a1 = a0 + 0.35f;
-        cv.Line(c + std::cos(a0) * c * 0.9f, c + std::sin(a0) * c * 0.9f, c + std::cos(a1) * c * 0.9f,
-                c + std::sin(a1) * c * 0.9f, 10.f, {1.f, 0.9f, 0.2f, 0.95f});
+// Laid over the field while a freeze runs: a deep blue rim fading inwards with ice crystals along
+// it, and a faint cold wash over the middle.
+void FrostFrame(Canvas2D& cv) {
+    const float u = Unit(cv), w = static_cast<float>(cv.width), h = static_cast<float>(cv.height);
+    for (int32_t y = 0; y < cv.height; ++y)
+        for (int32_t x = 0; x < cv.width; ++x) {
+            const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+            const float edge = std::min(std::min(fx, w - fx), std::min(fy, h - fy)) / (11.f * u); // 0 at the edge
+            const float wobble = 0.3f * ValueNoise(fx, fy, 4.f * u, 61);
+            const float t = Clamp01(1.f - edge + wobble - 0.15f);
+            cv.Blend(x, y, Mix({0.55f, 0.8f, 1.f, 0.16f}, {0.05f, 0.18f, 0.55f, 0.95f}, t * std::sqrt(t)), 1.f);
+        }
+    for (uint32_t i = 0; i < 70; ++i) { // crystals on the rim
+        const float along = Hash01(i, 1, 62), in = Hash01(i, 2, 62) * 6.f * u;
+        float x = 0.f, y = 0.f;
+        switch (i % 4) {
+        case 0:
+            x = along * w, y = in;
+            break;
+        case 1:
+            x = along * w, y = h - in;
+            break;
+        case 2:
+            x = in, y = along * h;
+            break;
+        default:
+            x = w - in, y = along * h;
+            break;
+        }
+        const float r = (0.8f + 1.2f * Hash01(i, 3, 62)) * u;
+        for (int32_t k = 0; k < 3; ++k) {
+            const float a = static_cast<float>(k) * kPi / 3.f + Hash01(i, 4, 62);
+            const float dx = std::cos(a) * r, dy = std::sin(a) * r;
+            cv.Line(x - dx, y - dy, x + dx, y + dy, 0.5f * u, {0.9f, 0.97f, 1.f, 0.95f});
+        }
     }
 }
 
@@ -105,9 +144,10 @@ std::vector<SpriteEntry> EffectSprites() {
     std::vector<SpriteEntry> t;
     AddNamed(t, "Effects/", 128, 128, kPooled);
     t.insert(t.end(), {
-                          {"Effects/RangeCircle", 256, 256, RangeCircle},
+                          {"Effects/RangeCircle", 256, 256, Reach},
                           {"Effects/Scorch", 256, 256, [](Canvas2D& cv) { DrawScorch(cv, Unit(cv)); }},
                           {"Effects/SelectionRing", 256, 256, SelectionRing},
+                          {"Effects/FrostFrame", 480, 270, FrostFrame},
                           {"Effects/Firework", 128, 128, Firework},
                       });
     return t;
