@@ -20,6 +20,9 @@ std::vector<SpriteEntry> EffectSprites();
 std::vector<SpriteEntry> LevelSprites();    // road, home and build spots
 std::vector<SpriteEntry> UiSprites();       // buttons, icons and counters
 std::vector<SpriteEntry> TutorialSprites(); // the tutorial's pages
+// The sprites the tutorial's pages are made of that the catalogue does not have (none, unless a
+// picture was renamed).
+std::vector<std::string> TutorialStampsMissing();
 std::vector<SpriteEntry> FrontEndSprites(); // world tiles, menu backdrop, clouds, popup boards
 // game/scenes/sound
 std::vector<ClipEntry> EffectClips();

@@ -8,6 +8,7 @@
 
 #include "game/scenes/ArtGenerator.h"
 #include "game/scenes/AssetCatalogue.h"
+#include "game/scenes/AssetFamilies.h"
 
 namespace {
 
@@ -82,3 +83,8 @@ TEST(FrontEndArt, BoardPiecesMeetWithoutASeam) {
 }
 
 } // namespace
+
+// The tutorial's lessons are made of the battle's own pictures; a renamed one would leave a hole.
+TEST(FrontEndArt, TheTutorialPagesDrawOnlyPicturesTheCatalogueHas) {
+    for (const std::string& path : scenes::TutorialStampsMissing()) ADD_FAILURE() << path << " is not in the catalogue";
+}

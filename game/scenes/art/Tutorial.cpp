@@ -6,11 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/scenes/ArtGenerator.h"
+#include "game/scenes/AssetCatalogue.h"
 #include "game/scenes/AssetFamilies.h"
 #include "game/scenes/art/Canvas2D.h"
 #include "game/scenes/art/Lettering.h"
+#include "game/scenes/art/WorldStyles.h"
 
 namespace scenes {
 namespace {
@@ -24,10 +27,14 @@ constexpr Rgba kGrass{0.45f, 0.66f, 0.33f};
 constexpr Rgba kSand{0.82f, 0.71f, 0.5f};
 constexpr Rgba kPlateDark{0.16f, 0.13f, 0.12f, 0.92f};
 
+// Paths stamped while TutorialStampsMissing draws the pages, that the catalogue lacks.
+thread_local std::vector<std::string>* t_missing = nullptr;
+
 // Another sprite of the catalogue painted at (x, y), w x h; `dim` darkens it and `alpha` fades
 // it as the battle bar does for a mark that is off.
 void Stamp(Canvas2D& cv, const std::string& path, float x, float y, float w, float h, float dim = 1.f,
            float alpha = 1.f) {
+    if (t_missing && !FindSpriteEntry(path)) t_missing->push_back(path);
     const auto iw = static_cast<int32_t>(std::lround(w)), ih = static_cast<int32_t>(std::lround(h));
     const std::vector<uint8_t> px = DrawSprite(path, iw, ih);
     const auto x0 = static_cast<int32_t>(std::lround(x)), y0 = static_cast<int32_t>(std::lround(y));
@@ -205,7 +212,7 @@ void TutorialUpgrade(Canvas2D& cv) {
 
     // Hearts: an enemy at the home takes one; none left loses the battle.
     Card(cv, 10.f, 266.f, 592.f, 430.f);
-    Stamp(cv, "Level/Home", 26.f, 284.f, 128.f, 128.f);
+    Stamp(cv, std::string("Level/Home_") + kWorldStyles[0].key, 26.f, 284.f, 128.f, 128.f); // the first world's
     Counter(cv, 180.f, 278.f, 400.f, 330.f, "UI/Heart", "15");
     Words(cv, 380.f, 362.f, 25.f, "ENEMY AT HOME = -1", kInk);
     Words(cv, 380.f, 400.f, 25.f, "NO HEARTS: LOST", kRed);
@@ -227,6 +234,17 @@ void TutorialUpgrade(Canvas2D& cv) {
 }
 
 } // namespace
+
+std::vector<std::string> TutorialStampsMissing() {
+    std::vector<std::string> missing;
+    t_missing = &missing;
+    for (Painter page : {TutorialBuild, TutorialUpgrade}) {
+        Canvas2D cv(1200, 620);
+        page(cv);
+    }
+    t_missing = nullptr;
+    return missing;
+}
 
 std::vector<SpriteEntry> TutorialSprites() {
     return {
