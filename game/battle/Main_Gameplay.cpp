@@ -53,8 +53,8 @@ void Main_Gameplay::Init() {
     engine::Time::timeScale(1.f);
     engine::AppServices::KeepScreenAwake(true);
     const ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
-    std::string path = LevelResourcePath(static_cast<int32_t>(player.eCurrentMap), player.iCurrentLevel);
-    if (const engine::Template* level = LevelLibrary::Load(path)) engine::Instantiate(*level);
+    m_strLevelPath = LevelResourcePath(static_cast<int32_t>(player.eCurrentMap), player.iCurrentLevel);
+    if (const engine::Template* level = LevelLibrary::Load(m_strLevelPath)) engine::Instantiate(*level);
 }
 
 void Main_Gameplay::Start() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -39,6 +40,8 @@ public:
     engine::Collider2D* m_raycastHit = nullptr;
     engine::Vector2 vInputMouse;
     bool bTouchedNothing = true;
+    // Resource path of the level Init spawned ("" before).
+    std::string m_strLevelPath;
 
     // Loads the level template of the player's current world and level.
     void Init();

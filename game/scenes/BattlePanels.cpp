@@ -12,6 +12,8 @@
 #include "engine/SpriteRenderer.h"
 #include "game/battle/BattleBar.h"
 #include "game/battle/BattleHints.h"
+#include "game/battle/LevelDefinition.h"
+#include "game/battle/NextWavePreview.h"
 #include "game/battle/TheSkillManager.h"
 #include "game/battle/TrackOfBuildingPlayer.h"
 #include "game/battle/TrackOfProperties.h"
@@ -243,6 +245,39 @@ TheSkillManager* BuildSupportsBar(GameObject* parent, engine::Image* coinPicture
     manager->m_imageTextCoin = coinPicture;
     manager->m_arrSpriteTextCoin = {"UI/Coin", "UI/CoinX5"};
     return manager;
+}
+
+NextWavePreview* BuildNextWavePreview(GameObject* parent) {
+    engine::BuildScope scope;
+    GameObject* root = Child(parent, "NextWavePreview", {});
+    auto* preview = root->AddComponent<NextWavePreview>();
+    preview->LIST_PANEL.resize(LevelLimits::kRoads);
+    for (size_t r = 0; r < preview->LIST_PANEL.size(); ++r) {
+        NextWavePreview::Panel& panel = preview->LIST_PANEL[r];
+        panel.obj = Child(root, "Panel_" + std::to_string(r + 1), {});
+        // Presses go through to the field: the panel is no button.
+        panel.imaFrame =
+            AddImage(panel.obj, {NextWavePreview::kCellWidth, NextWavePreview::kCellHeight}, {0.1f, 0.1f, 0.12f, 0.9f});
+        panel.imaFrame->raycastTarget = false;
+        panel.imaPlate =
+            AddImage(Child(panel.obj, "imaPlate", {}), {NextWavePreview::kCellWidth, NextWavePreview::kCellHeight},
+                     {0.97f, 0.95f, 0.88f, 0.92f}); // light, so dark bodies stand out
+        panel.imaPlate->raycastTarget = false;
+        for (size_t e = 0; e < panel.entries.size(); ++e) {
+            NextWavePreview::Entry& entry = panel.entries[e];
+            entry.obj = Child(panel.obj, "Entry_" + std::to_string(e + 1), {});
+            entry.imaEnemy = AddImage(Child(entry.obj, "imaEnemy", {0.f, 12.f}), {46.f, 46.f});
+            entry.imaEnemy->raycastTarget = false;
+            engine::Image* mark = AddImage(Child(entry.obj, "imaAirMark", {19.f, 27.f}), {22.f, 22.f});
+            mark->sprite = engine::Resources::LoadSprite("UI/IconAirforce");
+            mark->raycastTarget = false;
+            entry.objAirMark = &mark->gameObject();
+            entry.txtCount = AddText(entry.obj, "txtCount", {0.f, -22.f}, {}, 22, {NextWavePreview::kCellWidth, 26.f});
+            entry.txtCount->color = {0.12f, 0.12f, 0.14f, 1.f};
+        }
+        panel.obj->SetActive(false);
+    }
+    return preview;
 }
 
 BattleHints* BuildBattleHints(GameObject* parent, TrackOfBuildingPlayer* build, TrackOfProperties* properties,

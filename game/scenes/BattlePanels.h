@@ -14,6 +14,7 @@ class GameObject;
 class Image;
 } // namespace engine
 class BattleHints;
+class NextWavePreview;
 class Screen_Shop;
 class TheSkillManager;
 class TrackOfBuildingPlayer;
@@ -40,6 +41,11 @@ Screen_Shop* BuildShopInGameplay(engine::GameObject* parent);
 // Object "SupportsBar" with the support buttons and the ice overlay "m_objScreenSkillIce"
 // (inactive). `coinPicture` is the picture on the coin board (may be null).
 TheSkillManager* BuildSupportsBar(engine::GameObject* parent, engine::Image* coinPicture = nullptr);
+// Object "NextWavePreview" with one hidden panel per possible road ("Panel_<n>", each with
+// entries "Entry_<n>" holding "imaEnemy", "imaAirMark" and "txtCount"), on a canvas under the
+// battle bar's so the spending panels lie over it.
+NextWavePreview* BuildNextWavePreview(engine::GameObject* parent);
+
 // Object "BattleHints" with the tip plate "objTip" (inactive) under `parent` and the range
 // preview "objRangePreview" (a world object, inactive). Build it last, so the tip lies on top.
 BattleHints* BuildBattleHints(engine::GameObject* parent, TrackOfBuildingPlayer* build, TrackOfProperties* properties,

@@ -6,6 +6,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Collider2D.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -23,6 +24,7 @@
 #include "game/battle/BattleControls.h"
 #include "game/battle/BattleRecorder.h"
 #include "game/battle/Main_Gameplay.h"
+#include "game/battle/NextWavePreview.h"
 #include "game/battle/SetViewOfCamera.h"
 #include "game/battle/TheEnemyManager.h"
 #include "game/battle/TheGameStatus.h"
@@ -120,12 +122,14 @@ struct Bar {
     engine::Image* coinPicture;
     engine::Image* difficulty;
     GameObject* board;
+    GameObject* top;
 };
 
 Bar BuildBattleBar(GameObject* canvas, TheGameStatus* status) {
     Bar bar{};
     // A thin strip along the top edge, where no level lays a road, a spot or its home.
     GameObject* top = ui::Node(canvas, "TopBar", {0.f, 500.f});
+    bar.top = top;
     ui::MakeImage(top, "WaveBoard", {-700.f, 0.f}, {300.f, 70.f}, "UI/Plate");
     ui::MakeImage(top, "WaveIcon", {-800.f, 0.f}, {54.f, 54.f}, "UI/IconInfantry");
     bar.wave = ui::MakeText(top, "m_txtWave", {-670.f, 0.f}, {200.f, 60.f}, "", 36);
@@ -208,10 +212,18 @@ void BuildGameplayScene() {
     ui::MakeCanvas(canvas, 10);
     auto* status = engine::CreateObject("TheGameStatus")->AddComponent<TheGameStatus>();
     Bar bar = BuildBattleBar(canvas, status);
+    // The next wave's panels belong to the field: a canvas of their own that the interface size
+    // leaves alone (their places are worked out on the field), under the battle bar's.
+    GameObject* previewCanvas = engine::CreateObject("CanvasNextWave");
+    previewCanvas->AddComponent<engine::Canvas>()->sortingOrder = 9;
+    NextWavePreview* preview = BuildNextWavePreview(previewCanvas);
     TrackOfBuildingPlayer* buildPanel = BuildBuildPanel(canvas);
     TrackOfProperties* propertiesPanel = BuildPropertiesPanel(canvas);
     TheSkillManager* supports = BuildSupportsBar(canvas, bar.coinPicture);
     BuildBattleHints(canvas, buildPanel, propertiesPanel, supports);
+    preview->LIST_KEEP_CLEAR = {bar.top, bar.board, &status->m_buStartGame->gameObject(), status->m_objTextPause};
+    for (const TheSkillManager::SupportElement& element : supports->LIST_SUPPORT_UI)
+        if (element.buSupport) preview->LIST_KEEP_CLEAR.push_back(&element.buSupport->gameObject());
     auto* controls = canvas->AddComponent<BattleControls>();
     controls->build = buildPanel;
     controls->properties = propertiesPanel;

@@ -1,5 +1,6 @@
-// The battle's HUD (top bar, supports, wave board, start button and hint) never covers a
-// level's home, a build spot or a road's drawn width, on every level, at 16:9 and at 4:3.
+// The battle's HUD (top bar, supports, wave board, start button and hint) and the next wave's
+// panels never cover a level's home, a build spot or a road's drawn width, on every level, at
+// 16:9 and at 4:3.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,6 +12,8 @@
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "game/battle/LevelDefinition.h"
+#include "game/battle/NextWavePreview.h"
+#include "game/battle/BattleField.h"
 #include "game/battle/SetViewOfCamera.h"
 #include "tests/battle/test_battle_scene_fixture.h"
 
@@ -68,9 +71,27 @@ float RoadGap(const Box& b, Vector2 from, Vector2 to) {
     return best;
 }
 
-TEST_F(BattleSceneTest, TheHudLeavesEveryLevelsHomeSpotsAndRoadsInSight) {
-    EnterBattle(1, 1);
-    constexpr float kHomeHalf = 0.8f, kSpotHalf = 0.45f, kRoadHalf = 0.45f; // as the level draws them
+// The box covers none of the level's home, spots and ground roads, as the level draws them.
+void ExpectClearOfTheLevel(const Box& b, const LevelDefinition& def, const std::string& where) {
+    constexpr float kHomeHalf = 0.8f, kSpotHalf = 0.45f, kRoadHalf = 0.45f;
+    EXPECT_FALSE(Overlaps(b, def.homePosition, kHomeHalf)) << where << b.what << " covers the home";
+    for (Vector2 spot : def.buildSpots)
+        EXPECT_FALSE(Overlaps(b, spot, kSpotHalf)) << where << b.what << " covers a spot";
+    for (const LevelRoad& road : def.roads) {
+        if (road.isAir()) continue;
+        for (size_t i = 0; i + 1 < road.points.size(); ++i)
+            EXPECT_GE(RoadGap(b, road.points[i], road.points[i + 1]), kRoadHalf)
+                << where << b.what << " covers " << road.name;
+    }
+}
+
+bool BoxesOverlap(Vector2 alo, Vector2 ahi, Vector2 blo, Vector2 bhi) {
+    return alo.x < bhi.x && blo.x < ahi.x && alo.y < bhi.y && blo.y < ahi.y;
+}
+
+// Calls `check(def, where, hud)` for every level at 16:9 and at 4:3.
+template <class Check>
+void ForEveryLevelAtBothShapes(Check check) {
     struct Size {
         int32_t w, h;
     };
@@ -82,22 +103,53 @@ TEST_F(BattleSceneTest, TheHudLeavesEveryLevelsHomeSpotsAndRoadsInSight) {
         for (int32_t w = 0; w < TheEnumManager::Count<TheEnumManager::MAP>; ++w)
             for (int32_t l = 0; l < 30; ++l) {
                 const LevelDefinition& def = LevelLibrary::Definition(LevelResourcePath(w, l));
-                const std::string where = "world " + std::to_string(w + 1) + " level " + std::to_string(l + 1) +
-                                          " at " + std::to_string(s.w) + "x" + std::to_string(s.h) + ": ";
-                for (const Box& b : hud) {
-                    EXPECT_FALSE(Overlaps(b, def.homePosition, kHomeHalf)) << where << b.what << " covers the home";
-                    for (Vector2 spot : def.buildSpots)
-                        EXPECT_FALSE(Overlaps(b, spot, kSpotHalf)) << where << b.what << " covers a spot";
-                    for (const LevelRoad& road : def.roads) {
-                        if (road.isAir()) continue;
-                        for (size_t i = 0; i + 1 < road.points.size(); ++i)
-                            EXPECT_GE(RoadGap(b, road.points[i], road.points[i + 1]), kRoadHalf)
-                                << where << b.what << " covers " << road.name;
-                    }
-                }
+                check(def,
+                      "world " + std::to_string(w + 1) + " level " + std::to_string(l + 1) + " at " +
+                          std::to_string(s.w) + "x" + std::to_string(s.h) + ": ",
+                      hud);
             }
     }
     engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+}
+
+TEST_F(BattleSceneTest, TheHudLeavesEveryLevelsHomeSpotsAndRoadsInSight) {
+    EnterBattle(1, 1);
+    ForEveryLevelAtBothShapes([](const LevelDefinition& def, const std::string& where, const std::vector<Box>& hud) {
+        for (const Box& b : hud) ExpectClearOfTheLevel(b, def, where);
+    });
+}
+
+// The next wave's panels: every road of every level gets a place, at 16:9 and at 4:3, that
+// covers no spot, road or home, nor the HUD, nor another road's place, inside the field and
+// within 6 units of the road's entry.
+TEST_F(BattleSceneTest, EveryRoadsNextWavePanelHasAPlaceThatLeavesTheFieldInSight) {
+    EnterBattle(1, 1);
+    ForEveryLevelAtBothShapes([](const LevelDefinition& def, const std::string& where, const std::vector<Box>& hud) {
+        std::vector<NextWavePreview::Box> keepOut;
+        for (const Box& b : hud) keepOut.push_back({b.lo, b.hi});
+        const std::vector<NextWavePreview::Box> places = NextWavePreview::Layout(def, keepOut);
+        ASSERT_EQ(places.size(), def.roads.size());
+        for (size_t r = 0; r < places.size(); ++r) {
+            const Box b{"the panel of " + def.roads[r].name, places[r].lo, places[r].hi};
+            EXPECT_FALSE(places[r].empty()) << where << b.what << " has no place";
+            if (places[r].empty()) continue;
+            EXPECT_LE(places[r].capacity, static_cast<int32_t>(NextWavePreview::EntriesFor(def, def.roads[r])));
+            const Vector2 size = b.hi - b.lo,
+                          want = NextWavePreview::PanelSize(static_cast<size_t>(places[r].capacity), places[r].columns);
+            EXPECT_NEAR(size.x, want.x, 1e-4f) << where << b.what;
+            EXPECT_NEAR(size.y, want.y, 1e-4f) << where << b.what;
+            EXPECT_TRUE(BattleField::Inside(b.lo.x, b.lo.y) && BattleField::Inside(b.hi.x, b.hi.y))
+                << where << b.what << " leaves the field";
+            EXPECT_LT(Gap(b, NextWavePreview::EntryPoint(def.roads[r].points)), 6.f)
+                << where << b.what << " is far off";
+            ExpectClearOfTheLevel(b, def, where);
+            for (const Box& h : hud)
+                EXPECT_FALSE(BoxesOverlap(b.lo, b.hi, h.lo, h.hi)) << where << b.what << " covers " << h.what;
+            for (size_t o = 0; o < r; ++o)
+                EXPECT_FALSE(BoxesOverlap(b.lo, b.hi, places[o].lo, places[o].hi))
+                    << where << b.what << " covers the panel of " << def.roads[o].name;
+        }
+    });
 }
 
 } // namespace
