@@ -58,24 +58,30 @@ const DefenderData* DefenderRecord(DEFENDER kind) {
     return nullptr;
 }
 
-float EnemyBodySize(TheEnumManager::GROUP_ENEMY group) {
+// How large an enemy's picture is drawn, and the width of its health bar (which is also the
+// size its collider was tuned for). A foot soldier's figure stands taller than its bar is wide.
+struct EnemyLook {
+    float picture, bar;
+};
+EnemyLook EnemyLookOf(TheEnumManager::GROUP_ENEMY group) {
     switch (group) {
     case TheEnumManager::GROUP_ENEMY::Soldier:
-        return 0.45f;
+        return {0.72f, 0.45f};
     case TheEnumManager::GROUP_ENEMY::Car:
-        return 0.7f;
+        return {0.82f, 0.7f};
     case TheEnumManager::GROUP_ENEMY::Tank:
-        return 0.85f;
+        return {0.95f, 0.85f};
     case TheEnumManager::GROUP_ENEMY::Airplane:
-        return 1.0f;
+        return {1.1f, 1.f};
     }
-    return 0.7f;
+    return {0.8f, 0.7f};
 }
 
 void BuildEnemy(GameObject& root, ENEMY_ID id) {
     const EnemyConfigData* data = EnemyRecord(id);
     const std::string name = TheEnumManager::Name(id);
-    const float size = data ? EnemyBodySize(data->eEnemyGroup) : 0.7f;
+    const EnemyLook look = EnemyLookOf(data ? data->eEnemyGroup : TheEnumManager::GROUP_ENEMY::Car);
+    const float size = look.picture, bar = look.bar;
     const bool air = data && data->eKindOfEnemy == TheEnumManager::KIND_OF_ENEMY::airforce;
 
     GameObject* shadow = Child(root, "Shadow");
@@ -88,17 +94,17 @@ void BuildEnemy(GameObject& root, ENEMY_ID id) {
             walk->frames.push_back(engine::Resources::LoadSprite("Enemies/Soldier_Walk_" + std::to_string(i)));
         walk->fps = 8.f;
     }
-    GameObject* bar = Child(root, "BarBack", {-size * 0.5f, size * 0.6f, 0.f});
-    AddSprite(*bar, "UI/BarBack", 7, {size, 0.08f});
-    GameObject* fill = Child(*bar, "BarHeart");
-    AddSprite(*fill, "UI/BarFill", 8, {size, 0.08f});
+    GameObject* barBack = Child(root, "BarBack", {-bar * 0.5f, size * 0.55f, 0.f});
+    AddSprite(*barBack, "UI/BarBack", 7, {bar, 0.08f});
+    GameObject* fill = Child(*barBack, "BarHeart");
+    AddSprite(*fill, "UI/BarFill", 8, {bar, 0.08f});
     GameObject* icon = nullptr;
     if (data && data->iSoldierToBring > 0) {
-        icon = Child(root, "IconContaintSoldier", {size * 0.45f, size * 0.45f, 0.f});
+        icon = Child(root, "IconContaintSoldier", {bar * 0.45f, bar * 0.45f, 0.f});
         AddSprite(*icon, "UI/IconCarrier", 9, {0.25f, 0.25f});
     }
     auto* collider = root.AddComponent<engine::CircleCollider2D>();
-    collider->radius = size * 0.4f;
+    collider->radius = bar * 0.4f;
     collider->dynamic = true;
 
     auto* enemy = root.AddComponent<TheEnemy>();
@@ -113,7 +119,7 @@ void BuildEnemy(GameObject& root, ENEMY_ID id) {
 void BuildDefenderParts(GameObject& root, ThePlayer& p, DEFENDER kind) {
     const std::string name = TheEnumManager::Name(kind);
     GameObject* base = Child(root, "Base");
-    AddSprite(*base, "Defenders/Base", 2, {0.9f, 0.9f});
+    AddSprite(*base, "Defenders/Base_" + name, 2, {0.9f, 0.9f});
     GameObject* turret = Child(root, "Rotate");
     AddSprite(*turret, "Defenders/" + name, 4, {0.8f, 0.8f});
     GameObject* beam = Child(*turret, "Beam", {0.f, 0.45f, 0.f});
@@ -122,8 +128,9 @@ void BuildDefenderParts(GameObject& root, ThePlayer& p, DEFENDER kind) {
     flash->m_fTimeLife = 0.08f;
     AddSprite(*beam, "Defenders/MuzzleFlash", 5, {0.3f, 0.3f});
     beam->SetActive(false);
-    GameObject* badge = Child(root, "Badge", {0.32f, -0.32f, 0.f});
-    p.m_sLevel = AddSprite(*badge, "Defenders/Level_1", 6, {0.28f, 0.28f});
+    // The level's pips ring the base, over the turret, so they show whichever way it turns.
+    GameObject* badge = Child(root, "Badge");
+    p.m_sLevel = AddSprite(*badge, "Defenders/Level_1", 6, {0.9f, 0.9f});
     p.DATA = DefenderRecord(kind);
     p.thisRotationTran = &turret->transform();
     p.m_objBeamBullet = beam;

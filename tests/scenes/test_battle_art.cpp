@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/battle/BattleField.h"
@@ -144,6 +145,107 @@ TEST(BattleArt, EveryLevelEntersFromTheEdgeOrAnEntryAndKeepsItsPropsOffThePlay) 
                         << p.sprite << " on an entry";
             }
         }
+}
+
+// The six kinds as the field shows them (base under turret): no two share an outline, and their
+// colours stay a step apart in brightness, so greyscale (or a colour-blind eye) still tells them.
+TEST(BattleArt, TheSixDefendersDifferInOutlineAndInGreyscale) {
+    const char* kinds[6] = {"soldier_normal", "soldier_lazer", "soldier_gun_machine",
+                            "cannon",         "rocket",        "cannon_airplane"};
+    constexpr int32_t kSide = 90; // the base at 0.9 units, the turret at 0.8 over it
+    struct Look {
+        std::vector<bool> mask;
+        float luma;
+    };
+    std::vector<Look> looks;
+    for (const char* kind : kinds) {
+        const Picture base = Draw(std::string("Defenders/Base_") + kind, kSide, kSide);
+        const Picture turret = Draw(std::string("Defenders/") + kind, 80, 80);
+        Look look{std::vector<bool>(kSide * kSide), 0.f};
+        double sum = 0;
+        int32_t n = 0;
+        for (int32_t y = 0; y < kSide; ++y)
+            for (int32_t x = 0; x < kSide; ++x) {
+                bool on = base.rgba.empty() ? false : base.At(x, y).a > 0.5f;
+                const int32_t tx = x - 5, ty = y - 5;
+                if (tx >= 0 && ty >= 0 && tx < 80 && ty < 80 && turret.At(tx, ty).a > 0.5f) {
+                    on = true;
+                    sum += Luma(turret.At(tx, ty));
+                    ++n;
+                }
+                look.mask[static_cast<size_t>(y * kSide + x)] = on;
+            }
+        look.luma = n ? static_cast<float>(sum / n) : 0.f;
+        looks.push_back(look);
+    }
+    for (size_t a = 0; a < 6; ++a)
+        for (size_t b = a + 1; b < 6; ++b) {
+            int32_t both = 0, either = 0;
+            for (size_t i = 0; i < looks[a].mask.size(); ++i) {
+                both += looks[a].mask[i] && looks[b].mask[i];
+                either += looks[a].mask[i] || looks[b].mask[i];
+            }
+            const float overlap = static_cast<float>(both) / static_cast<float>(either);
+            EXPECT_LT(overlap, 0.85f) << kinds[a] << " and " << kinds[b] << " share an outline: " << overlap;
+            EXPECT_GT(std::fabs(looks[a].luma - looks[b].luma), 0.05f)
+                << kinds[a] << " and " << kinds[b] << " look alike in greyscale: " << looks[a].luma << ", "
+                << looks[b].luma;
+        }
+}
+
+// Level n shows n separate bright pips.
+TEST(BattleArt, ADefendersLevelIsCountedInPips) {
+    for (int32_t level = 1; level <= 7; ++level) {
+        const Picture p = Draw("Defenders/Level_" + std::to_string(level));
+        std::vector<int32_t> seen(static_cast<size_t>(p.w * p.h), 0);
+        int32_t blobs = 0;
+        for (int32_t y = 0; y < p.h; ++y)
+            for (int32_t x = 0; x < p.w; ++x) {
+                auto bright = [&](int32_t px, int32_t py) {
+                    const Rgba c = p.At(px, py);
+                    return c.a > 0.5f && Luma(c) > 0.6f;
+                };
+                if (!bright(x, y) || seen[static_cast<size_t>(y * p.w + x)]) continue;
+                ++blobs;
+                std::vector<std::pair<int32_t, int32_t>> todo{{x, y}};
+                seen[static_cast<size_t>(y * p.w + x)] = 1;
+                while (!todo.empty()) {
+                    const auto [cx, cy] = todo.back();
+                    todo.pop_back();
+                    for (const auto& [dx, dy] :
+                         {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                        const int32_t nx = cx + dx, ny = cy + dy;
+                        if (nx < 0 || ny < 0 || nx >= p.w || ny >= p.h || !bright(nx, ny) ||
+                            seen[static_cast<size_t>(ny * p.w + nx)])
+                            continue;
+                        seen[static_cast<size_t>(ny * p.w + nx)] = 1;
+                        todo.push_back({nx, ny});
+                    }
+                }
+            }
+        EXPECT_EQ(blobs, level) << "level " << level;
+    }
+}
+
+// Every vehicle and aircraft has a dark rim all round: the pixels where its picture meets the
+// transparent background are nearly all dark.
+TEST(BattleArt, VehiclesAndAircraftHaveTheirOwnOutlines) {
+    for (const char* name : {"AirPlane_1", "AirPlane_2", "AirPlane_3", "AirPlane_4", "Car_1", "Car_2", "Car_3", "Car_4",
+                             "Tank_1", "Tank_2", "Tank_3", "Tank_4", "Tank_5", "Soldier"}) {
+        const Picture p = Draw(std::string("Enemies/") + name);
+        int32_t edge = 0, dark = 0;
+        for (int32_t y = 1; y + 1 < p.h; ++y)
+            for (int32_t x = 1; x + 1 < p.w; ++x) {
+                if (p.At(x, y).a < 0.5f) continue;
+                const bool rim = p.At(x - 1, y).a < 0.5f || p.At(x + 1, y).a < 0.5f || p.At(x, y - 1).a < 0.5f ||
+                                 p.At(x, y + 1).a < 0.5f;
+                if (!rim) continue;
+                ++edge;
+                dark += Luma(p.At(x, y)) < 0.25f;
+            }
+        ASSERT_GT(edge, 0) << name;
+        EXPECT_GT(static_cast<float>(dark) / static_cast<float>(edge), 0.85f) << name << " has no outline of its own";
+    }
 }
 
 } // namespace

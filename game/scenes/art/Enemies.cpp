@@ -1,6 +1,7 @@
 // The enemies, seen from above and facing the bottom of the picture: soldiers (a still figure
 // and four walk frames), cars, tanks and planes, and the shadow under them.
 #include <cmath>
+#include <vector>
 
 #include "game/scenes/AssetFamilies.h"
 #include "game/scenes/art/Canvas2D.h"
@@ -11,17 +12,33 @@ namespace {
 using namespace paint;
 using TheEnumManager::ENEMY_ID;
 
+// A soldier fills his picture: pack, shoulders, helmet, boots stepping out and the rifle ahead,
+// so he reads at a glance beside the vehicles.
 void DrawSoldier(Canvas2D& cv, float s, int32_t step, Rgba uniform) {
-    float c = 50.f * s;
-    float legs[4] = {8.f, 3.f, -8.f, -3.f};
-    float l = legs[step % 4] * s;
-    cv.Ellipse(c - 9.f * s, c + 4.f * s + l, 5.f * s, 9.f * s, Shade(uniform, 0.6f));
-    cv.Ellipse(c + 9.f * s, c + 4.f * s - l, 5.f * s, 9.f * s, Shade(uniform, 0.6f));
-    cv.Ellipse(c, c, 18.f * s, 12.f * s, kOutline);
-    cv.Ellipse(c, c, 16.f * s, 10.f * s, uniform);
-    cv.Line(c + 10.f * s, c, c + 12.f * s, c + 24.f * s, 4.f * s, kOutline); // rifle
-    cv.Circle(c, c, 9.f * s, kOutline);
-    cv.Circle(c, c, 7.5f * s, Shade(uniform, 1.25f)); // helmet
+    const float c = 50.f * s;
+    const float legs[4] = {10.f, 4.f, -10.f, -4.f};
+    const float l = legs[step % 4] * s;
+    for (float side : {-1.f, 1.f}) { // boots, one ahead of the other
+        const float y = c + 22.f * s + side * l;
+        cv.Ellipse(c + side * 12.f * s, y, 8.f * s, 13.f * s, kOutline);
+        cv.Ellipse(c + side * 12.f * s, y, 6.f * s, 11.f * s, Shade(uniform, 0.6f));
+    }
+    cv.Box(c - 16.f * s, c - 38.f * s, c + 16.f * s, c - 14.f * s, 5.f * s, kOutline); // pack
+    cv.Box(c - 13.f * s, c - 35.f * s, c + 13.f * s, c - 17.f * s, 4.f * s, Shade(uniform, 0.8f));
+    cv.Ellipse(c, c, 34.f * s, 18.f * s, kOutline); // shoulders
+    cv.Ellipse(c, c, 31.f * s, 15.f * s, uniform);
+    cv.Line(c + 20.f * s, c - 2.f * s, c + 14.f * s, c + 44.f * s, 6.f * s, kOutline); // rifle
+    cv.Circle(c, c, 15.f * s, kOutline);
+    cv.Circle(c, c, 12.5f * s, Shade(uniform, 1.25f)); // helmet
+    cv.Circle(c - 4.f * s, c - 4.f * s, 4.f * s, Alpha(kWhite, 0.35f));
+}
+
+// A filled polygon with a dark rim along every edge.
+void Outlined(Canvas2D& cv, const std::vector<float>& pts, Rgba fill, float rim) {
+    cv.Polygon(pts, fill);
+    const size_t n = pts.size() / 2;
+    for (size_t i = 0, j = n - 1; i < n; j = i++)
+        cv.Line(pts[2 * j], pts[2 * j + 1], pts[2 * i], pts[2 * i + 1], rim, kOutline);
 }
 
 // Variant n carries n + 1 white pips across its back: the variants differ by a count, not
@@ -57,10 +74,11 @@ void DrawTank(Canvas2D& cv, float s, Rgba body, int32_t variant) {
     cv.Box(c + w - 6.f * s, c - h, c + w + 6.f * s, c + h, 3.f * s, kOutline);
     for (int32_t i = 0; i < 7; ++i) {
         float y = c - h + (static_cast<float>(i) + 0.5f) * (2.f * h / 7.f);
-        cv.Line(c - w - 5.f * s, y, c - w + 5.f * s, y, 1.5f * s, {0.35f, 0.35f, 0.35f});
-        cv.Line(c + w - 5.f * s, y, c + w + 5.f * s, y, 1.5f * s, {0.35f, 0.35f, 0.35f});
+        cv.Line(c - w - 3.5f * s, y, c - w + 3.5f * s, y, 1.5f * s, {0.35f, 0.35f, 0.35f});
+        cv.Line(c + w - 3.5f * s, y, c + w + 3.5f * s, y, 1.5f * s, {0.35f, 0.35f, 0.35f});
     }
-    cv.Box(c - w + 4.f * s, c - h + 3.f * s, c + w - 4.f * s, c + h - 3.f * s, 4.f * s, body);
+    cv.Box(c - w + 2.f * s, c - h + 1.f * s, c + w - 2.f * s, c + h - 1.f * s, 5.f * s, kOutline); // hull rim
+    cv.Box(c - w + 4.5f * s, c - h + 3.5f * s, c + w - 4.5f * s, c + h - 3.5f * s, 4.f * s, body);
     float barrel = (26.f + variant * 3.f) * s;
     cv.Line(c, c, c, c + barrel, (5.f + variant * 0.8f) * s, kOutline);
     if (variant >= 3) cv.Line(c - 6.f * s, c, c - 6.f * s, c + barrel * 0.9f, 4.f * s, kOutline); // twin barrel
@@ -74,14 +92,16 @@ void DrawPlane(Canvas2D& cv, float s, Rgba body, int32_t variant) {
     float c = 50.f * s;
     float span = (40.f + variant * 3.f) * s;
     float sweep = variant * 5.f * s;
-    cv.Polygon({c - span, c - 2.f * s - sweep, c + span, c - 2.f * s - sweep, c + 8.f * s, c + 12.f * s, c - 8.f * s,
-                c + 12.f * s},
-               Shade(body, 0.8f));
-    cv.Polygon(
-        {c - 16.f * s, c - 34.f * s, c + 16.f * s, c - 34.f * s, c + 4.f * s, c - 26.f * s, c - 4.f * s, c - 26.f * s},
-        Shade(body, 0.8f));
-    cv.Ellipse(c, c, 8.f * s, 40.f * s, kOutline);
-    cv.Ellipse(c, c, 6.5f * s, 38.5f * s, body);
+    Outlined(cv,
+             {c - span, c - 2.f * s - sweep, c + span, c - 2.f * s - sweep, c + 8.f * s, c + 12.f * s, c - 8.f * s,
+              c + 12.f * s},
+             Shade(body, 0.8f), 3.f * s);
+    Outlined(
+        cv,
+        {c - 16.f * s, c - 36.f * s, c + 16.f * s, c - 36.f * s, c + 4.f * s, c - 26.f * s, c - 4.f * s, c - 26.f * s},
+        Shade(body, 0.8f), 3.f * s);
+    cv.Ellipse(c, c, 9.f * s, 42.f * s, kOutline);
+    cv.Ellipse(c, c, 6.5f * s, 39.5f * s, body);
     cv.Ellipse(c, c + 18.f * s, 3.5f * s, 8.f * s, {0.5f, 0.8f, 0.95f}); // cockpit, towards the nose
     if (variant >= 2) {
         cv.Circle(c - span * 0.55f, c + 2.f * s, 5.f * s, kOutline);

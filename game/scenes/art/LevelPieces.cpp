@@ -204,19 +204,20 @@ void Prop(Canvas2D& cv) {
             cv.Circle(x, y, 2.f * s, {0.95f, 0.7f, 0.1f});
         }
         break;
-    case 4: // cactus seen from above: a ribbed star with arms
-        cv.Circle(c + 5.f * s, c + 6.f * s, 30.f * s, shadow);
-        for (float a : {0.3f, 2.4f, 4.2f}) {
-            cv.Line(c, c, c + std::cos(a) * 34.f * s, c + std::sin(a) * 34.f * s, 16.f * s, kOutline);
-            cv.Line(c, c, c + std::cos(a) * 32.f * s, c + std::sin(a) * 32.f * s, 12.f * s, st.propA);
+    case 4: // barrel cactus seen from above: ribs, spines and a flower on top
+        cv.Circle(c + 5.f * s, c + 6.f * s, 34.f * s, shadow);
+        cv.Circle(c, c, 33.f * s, kOutline);
+        cv.Circle(c, c, 30.f * s, st.propA);
+        for (int32_t i = 0; i < 10; ++i) {
+            const float a = static_cast<float>(i) * kPi / 5.f;
+            cv.Line(c + std::cos(a) * 8.f * s, c + std::sin(a) * 8.f * s, c + std::cos(a) * 29.f * s,
+                    c + std::sin(a) * 29.f * s, 2.5f * s, Shade(st.propA, 0.65f));
+            cv.Circle(c + std::cos(a + 0.3f) * 24.f * s, c + std::sin(a + 0.3f) * 24.f * s, 1.6f * s,
+                      {0.98f, 0.95f, 0.8f});
         }
-        cv.Circle(c, c, 22.f * s, kOutline);
-        cv.Circle(c, c, 20.f * s, st.propA);
-        for (int32_t i = 0; i < 8; ++i) {
-            const float a = static_cast<float>(i) * kPi / 4.f;
-            cv.Line(c, c, c + std::cos(a) * 18.f * s, c + std::sin(a) * 18.f * s, 2.f * s, Shade(st.propA, 0.7f));
-        }
-        cv.Circle(c, c, 5.f * s, {0.95f, 0.5f, 0.6f});
+        cv.Circle(c - 8.f * s, c - 8.f * s, 10.f * s, Alpha(kWhite, 0.15f));
+        cv.Circle(c, c, 7.f * s, {0.95f, 0.45f, 0.6f});
+        cv.Circle(c, c, 3.f * s, {1.f, 0.85f, 0.3f});
         break;
     case 5:
         rock(st.propB);
