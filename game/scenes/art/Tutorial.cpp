@@ -124,14 +124,19 @@ void Counter(Canvas2D& cv, float x0, float y0, float x1, float y1, const char* i
     Words(cv, (x0 + h + x1) * 0.5f, (y0 + y1) * 0.5f, h * 0.46f, value, kWhite);
 }
 
+// A target mark as the battle bar shows it: lit, or greyed and crossed out.
+void Mark(Canvas2D& cv, const char* icon, float x, float y, float size, bool on) {
+    Stamp(cv, icon, x, y, size, size, on ? 1.f : 0.35f, on ? 1.f : 0.7f);
+    if (!on) Stamp(cv, "UI/IconOff", x, y, size, size);
+}
+
 // One buy button of the build bar: the slot, the defender, its price and its two marks.
 void BuySlot(Canvas2D& cv, float x, float y, float size, const char* kind, const char* price, bool air, bool ground) {
     Stamp(cv, "UI/Slot", x, y, size, size);
     Stamp(cv, std::string("Defenders/") + kind, x + size * 0.17f, y + size * 0.14f, size * 0.66f, size * 0.66f);
     const float mark = size * 0.3f;
-    Stamp(cv, "UI/IconAirforce", x + size * 0.04f, y + size * 0.04f, mark, mark, air ? 1.f : 0.35f, air ? 1.f : 0.7f);
-    Stamp(cv, "UI/IconInfantry", x + size * 0.96f - mark, y + size * 0.04f, mark, mark, ground ? 1.f : 0.35f,
-          ground ? 1.f : 0.7f);
+    Mark(cv, "UI/IconAirforce", x + size * 0.04f, y + size * 0.04f, mark, air);
+    Mark(cv, "UI/IconInfantry", x + size * 0.96f - mark, y + size * 0.04f, mark, ground);
     if (price) Words(cv, x + size * 0.5f, y + size * 0.86f, size * 0.12f, price, kWhite);
 }
 
@@ -179,10 +184,10 @@ void TutorialBuild(Canvas2D& cv) {
     Stamp(cv, "UI/IconInfantry", 250.f, 516.f, 64.f, 64.f);
     WordsFrom(cv, 336.f, 548.f, 32.f, "GROUND", kInk);
     cv.Line(560.f, 430.f, 560.f, 578.f, 4.f, Alpha(kCardEdge, 0.6f));
-    Stamp(cv, "UI/IconAirforce", 600.f, 424.f, 64.f, 64.f);
+    Mark(cv, "UI/IconAirforce", 600.f, 424.f, 64.f, true);
     WordsFrom(cv, 686.f, 456.f, 32.f, "LIT = CAN HIT", kInk);
-    Stamp(cv, "UI/IconAirforce", 600.f, 516.f, 64.f, 64.f, 0.35f, 0.7f);
-    WordsFrom(cv, 686.f, 548.f, 32.f, "GREY = CANNOT", kInk);
+    Mark(cv, "UI/IconAirforce", 600.f, 516.f, 64.f, false);
+    WordsFrom(cv, 686.f, 548.f, 32.f, "CROSSED = CANNOT", kInk);
 }
 
 // One support: its button, its name and what it does.
