@@ -257,3 +257,8 @@ int RunWindowScriptCommand(const std::string& file, uint32_t seed, int32_t width
     }
     return 0;
 }
+
+extern "C" const WindowCommands* BulwarkWindowCommands() {
+    static const WindowCommands commands{RunWindowedGame, RunShotCommand, RunWindowScriptCommand, RunIconCommand};
+    return &commands;
+}

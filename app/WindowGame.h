@@ -1,4 +1,8 @@
-// The windowed game and the offscreen screenshot command.
+// The windowed game and the offscreen screenshot command. They are built into a module of their
+// own (bulwark-window.so beside the executable) that the executable loads only when one of them
+// runs: the SDL libraries and the seventy libraries they bring would otherwise be loaded by every
+// headless run too, and loading them takes a headless process longer than playing a whole
+// simulated battle.
 #pragma once
 
 #include <csignal>
@@ -25,3 +29,15 @@ int RunWindowScriptCommand(const std::string& file, uint32_t seed, int32_t width
 int RunWindowReplayCommand(const std::string& file, bool json, const BootOptions& opts);
 // `bulwark icon --out FILE.png [--size N]`: the game's icon, drawn like the rest of its art.
 int RunIconCommand(const std::filesystem::path& out, int32_t size);
+
+// The commands above, as the module hands them to the executable.
+struct WindowCommands {
+    int (*windowedGame)(const BootOptions& opts, const volatile std::sig_atomic_t& interrupted);
+    int (*shot)(const ShotArgs& args, bool namedDataDir, const BootOptions& opts);
+    int (*windowScript)(const std::string& file, uint32_t seed, int32_t width, int32_t height, const BootOptions& opts);
+    int (*icon)(const std::filesystem::path& out, int32_t size);
+};
+// The module's one entry point, looked up by this name.
+extern "C" const WindowCommands* BulwarkWindowCommands();
+inline constexpr const char* kWindowModuleEntry = "BulwarkWindowCommands";
+inline constexpr const char* kWindowModuleFile = "bulwark-window.so";

@@ -1,7 +1,11 @@
-// bulwark: the game and its headless tools in one executable.
+// bulwark: the game and its headless tools in one executable; the window commands in a module
+// it loads when one of them runs (WindowGame.h).
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "CommandLine.h"
@@ -74,6 +78,29 @@ int PrintPrefs(const fs::path& dataDir) {
     return contents.faults.empty() ? 0 : 1;
 }
 
+// The window commands' module: beside the executable in a build, in the library folder once
+// installed (found from the executable first, so an installed tree can be moved).
+const WindowCommands& Window() {
+    static const WindowCommands* commands = [] {
+        std::string reasons;
+        const fs::path exeDir = ExecutableDir();
+        for (const fs::path& dir :
+             {exeDir, exeDir / ".." / BULWARK_INSTALL_MODULE_SUBDIR, fs::path(BULWARK_INSTALL_MODULE_DIR)}) {
+            const fs::path file = dir / kWindowModuleFile;
+            if (void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+                auto entry = reinterpret_cast<const WindowCommands* (*)()>(dlsym(module, kWindowModuleEntry));
+                if (entry) return entry();
+                reasons += std::string(reasons.empty() ? "" : "; ") + file.string() + " has no entry point";
+                continue;
+            }
+            const char* why = dlerror();
+            reasons += std::string(reasons.empty() ? "" : "; ") + (why ? why : file.string());
+        }
+        throw std::runtime_error("cannot load the window module (" + reasons + ")");
+    }();
+    return *commands;
+}
+
 int RunHeadless(std::optional<double> seconds, const BootOptions& opts) {
     BootGame(opts);
     engine::SceneManager::LoadSceneNow("Slash");
@@ -101,14 +128,14 @@ int main(int argc, char** argv) {
         if (c == "replay" && cl.window) return RunWindowReplayCommand(cl.replayFile, cl.json, opts);
         if (c == "replay") return RunReplayCommand(cl.replayFile, cl.json, opts);
         if (c == "monkey") return RunMonkeyCommand(cl.monkey, opts);
-        if (c == "shot") return RunShotCommand(cl.shot, !cl.dataDir.empty(), opts);
-        if (c == "icon") return RunIconCommand(cl.out, cl.iconSize);
+        if (c == "shot") return Window().shot(cl.shot, !cl.dataDir.empty(), opts);
+        if (c == "icon") return Window().icon(cl.out, cl.iconSize);
         if (c == "script" && cl.window)
-            return RunWindowScriptCommand(cl.scriptFile, cl.seed, cl.scriptWidth, cl.scriptHeight, opts);
+            return Window().windowScript(cl.scriptFile, cl.seed, cl.scriptWidth, cl.scriptHeight, opts);
         if (c == "script") return RunScriptCommand(cl.scriptFile, cl.seed, opts);
         if (c == "gen-levels") return RunGenLevelsCommand(cl.out, opts);
         if (c == "balance") return RunBalanceCommand(cl.balance, cl.out, opts);
-        if (!cl.headless) return RunWindowedGame(opts, stop::Flag());
+        if (!cl.headless) return Window().windowedGame(opts, stop::Flag());
         headless::Install();
         return RunHeadless(cl.seconds, opts);
     } catch (const DataFolderInUse& e) {

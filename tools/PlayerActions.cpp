@@ -45,21 +45,30 @@ uint8_t KindsOfType(engine::Component& c) {
 }
 
 // The kinds a component is, remembered per dynamic type: most objects of a battle are sprites,
-// and every failed dynamic_cast compares type names.
+// and every failed dynamic_cast compares type names. Open addressing in a table several times
+// larger than the hundred or so component types of a battle, so no type pushes another out.
 uint8_t KindsOf(engine::Component& c) {
     struct Entry {
         const std::type_info* type = nullptr;
         uint8_t kinds = 0;
     };
-    static std::array<Entry, 64> cache;
+    constexpr int kSlotBits = 10;
+    static std::array<Entry, size_t{1} << kSlotBits> cache;
     const std::type_info* type = &typeid(c);
-    Entry& e = cache[(reinterpret_cast<uintptr_t>(type) >> 4) % cache.size()];
-    if (e.type != type) e = {type, KindsOfType(c)};
-    return e.kinds;
+    size_t i = (reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits);
+    for (size_t probes = 0; probes < cache.size(); ++probes, i = (i + 1) % cache.size()) {
+        Entry& e = cache[i];
+        if (e.type == type) return e.kinds;
+        if (!e.type) {
+            e = {type, KindsOfType(c)};
+            return e.kinds;
+        }
+    }
+    return KindsOfType(c);
 }
 
 // Like GetComponent of each kind: the first component of that kind on an object counts.
-void Look(engine::GameObject& go, Screen& s) {
+void Look(const engine::GameObject& go, Screen& s) {
     if (!go.activeInHierarchy() || go.pendingDestroy()) return;
     uint8_t found = 0;
     for (const auto& owned : go.components()) {
@@ -74,7 +83,7 @@ void Look(engine::GameObject& go, Screen& s) {
         if (kinds & kDefender) s.defenders.push_back(static_cast<ThePlayer*>(c));
         if (kinds & kEnemy) s.enemies.push_back(static_cast<TheEnemy*>(c));
     }
-    for (engine::GameObject* ch : go.children()) Look(*ch, s);
+    for (const engine::GameObject* ch : go.children()) Look(*ch, s);
 }
 
 // Bumped by every action, since a tap or a click can show, hide or add objects.
@@ -94,7 +103,7 @@ const Screen& Seen() {
         seen.spots.clear();
         seen.defenders.clear();
         seen.enemies.clear();
-        for (engine::GameObject* root : rt.roots()) Look(*root, seen);
+        for (const engine::GameObject* root : rt.roots()) Look(*root, seen);
         seenReset = rt.resetCount;
         seenFrame = rt.frameCount;
         seenActions = g_actions;
