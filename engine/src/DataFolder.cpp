@@ -21,6 +21,8 @@ std::optional<fs::path>& RootOverride() {
     return root;
 }
 
+bool g_durable = true;
+
 std::function<void()>& ChangeListener() {
     static std::function<void()> listener;
     return listener;
@@ -55,6 +57,7 @@ bool WriteAll(int fd, const std::string& text) {
 
 // The rename is only durable once the folder entry itself reaches the disk.
 void SyncFolder(const fs::path& folder) {
+    if (!g_durable) return;
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -64,6 +67,8 @@ void SyncFolder(const fs::path& folder) {
 } // namespace
 
 void DataFolder::SetRoot(fs::path root) { RootOverride() = std::move(root); }
+
+void DataFolder::SetDurable(bool durable) { g_durable = durable; }
 
 const fs::path& DataFolder::Root() {
     if (!RootOverride()) RootOverride() = DefaultRoot();
@@ -128,7 +133,7 @@ bool DataFolder::WriteAllText(const fs::path& path, const std::string& text) {
         LogFailure("cannot create", temp, errno);
         return false;
     }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, text) && (!g_durable || ::fsync(fd) == 0);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -46,7 +46,8 @@ void LockDataFolder(const std::filesystem::path& dataDir) {
 void BootGame(const BootOptions& opts) {
     LockDataFolder(opts.dataDir);
     engine::DataFolder::SetRoot(opts.dataDir);
-    engine::KeyValueStore::Instance().Open(GameStoreFile(opts.dataDir));
+    engine::DataFolder::SetDurable(!opts.scratch);
+    if (!opts.scratch) engine::KeyValueStore::Instance().Open(GameStoreFile(opts.dataDir));
     // Content paths are read later from wherever the data folder resolves relative names.
     std::error_code ec;
     const std::filesystem::path contentDir = std::filesystem::absolute(opts.contentDir, ec);

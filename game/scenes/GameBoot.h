@@ -7,6 +7,11 @@
 struct BootOptions {
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
+    // Nothing of the run is kept: the store is not opened (it lives in memory) and files written
+    // into the data folder are not brought to the disk. For runs whose data folder is thrown
+    // away after them (the simulator's), where making the store's file and syncing the writes
+    // took longer than much of the battle.
+    bool scratch = false;
 };
 
 // The exit status of a process refused because another one owns its data folder (the

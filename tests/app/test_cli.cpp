@@ -86,6 +86,10 @@ TEST_F(CliTest, SimulatorBasicWinsTheFirstLevelIdleLosesAndASeedFixesTheOutcome)
     }
     Outcome basic = Exec(level + "--bot basic --seed 7");
     EXPECT_EQ(WithoutWallTime(Exec(level + "--bot basic --seed 7").out), WithoutWallTime(basic.out));
+    // Without a named data folder the store lives in memory; with one it is a file on disk. The
+    // battle is the same.
+    EXPECT_EQ(WithoutWallTime(Exec(level + "--bot basic --seed 7 " + DataDir()).out), WithoutWallTime(basic.out));
+    EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite"));
     Outcome idle = Exec(level + "--bot idle --seed 7");
     EXPECT_NE(idle.out.find("\"result\": \"lose\""), std::string::npos) << idle.out;
     EXPECT_NE(idle.out.find("\"hearts\": 0"), std::string::npos) << idle.out;

@@ -15,6 +15,9 @@ public:
     // Overrides the data folder (tests use a temporary one). Until set, Root() is DefaultRoot().
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
+    // Whether a write is brought to the disk before it counts as done (true until set). A folder
+    // that is thrown away after the run (the simulator's) has no use for it.
+    static void SetDurable(bool durable);
     // $XDG_DATA_HOME/bulwark when that variable is an absolute path, else
     // $HOME/.local/share/bulwark (the home folder comes from the user database if HOME is unset).
     static std::filesystem::path DefaultRoot();
