@@ -259,6 +259,7 @@ int RunWindowScriptCommand(const std::string& file, uint32_t seed, int32_t width
 }
 
 extern "C" const WindowCommands* BulwarkWindowCommands() {
-    static const WindowCommands commands{RunWindowedGame, RunShotCommand, RunWindowScriptCommand, RunIconCommand};
+    static const WindowCommands commands{RunWindowedGame, RunShotCommand, RunWindowScriptCommand, RunIconCommand,
+                                         RunWindowReplayCommand};
     return &commands;
 }

@@ -36,6 +36,7 @@ struct WindowCommands {
     int (*shot)(const ShotArgs& args, bool namedDataDir, const BootOptions& opts);
     int (*windowScript)(const std::string& file, uint32_t seed, int32_t width, int32_t height, const BootOptions& opts);
     int (*icon)(const std::filesystem::path& out, int32_t size);
+    int (*windowReplay)(const std::string& file, bool json, const BootOptions& opts);
 };
 // The module's one entry point, looked up by this name.
 extern "C" const WindowCommands* BulwarkWindowCommands();
