@@ -62,6 +62,9 @@ export DISPLAY
 for script in "$root"/scripts/gallery/*.bwk; do
     data="$work/data-$(basename "$script" .bwk)"
     mkdir -p "$data"
-    (cd "$out" && "$bulwark" script "$script" --data-dir "$data" --seed 7 --window --size "$size" >"$work/log" 2>&1) || { cat "$work/log" >&2; exit 1; }
+    # A script may name its own seed ("# seed N"): the battle's ground is drawn at random, and the
+    # four world battles each come up on a different one.
+    seed=$(sed -n 's/^# seed \([0-9][0-9]*\)$/\1/p' "$script" | head -n 1)
+    (cd "$out" && "$bulwark" script "$script" --data-dir "$data" --seed "${seed:-7}" --window --size "$size" >"$work/log" 2>&1) || { cat "$work/log" >&2; exit 1; }
     sed -n 's/^shot //p' "$script"
 done

@@ -21,14 +21,15 @@ struct WorldStyle {
 };
 
 inline constexpr std::array<WorldStyle, 4> kWorldStyles = {{
-    // Green Valley: meadow, dirt tracks, a timber keep under a red roof.
+    // Green Valley: meadow, dirt tracks, a timber keep under a slate roof (not red: a lost heart
+    // flashes the home red).
     {"Valley",
      {0.6f, 0.84f, 0.45f},
      {0.45f, 0.31f, 0.18f},
      {0.39f, 0.26f, 0.15f},
      {0.3f, 0.2f, 0.12f},
      {0.62f, 0.46f, 0.3f},
-     {0.78f, 0.26f, 0.2f},
+     {0.36f, 0.44f, 0.6f},
      {0.2f, 0.5f, 0.2f},
      {0.52f, 0.5f, 0.46f}},
     // Desert Storm: sand, dark gravel roads, a sandstone fort under a striped awning.
