@@ -96,6 +96,11 @@ public:
         Frame();
     }
 
+    void Pad(engine::PadButton button) override {
+        m_window.QueuePad(button);
+        Frame();
+    }
+
     void Frame() override {
         m_window.PumpEvents();
         Step();

@@ -167,6 +167,7 @@ constexpr OpSpec kOps[] = {
     {"hover", Op::Hover, "NAME", 1, 1},
     {"key", Op::Key, "NAME", 1, 1},
     {"focus", Op::Focus, "lost|gained", 1, 1},
+    {"pad", Op::Pad, "NAME", 1, 1},
     {"expect-scene", Op::ExpectScene, "NAME", 1, 1},
     {"expect-active", Op::ExpectActive, "NAME", 1, 1},
     {"expect-inactive", Op::ExpectInactive, "NAME", 1, 1},
@@ -256,6 +257,12 @@ ScriptLine ParseLine(const OpSpec& spec, const std::vector<Token>& args) {
         auto key = args[0].quoted ? std::nullopt : engine::KeyFromName(name);
         if (!key) throw ParseFault{"unknown key " + Quote(args[0].text) + " (SDL's key names in lower case)"};
         out.key = *key;
+        break;
+    }
+    case Op::Pad: {
+        auto button = args[0].quoted ? std::nullopt : engine::PadButtonFromName(args[0].text);
+        if (!button) throw ParseFault{"unknown pad button " + Quote(args[0].text)};
+        out.pad = *button;
         break;
     }
     case Op::Focus:
@@ -395,6 +402,11 @@ void HeadlessDriver::Key(engine::KeyCode key, engine::KeyMod mod) {
 
 void HeadlessDriver::Focus(bool focused) {
     engine::Input::PushFocus(focused);
+    Frame();
+}
+
+void HeadlessDriver::Pad(engine::PadButton button) {
+    engine::Input::PushPad(button);
     Frame();
 }
 
@@ -545,6 +557,9 @@ public:
             break;
         case Op::Focus:
             m_driver.Focus(l.numeric);
+            break;
+        case Op::Pad:
+            m_driver.Pad(l.pad);
             break;
         case Op::ExpectScene: {
             const std::string& seen = engine::SceneManager::ActiveSceneName();

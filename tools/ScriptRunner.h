@@ -8,6 +8,9 @@
 //   key NAME                           (a key press by SDL's key name in lower case: 1, u, tab,
 //                                       space, escape, left; shift+NAME with Shift held)
 //   focus lost|gained                  (the window loses or gets back the player's focus)
+//   pad NAME                           (a game controller's press: a b x y back start
+//                                       leftshoulder rightshoulder lefttrigger righttrigger
+//                                       up down left right)
 //   expect-scene NAME | expect-active NAME | expect-inactive NAME | expect-text NAME "text"
 //   expect-status STATUS | expect-timescale X | expect-coins N | expect-hearts N
 //   expect-pref KEY VALUE | expect-star WORLD LEVEL STARS
@@ -45,6 +48,7 @@ enum class Op {
     Hover,
     Key,
     Focus,
+    Pad,
     ExpectScene,
     ExpectActive,
     ExpectInactive,
@@ -83,6 +87,7 @@ struct ScriptLine {
     int32_t level = 1;
     engine::KeyCode key = engine::KeyCode::Space; // key
     engine::KeyMod keyMod = engine::KeyMod::None;
+    engine::PadButton pad = engine::PadButton::A; // pad
     TheEnumManager::DIFFICUFT difficulty = TheEnumManager::DIFFICUFT::Easy;
 };
 
@@ -113,6 +118,8 @@ public:
     virtual void Key(engine::KeyCode key, engine::KeyMod mod) = 0;
     // The window loses (false) or gets back (true) the focus; returns after the frame that sees it.
     virtual void Focus(bool focused) = 0;
+    // A game controller's press; returns after the frame that sees it.
+    virtual void Pad(engine::PadButton button) = 0;
     // One frame at the fixed step.
     virtual void Frame() = 0;
     virtual float FrameStep() const { return 1.f / 60.f; }
@@ -127,6 +134,7 @@ public:
     void Hover(engine::Vector2 screen) override;
     void Key(engine::KeyCode key, engine::KeyMod mod) override;
     void Focus(bool focused) override;
+    void Pad(engine::PadButton button) override;
     void Frame() override;
 };
 

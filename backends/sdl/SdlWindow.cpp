@@ -125,6 +125,7 @@ bool SdlWindow::Open(const WindowOptions& opts) {
     }
     m_draw = std::make_unique<SdlRenderer>(m_renderer);
     m_draw->LoadFont(BULWARK_FONT_BOLD);
+    m_pads.Open(); // no controller subsystem: keyboard, mouse and touch still play
     SyncScreenSize();
     return true;
 }
@@ -183,6 +184,7 @@ bool SdlWindow::PumpEvents() {
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& e) {
+    if (m_pads.HandleEvent(e)) return;
     switch (e.type) {
     case SDL_QUIT:
         m_quit = true;
@@ -268,6 +270,28 @@ void SdlWindow::QueueFocus(bool focused) const {
     e.window.windowID = SDL_GetWindowID(m_window);
     e.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&e);
+}
+
+void SdlWindow::QueuePad(engine::PadButton button) const {
+    SDL_Event e{};
+    if (button == engine::PadButton::LeftTrigger || button == engine::PadButton::RightTrigger) {
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = button == engine::PadButton::LeftTrigger ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                                                : SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        e.caxis.value = SDL_JOYSTICK_AXIS_MAX;
+        SDL_PushEvent(&e);
+        e.caxis.value = 0;
+        SDL_PushEvent(&e);
+        return;
+    }
+    for (int32_t b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (PadFromSdlButton(b) == button) {
+            e.type = SDL_CONTROLLERBUTTONDOWN;
+            e.cbutton.button = static_cast<Uint8>(b);
+            e.cbutton.state = SDL_PRESSED;
+            SDL_PushEvent(&e);
+            return;
+        }
 }
 
 void SdlWindow::UpdatePointerState() {

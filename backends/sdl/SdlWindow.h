@@ -8,7 +8,7 @@
 // the engine's bottom-left origin). Moves always go to Input.
 // Keys: each press (repeats dropped) goes to engine::Input as its KeyCode with Shift's state, for
 // the game to read; F11 is the window's own and toggles full screen. Losing and getting back the
-// focus go to engine::Input too.
+// focus go to engine::Input too, and so do game controllers' presses (SdlGamepads).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Weak.h"
+#include "sdl/SdlGamepads.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -85,6 +86,9 @@ public:
     void QueueKey(engine::KeyCode key, engine::KeyMod mod) const;
     // Queues the window's losing or getting back the focus.
     void QueueFocus(bool focused) const;
+    // Queues a game controller's press as SDL would deliver it (a trigger as its axis pulled and
+    // let go again).
+    void QueuePad(engine::PadButton button) const;
 
 private:
     void SyncScreenSize();
@@ -104,6 +108,7 @@ private:
     bool m_worldPress = false; // the held press went to Input
     engine::Weak<engine::Button> m_pressed;
     engine::Weak<engine::Button> m_lastClicked;
+    SdlGamepads m_pads;
 };
 
 // True when a widget that blocks raycasts lies under the screen point (pixels, bottom-left).

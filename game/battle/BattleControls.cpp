@@ -113,6 +113,25 @@ bool BattleControls::MoveSelection(engine::Vector2 direction) {
     return best && Select(*best);
 }
 
+void BattleControls::Move(engine::Vector2 direction) {
+    if (direction.magnitude() <= 0.f || (!Selected().spot && !Selected().defender))
+        StepSelection(1);
+    else
+        MoveSelection(direction);
+}
+
+engine::GameObject* BattleControls::OpenPanel() {
+    if (Shown(build) && Selected().spot) return &build->gameObject();
+    if (Shown(properties) && Selected().defender) return &properties->gameObject();
+    return nullptr;
+}
+
+void BattleControls::Back() {
+    if (Main_Gameplay::Instance) Main_Gameplay::Instance->HidePanels();
+    if (ObjectPolling::Instance)
+        ObjectPolling::Instance->GetPool(TheEnumManager::POOL::circle_distance_of_player).Hide();
+}
+
 std::string BattleControls::KeyLabel(engine::KeyCode key) {
     std::string name = engine::KeyName(key);
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -133,7 +152,8 @@ void BattleControls::Update() {
     }
     if (supports)
         for (size_t i = 0; i < kSupportKeys.size() && i < supports->LIST_SUPPORT_UI.size(); ++i)
-            if (Input::GetKeyDown(kSupportKeys[i])) KeyboardShortcuts::Press(supports->LIST_SUPPORT_UI[i].buSupport);
+            if (Input::GetKeyDown(kSupportKeys[i]) || Input::GetPadDown(kSupportPads[i]))
+                KeyboardShortcuts::Press(supports->LIST_SUPPORT_UI[i].buSupport);
     if (Input::GetKeyDown(kNextKey, engine::KeyMod::None)) StepSelection(1);
     if (Input::GetKeyDown(kNextKey, engine::KeyMod::Shift)) StepSelection(-1);
 }

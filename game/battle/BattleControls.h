@@ -9,6 +9,11 @@
 //
 // The window losing the player's focus pauses a battle in play through its pause button, as a
 // phone game does going to the background.
+//
+// With a game controller, the battle is the pad's field (PadNavigator): the directions move the
+// selection as Tab does, to the nearest spot or defender that way; the open panel is the one A
+// steps into; B lets the selection go. The shoulders (left, right) and the triggers (left,
+// right) fire the four supports as Q W E R do.
 #pragma once
 
 #include <array>
@@ -18,6 +23,7 @@
 #include "engine/Component.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "game/ui/PadNavigator.h"
 
 class TheSkillManager;
 class ThePlayer;
@@ -25,7 +31,7 @@ class ThePlayerPos;
 class TrackOfBuildingPlayer;
 class TrackOfProperties;
 
-class BattleControls : public engine::Component {
+class BattleControls : public engine::Component, public PadNavigator::Field {
 public:
     static constexpr std::array<engine::KeyCode, 6> kBuildKeys = {engine::KeyCode::Alpha1, engine::KeyCode::Alpha2,
                                                                   engine::KeyCode::Alpha3, engine::KeyCode::Alpha4,
@@ -35,6 +41,9 @@ public:
     static constexpr engine::KeyCode kUpgradeKey = engine::KeyCode::U;
     static constexpr engine::KeyCode kSellKey = engine::KeyCode::S;
     static constexpr engine::KeyCode kNextKey = engine::KeyCode::Tab;
+    static constexpr std::array<engine::PadButton, 4> kSupportPads = {
+        engine::PadButton::LeftShoulder, engine::PadButton::RightShoulder, engine::PadButton::LeftTrigger,
+        engine::PadButton::RightTrigger};
 
     TrackOfBuildingPlayer* build = nullptr;
     TrackOfProperties* properties = nullptr;
@@ -60,8 +69,15 @@ public:
     // shows it.
     static std::string KeyLabel(engine::KeyCode key);
 
+    // The pad's field.
+    void Move(engine::Vector2 direction) override;
+    engine::GameObject* OpenPanel() override;
+    void Back() override;
+
 protected:
     void Update() override;
+    void OnEnable() override { PadNavigator::SetField(this); }
+    void OnDisable() override { PadNavigator::SetField(nullptr); }
 
 private:
     static bool Select(const Selectable& s);

@@ -34,6 +34,7 @@
 #include "game/scenes/UiKit.h"
 #include "game/ui/BackgroundSave.h"
 #include "game/ui/KeyboardShortcuts.h"
+#include "game/ui/PadNavigator.h"
 #include "game/ui/TheUIManager.h"
 
 using engine::GameObject;
@@ -115,6 +116,7 @@ void BuildPopupManager() {
     auto* uim = go->AddComponent<TheUIManager>();
     go->AddComponent<KeyboardShortcuts>();
     go->AddComponent<BackgroundSave>();
+    go->AddComponent<PadNavigator>();
     for (int32_t i = 0; i < TheEnumManager::Count<TheUIManager::SCREEN>; ++i) {
         auto screen = static_cast<TheUIManager::SCREEN>(i);
         uim->LIST_POP_UP.push_back({screen, BuildPanel(screen, go)});

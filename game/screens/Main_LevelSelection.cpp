@@ -1,5 +1,7 @@
 #include "game/screens/Main_LevelSelection.h"
 
+#include <cmath>
+
 #include <string>
 
 #include "engine/AppServices.h"
@@ -18,6 +20,7 @@
 #include "game/screens/Sreen_RewarededVideo.h"
 #include "game/screens/TheButtonLevel.h"
 #include "game/screens/TheCamera.h"
+#include "game/ui/PadNavigator.h"
 #include "game/ui/TheUIManager.h"
 
 Main_LevelSelection* Main_LevelSelection::Instance = nullptr;
@@ -70,6 +73,25 @@ void Main_LevelSelection::Awake() {
     if (m_txtNameWorldBattle) m_txtNameWorldBattle->text(thisMapData->DATA.strName);
     if (m_txtTotalStar) m_txtTotalStar->text(std::to_string(thisMapData->iTotalStar()) + " / 90");
 }
+
+// The levels on the board's page in view are the gamepad's targets, as a finger's are.
+void Main_LevelSelection::OnEnable() {
+    PadNavigator::SetTargets([this](std::vector<PadNavigator::Target>& out) {
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) return;
+        for (TheButtonLevel* level : LIST_BUTTON_LEVEL) {
+            if (!level || !level->isActiveAndEnabled()) continue;
+            const engine::Vector3 at = level->transform().position();
+            const engine::Vector2 centre = cam->WorldToScreenPoint(at).xy();
+            if (!cam->ViewportContains(centre)) continue;
+            const engine::Vector2 corner = cam->WorldToScreenPoint(at + engine::Vector3{0.6f, 0.6f, 0.f}).xy();
+            const engine::Vector2 half{std::fabs(corner.x - centre.x), std::fabs(corner.y - centre.y)};
+            out.push_back({level, centre, half * 2.f, [level] { level->Press(); }});
+        }
+    });
+}
+
+void Main_LevelSelection::OnDisable() { PadNavigator::SetTargets({}); }
 
 void Main_LevelSelection::OnDestroy() {
     if (Instance == this) Instance = nullptr;

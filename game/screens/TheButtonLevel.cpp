@@ -90,6 +90,10 @@ void TheButtonLevel::OnPointerUp() {
     if (PopupOpen() || !pressed) return;
     m_vMouseUp = PointerInWorld();
     if (std::fabs(m_vMouseUp.x - m_vMouseDown.x) >= 0.1f) return; // a swipe of the board
+    Press();
+}
+
+void TheButtonLevel::Press() {
     PlaySfx(TheSoundManager::SOUND::ClickNext);
     if (!thisLevelData || !thisLevelData->isUnlocked() || !TheDataManager::Instance) return;
     TheDataManager::Instance->THE_PLAYER.iCurrentLevel = thisLevelData->iLevel;

@@ -25,6 +25,8 @@ public:
     engine::Vector2 m_vMouseDown, m_vMouseUp; // world units
 
     void Init(MapManager::InfoLevel* level);
+    // What a tap on the button does: the click sound, then the level's battle if it is open.
+    void Press();
 
 protected:
     void Awake() override;

@@ -24,18 +24,24 @@ std::vector<size_t> HierarchyPath(const engine::GameObject& go) {
     return out;
 }
 
+} // namespace
+
 // A key presses only what the player could press: a button a popup covers stays unpressed.
-bool Reachable(engine::Button& b) {
+bool KeyboardShortcuts::Reachable(engine::Button& b) {
     engine::Canvas* canvas = b.canvas();
     if (!canvas || canvas->renderMode != engine::Canvas::RenderMode::ScreenSpace) return true;
     const engine::Rect r = b.layoutRect();
     return engine::UiRaycast(engine::Canvas::CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f})) == &b;
 }
 
-bool ClickNamed(const char* name) {
+bool KeyboardShortcuts::PressNamed(const char* name) {
     engine::GameObject* go = engine::FindObject(name);
-    return KeyboardShortcuts::Press(go ? go->GetComponent<engine::Button>() : nullptr);
+    return Press(go ? go->GetComponent<engine::Button>() : nullptr);
 }
+
+namespace {
+
+bool ClickNamed(const char* name) { return KeyboardShortcuts::PressNamed(name); }
 
 // Names a popup's way out goes by, best first: a tutorial's buBack turns the page back, so its
 // buSkip is the one that leaves.

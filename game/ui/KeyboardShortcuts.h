@@ -32,6 +32,10 @@ public:
     // Clicks the button as a mouse would: only when it is there, takes presses and no popup or
     // panel covers its centre. False when it did not take the click.
     static bool Press(engine::Button* button);
+    // True when a press at the button's centre would reach it (no popup or panel covers it).
+    static bool Reachable(engine::Button& button);
+    // Presses the active button of that name if it is reachable.
+    static bool PressNamed(const char* name);
 
 protected:
     void Update() override;

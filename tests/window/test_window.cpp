@@ -376,6 +376,44 @@ TEST_F(WindowTest, EscapeLeavesTheTopPopupOrPauses) {
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
 }
 
+void Controller(sdl::SdlWindow& window, uint32_t type, int32_t code, int32_t value = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_CONTROLLERBUTTONDOWN) {
+        e.cbutton.button = static_cast<Uint8>(code);
+        e.cbutton.state = SDL_PRESSED;
+    } else {
+        e.caxis.axis = static_cast<Uint8>(code);
+        e.caxis.value = static_cast<Sint16>(value);
+    }
+    SDL_PushEvent(&e);
+    window.PumpEvents();
+    engine::Runtime::Current().Advance(0.2f);
+}
+
+// A game controller's events through SDL's queue: B leaves the tutorial, the stick moves the
+// selection once per lean, a trigger fires a support, Start pauses.
+TEST_F(WindowTest, AControllerPlaysThroughTheWindow) {
+    using S = TheUIManager::SCREEN;
+    ASSERT_TRUE(Shown(S::tutorial));
+    Controller(m_window, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(Shown(S::tutorial));
+    Controller(m_window, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    const engine::GameObject* panel = engine::FindObject("TRACK_BUTTON_BUILDING_PLAYER");
+    ASSERT_TRUE(panel && panel->activeInHierarchy()) << "the stick selected no spot";
+    const engine::Vector3 first = engine::FindObject("m_objCircle")->transform().position();
+    Controller(m_window, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 32000); // still the same lean
+    EXPECT_EQ(engine::FindObject("m_objCircle")->transform().position(), first);
+    Controller(m_window, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    Controller(m_window, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    EXPECT_GT(engine::FindObject("m_objCircle")->transform().position().x, first.x) << "a new lean moved nothing";
+    const int32_t stock = TheDataManager::Instance->THE_PLAYER.iSupport_HomeDefense();
+    Controller(m_window, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    EXPECT_EQ(TheDataManager::Instance->THE_PLAYER.iSupport_HomeDefense(), stock - 1);
+    Controller(m_window, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(Shown(S::pause));
+}
+
 // A popup's button is drawn where its layout says, and a mouse click there presses it.
 TEST_F(WindowTest, ClickOnADrawnPopupButtonPressesIt) {
     using S = TheUIManager::SCREEN;
