@@ -157,6 +157,14 @@ bool BattleHints::ShowTipFor(engine::Button* button) {
         at = CanvasCentre(*button) + engine::Vector2{0.f, kAboveBuyButton * k};
         other = true;
     }
+    if (!kind && !other && Shown(properties) && button)
+        for (size_t m = 0; m < properties->buTargeting.size() && m < NAME_OF_TARGETING.size(); ++m) {
+            if (properties->buTargeting[m] != button) continue;
+            txtTipName->text(NAME_OF_TARGETING[m]);
+            txtTipRole->text(ROLE_OF_TARGETING[m]);
+            at = CanvasCentre(*button) + engine::Vector2{0.f, kAboveBuyButton * k};
+            other = true;
+        }
     if (!kind && !other) return false;
     if (txtTipKeys) txtTipKeys->text(strMoveKeys);
     // Kept inside the canvas's width.

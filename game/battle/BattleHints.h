@@ -51,7 +51,10 @@ public:
     std::array<std::string, 4> NAME_OF_SUPPORT;
     std::array<std::string, 4> EFFECT_OF_SUPPORT;
     std::string strSellRole, strUpgradeRole; // what the properties panel's two buttons do
-    std::string strMoveKeys;                 // how the keys move the selection
+    // Editor content: each targeting mode's name and what it shoots, by TARGETING value.
+    std::array<std::string, 4> NAME_OF_TARGETING;
+    std::array<std::string, 4> ROLE_OF_TARGETING;
+    std::string strMoveKeys; // how the keys move the selection
 
     // "Splash, medium range, ground only": the kind's word, then its range and its targets.
     static std::string RoleText(const std::string& trait, TheEnumManager::RANGE range,

@@ -326,6 +326,9 @@ BattleHints* BuildBattleHints(GameObject* parent, TrackOfBuildingPlayer* build, 
     support(S::home_defense, "HOME DEFENCE", "Eight blasts strike around the home");
     hints->strSellRole = "Pays back part of what it cost";
     hints->strUpgradeRole = "One level up: more damage per shot";
+    hints->NAME_OF_TARGETING = {"NEAREST", "FIRST", "STRONGEST", "AIR FIRST"};
+    hints->ROLE_OF_TARGETING = {"Shoots the enemy nearest to it", "Shoots the enemy closest to the home",
+                                "Shoots the enemy with the most hit points", "Shoots aircraft before the ground"};
     hints->strMoveKeys = "TAB / SHIFT+TAB: NEXT / PREVIOUS SPOT";
     return hints;
 }

@@ -138,6 +138,19 @@ TEST_F(BattleHintsTest, ASupportTipGivesItsEffectAndAPressPutsItAway) {
     EXPECT_FALSE(Active("objTip")) << "the pressed button keeps quiet while the pointer stays";
 }
 
+TEST_F(BattleHintsTest, ATargetingButtonsTipSaysWhatItShoots) {
+    ASSERT_TRUE(player::Click("buBuy_soldier_normal"));
+    Frame();
+    player::Tap(spot.pos);
+    Frame();
+    ASSERT_TRUE(Active("TRACK_PROPERTIES_OF_PLAYER"));
+    PointAt("buTarget_first");
+    Run(BattleHints::kRestSeconds + 0.05f);
+    ASSERT_TRUE(Active("objTip"));
+    EXPECT_EQ(Named("txtTipName").text(), "FIRST");
+    EXPECT_EQ(Named("txtTipRole").text(), "Shoots the enemy closest to the home");
+}
+
 TEST(BattleHintsText, RoleNamesTheTraitTheReachAndTheTargets) {
     using TheEnumManager::DEFENDER_CAN_KILL;
     using TheEnumManager::RANGE;
