@@ -33,7 +33,7 @@ export EXE CONTENT_ARG TMP
 xargs -P "$JOBS" -L 1 sh -c '
   line=$("$EXE" sim --world "$0" --level "$1" --difficulty "$2" --bot "$3" --seed "$4" --json $CONTENT_ARG \
          2>/dev/null | tail -n 1)
-  fields=$(echo "$line" | sed -n "s/^{\"result\": \"\([a-z]*\)\", \"stars\": \([0-9-]*\), \"hearts\": \([0-9-]*\), \"killed\": \([0-9-]*\), \"missed\": \([0-9-]*\), \"waves\": \([0-9-]*\), \"coins\": \([0-9-]*\), \"sim_seconds\": \([0-9.]*\).*\"defenders\": {\(.*\)}}$/\1\t\2\t\3\t\4\t\5\t\6\t\7\t\8\t\9/p")
+  fields=$(echo "$line" | sed -n "s/^{\"result\": \"\([a-z]*\)\", \"stars\": \([0-9-]*\), \"hearts\": \([0-9-]*\), \"killed\": \([0-9-]*\), \"missed\": \([0-9-]*\), \"waves\": \([0-9-]*\), \"coins\": \([0-9-]*\), \"sim_seconds\": \([0-9.]*\).*\"defenders\": {\([^}]*\)}.*}$/\1\t\2\t\3\t\4\t\5\t\6\t\7\t\8\t\9/p")
   [ -n "$fields" ] || fields="error"
   printf "%s\t%s\t%s\t%s\t%s\t%s\n" "$0" "$1" "$2" "$3" "$4" "$fields" >"$TMP/$0-$1-$2-$3-$4"
 ' <"$TMP/table"

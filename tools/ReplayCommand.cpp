@@ -92,7 +92,7 @@ ReplayRun PlayReplay(const Replay& replay, const std::filesystem::path& contentD
             }
             if (total > mostTotal) mostTotal = total, mostDefenders = now;
         }
-        if (ReadBattleOutcome().finished) break;
+        if (BattleFinished()) break;
     }
     const auto wallEnd = std::chrono::steady_clock::now();
     const BattleOutcome end = ReadBattleOutcome();

@@ -10,6 +10,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/DataFolder.h"
+#include "game/battle/BattleDigest.h"
 #include "game/battle/BattleRecorder.h"
 #include "game/battle/LevelLibrary.h"
 #include "game/battle/TheGameStatus.h"
@@ -23,16 +24,6 @@
 #include "tools/TempDir.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool Finished() {
-    auto* status = TheGameStatus::Instance;
-    return status && (status->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Winning ||
-                      status->CURRENT_STATUS == TheGameStatus::GAME_STATUS::gameover);
-}
-
-} // namespace
 
 SimResult RunSimulation(const SimOptions& opts) {
     auto bot = MakeBot(opts.bot);
@@ -76,7 +67,8 @@ SimResult RunSimulation(const SimOptions& opts) {
     int32_t mostTotal = 0;
     std::vector<player::Defender> defenders;
     for (int64_t frame = 0;
-         !Finished() && rt.time - simStart < opts.maxSimSeconds && frame < maxFrames && !stop::Requested(); ++frame) {
+         !BattleFinished() && rt.time - simStart < opts.maxSimSeconds && frame < maxFrames && !stop::Requested();
+         ++frame) {
         bot->Act(level);
         rt.Step(step);
         if (frame % 60 == 0) { // the build mix, read once a simulated second as a player sees it
@@ -93,7 +85,7 @@ SimResult RunSimulation(const SimOptions& opts) {
     auto wallEnd = std::chrono::steady_clock::now();
 
     SimResult r = OutcomeOfBattle(ReadBattleOutcome());
-    r.interrupted = stop::Requested() && !Finished();
+    r.interrupted = stop::Requested() && !BattleFinished();
     r.defenders = mostDefenders;
     r.simSeconds = rt.time - simStart;
     r.wallMs = std::chrono::duration<double, std::milli>(wallEnd - wallStart).count();

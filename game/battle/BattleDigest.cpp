@@ -51,12 +51,17 @@ void AddUnits(const engine::GameObject& go, Fnv& f) {
 
 } // namespace
 
+bool BattleFinished() {
+    const TheGameStatus* status = TheGameStatus::Instance;
+    return status && (status->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Winning ||
+                      status->CURRENT_STATUS == TheGameStatus::GAME_STATUS::gameover);
+}
+
 BattleOutcome ReadBattleOutcome() {
     BattleOutcome o;
-    if (const TheGameStatus* status = TheGameStatus::Instance) {
+    if (const TheGameStatus* status = TheGameStatus::Instance)
         o.win = status->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Winning;
-        o.finished = o.win || status->CURRENT_STATUS == TheGameStatus::GAME_STATUS::gameover;
-    }
+    o.finished = BattleFinished();
     if (const ThePrefabLevel* lv = ThePrefabLevel::Instance) {
         o.hearts = lv->CURRENT_HEART();
         o.killed = lv->m_iKilled;

@@ -19,6 +19,9 @@ struct BattleOutcome {
 
 // The battle of the running scene now. Without a battle everything reads 0.
 BattleOutcome ReadBattleOutcome();
+// Whether the battle of the running scene is won or lost: what ReadBattleOutcome says of it,
+// without the digest's walk over the whole scene (a frame's worth of work of its own).
+bool BattleFinished();
 
 // A digest of the battle's state: the status, hearts, coins, kills, misses and wave, then every
 // living enemy (kind, hit points, position to a hundredth of a unit) and every defender (kind,

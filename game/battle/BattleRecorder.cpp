@@ -91,7 +91,7 @@ void BattleRecorder::Awake() {
 }
 
 void BattleRecorder::StepEnded() {
-    if (ReadBattleOutcome().finished) Finish(true);
+    if (BattleFinished()) Finish(true);
 }
 
 void BattleRecorder::OnDestroy() {
