@@ -147,10 +147,26 @@ void Entry(Canvas2D& cv) {
     }
     const Rgba mound = W == 0 ? Shade(st.propA, 1.15f) : W == 1 ? Shade(st.wall, 0.9f) : Rgba{0.86f, 0.92f, 0.98f};
     const Rgba frame = W == 0 ? st.propB : W == 1 ? Rgba{0.5f, 0.36f, 0.22f} : Rgba{0.5f, 0.66f, 0.82f};
-    cv.Ellipse(c - 6.f * s, c + 3.f * s, 44.f * s, 45.f * s, {0.f, 0.f, 0.f, 0.3f});
-    cv.Ellipse(c - 8.f * s, c, 42.f * s, 44.f * s, Shade(mound, 0.75f));
-    cv.Ellipse(c - 12.f * s, c - 4.f * s, 34.f * s, 36.f * s, mound);
-    cv.Ellipse(c - 20.f * s, c - 14.f * s, 14.f * s, 10.f * s, Alpha(kWhite, 0.25f));
+    // A craggy outcrop: an uneven outline, a lit top face and a few boulders on its flanks.
+    std::vector<float> rim, top;
+    for (uint32_t i = 0; i < 11; ++i) {
+        const float a = 2.f * kPi * static_cast<float>(i) / 11.f;
+        const float r = (36.f + 8.f * Hash01(i, 1, 70 + static_cast<uint32_t>(W))) * s;
+        rim.push_back(c - 8.f * s + std::cos(a) * r);
+        rim.push_back(c + std::sin(a) * r);
+        top.push_back(c - 12.f * s + std::cos(a) * r * 0.72f);
+        top.push_back(c - 4.f * s + std::sin(a) * r * 0.72f);
+    }
+    std::vector<float> shade = rim;
+    for (size_t i = 0; i < shade.size(); i += 2) shade[i] += 3.f * s, shade[i + 1] += 4.f * s;
+    cv.Polygon(shade, {0.f, 0.f, 0.f, 0.3f});
+    cv.Polygon(rim, Shade(mound, 0.72f));
+    cv.Polygon(top, mound);
+    for (const auto& [bx, by] : {std::pair{-36.f, -30.f}, std::pair{-40.f, 26.f}, std::pair{2.f, 38.f}}) {
+        cv.Circle(c + bx * s, c + by * s, 8.f * s, Shade(mound, 0.6f));
+        cv.Circle(c + (bx - 2.f) * s, c + (by - 2.f) * s, 5.5f * s, Shade(mound, 0.95f));
+    }
+    cv.Ellipse(c - 22.f * s, c - 14.f * s, 12.f * s, 8.f * s, Alpha(kWhite, 0.22f));
     cv.Ellipse(c + 16.f * s, c, 16.f * s, 26.f * s, kOutline);
     cv.Ellipse(c + 16.f * s, c, 13.f * s, 23.f * s, frame);
     cv.Ellipse(c + 19.f * s, c, 9.f * s, 18.f * s, dark);
