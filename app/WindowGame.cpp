@@ -154,33 +154,48 @@ int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& i
     return 0;
 }
 
-int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& opts) {
-    const std::string& scene = args.scene;
+namespace {
+
+// Where and what a shot shows, read from its arguments; false (with the reason printed) when
+// they name no such place or popup.
+struct ShotRequest {
     ShotPlace place;
-    std::string placeError;
-    if (!ParseShotPlace(args.place, place, placeError)) {
-        std::fprintf(stderr, "bulwark: %s\n", placeError.c_str());
-        return 2;
-    }
-    const int32_t w = args.width, h = args.height;
     std::optional<TheUIManager::SCREEN> popup;
+};
+
+bool ReadShotRequest(const ShotArgs& args, ShotRequest& request) {
+    std::string placeError;
+    if (!ParseShotPlace(args.place, request.place, placeError)) {
+        std::fprintf(stderr, "bulwark: %s\n", placeError.c_str());
+        return false;
+    }
     if (args.popup) {
-        popup = TheEnumManager::Parse<TheUIManager::SCREEN>(*args.popup);
-        if (!popup) {
+        request.popup = TheEnumManager::Parse<TheUIManager::SCREEN>(*args.popup);
+        if (!request.popup) {
             std::fprintf(stderr, "bulwark: unknown popup \"%s\"\n", args.popup->c_str());
-            return 2;
+            return false;
         }
     }
-    const std::string out = args.out.empty() ? scene + ".png" : args.out;
+    return true;
+}
 
-    // Offscreen and software-rendered, so a shot looks the same on every machine.
+// Offscreen and software-rendered, so a shot looks the same on every machine.
+bool OpenShotWindow(sdl::SdlWindow& window, int32_t width, int32_t height) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     headless::Install();
+    if (window.Open({.width = width, .height = height, .hidden = true, .vsync = false, .softwareRenderer = true}))
+        return true;
+    std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
+    return false;
+}
+
+} // namespace
+
+int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& opts) {
+    ShotRequest request;
+    if (!ReadShotRequest(args, request)) return 2;
     sdl::SdlWindow window;
-    if (!window.Open({.width = w, .height = h, .hidden = true, .vsync = false, .softwareRenderer = true})) {
-        std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
-        return 1;
-    }
+    if (!OpenShotWindow(window, args.width, args.height)) return 1;
     // A shot must not touch the player's own data unless a folder is named.
     std::unique_ptr<TempDir> scratch;
     BootOptions boot = opts;
@@ -189,13 +204,14 @@ int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& o
         boot.dataDir = scratch->path();
     }
     BootGame(boot);
-    if (!engine::SceneManager::IsRegistered(scene)) {
-        std::fprintf(stderr, "bulwark: unknown scene \"%s\"\n", scene.c_str());
+    if (!engine::SceneManager::IsRegistered(args.scene)) {
+        std::fprintf(stderr, "bulwark: unknown scene \"%s\"\n", args.scene.c_str());
         ShutdownGame();
         return 2;
     }
     scenes::GenerateArt();
-    StageShot(scene, place, popup);
+    StageShot(args.scene, request.place, request.popup);
+    const std::string out = args.out.empty() ? args.scene + ".png" : args.out;
     const bool ok = window.SavePng(out);
     if (!ok) std::fprintf(stderr, "bulwark: %s\n", window.error().c_str());
     ShutdownGame();

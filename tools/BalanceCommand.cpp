@@ -560,22 +560,27 @@ std::vector<BalanceTarget> BalanceTargets(const std::vector<BalanceRun>& runs, c
     return out;
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): the report's sections in their order
-std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOptions& opts) {
-    const Tally t(runs);
-    std::string bots;
-    for (const std::string& b : opts.bots) bots += (bots.empty() ? "`" : ", `") + b + "`";
-    std::string out = "# Balance\n\nBot" + std::string(opts.bots.size() > 1 ? "s " : " ") + bots + ", " +
-                      std::to_string(opts.seeds) +
-                      " seed(s) per level and difficulty. Each cell: win rate / mean hearts left (of 15).\n\n";
+namespace {
 
-    if (const auto targets = BalanceTargets(runs, opts); !targets.empty()) {
-        out += "## Targets\n\n| Goal | Now | Met |\n|---|---|---|\n";
-        for (const BalanceTarget& g : targets)
-            out += "| " + g.goal + " | " + g.now + " | " + (g.met ? "yes" : "**no**") + " |\n";
-        out += "\n";
-    }
+void TargetsSection(std::string& out, const std::vector<BalanceRun>& runs, const BalanceOptions& opts) {
+    const auto targets = BalanceTargets(runs, opts);
+    if (targets.empty()) return;
+    out += "## Targets\n\n| Goal | Now | Met |\n|---|---|---|\n";
+    for (const BalanceTarget& g : targets)
+        out += "| " + g.goal + " | " + g.now + " | " + (g.met ? "yes" : "**no**") + " |\n";
+    out += "\n";
+}
 
+// "| first | a | b |" and its rule, one column per difficulty.
+void DifficultyHeader(std::string& out, const char* first, const BalanceOptions& opts) {
+    out += std::string("| ") + first + " |";
+    for (const auto& d : opts.difficulties) out += " " + d + " |";
+    out += "\n|---|";
+    for (size_t i = 0; i < opts.difficulties.size(); ++i) out += "---|";
+    out += "\n";
+}
+
+void CurveSection(std::string& out, const Tally& t, const BalanceOptions& opts) {
     out += "## Curve\n\nWin rate in % over the first, middle and last ten levels of each world, in the order a "
            "player meets them.\n\n| World | Difficulty |";
     for (const std::string& b : opts.bots) out += " " + b + " |";
@@ -602,89 +607,110 @@ std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOp
            "one line style per bot](curve.svg)\n\n"
            "![per bot: win rate (top) and mean hearts left (bottom) per level, worlds left to right; "
            "green easy, orange normal, red hard](balance.png)\n";
+}
 
-    auto header = [&](const char* first) {
-        out += std::string("| ") + first + " |";
-        for (const auto& d : opts.difficulties) out += " " + d + " |";
-        out += "\n|---|";
-        for (size_t i = 0; i < opts.difficulties.size(); ++i) out += "---|";
+void PerWorldSection(std::string& out, const Tally& t, const std::string& bot, const BalanceOptions& opts) {
+    out += "\n## Bot `" + bot + "`\n\n### Per world\n\n";
+    DifficultyHeader(out, "World", opts);
+    std::vector<int32_t> rows = opts.worlds;
+    if (rows.size() > 1) rows.push_back(0);
+    for (int32_t w : rows) {
+        out += "| " + (w ? std::to_string(w) : std::string("all")) + " |";
+        for (const auto& d : opts.difficulties) {
+            const BalanceCell c = t.World(bot, d, w);
+            Append(out, " %.0f %% / %.1f |", 100.0 * c.WinRate(), c.MeanHearts());
+        }
         out += "\n";
-    };
-    for (const std::string& bot : opts.bots) {
-        out += "\n## Bot `" + bot + "`\n\n### Per world\n\n";
-        header("World");
-        std::vector<int32_t> rows = opts.worlds;
-        if (rows.size() > 1) rows.push_back(0);
-        for (int32_t w : rows) {
-            out += "| " + (w ? std::to_string(w) : std::string("all")) + " |";
+    }
+}
+
+void ThroughWorldsSection(std::string& out, const Tally& t, const std::string& bot, const BalanceOptions& opts) {
+    out += "\n### Through each world\n\nMean hearts left over the first, middle and last ten levels of a world: "
+           "the later levels of a world should leave fewer.\n\n";
+    DifficultyHeader(out, "World", opts);
+    for (int32_t w : opts.worlds) {
+        out += "| " + std::to_string(w) + " |";
+        for (const auto& d : opts.difficulties) {
+            for (int32_t third = 0; third < kThirds; ++third) {
+                const BalanceCell c = t.Third(bot, d, w, third);
+                if (c.runs)
+                    Append(out, third ? " / %.1f" : " %.1f", c.MeanHearts());
+                else
+                    out += third ? " / -" : " -";
+            }
+            out += " |";
+        }
+        out += "\n";
+    }
+}
+
+// What the bot chose to build: a kind that took nearly every spot would dominate the others.
+void BuildMixSection(std::string& out, const Tally& t, const std::string& bot) {
+    const auto mix = t.Mix(bot);
+    const auto most = t.MostBuilt(bot);
+    int64_t built = 0;
+    for (const auto& [kind, n] : mix) built += n;
+    if (built <= 0) return;
+    out += "\n### Build mix\n\nDefenders on the field by kind, counted when the field held the most, over "
+           "every run; and the levels on which the kind is the most built, all runs of a level "
+           "together.\n\n| Kind | Defenders | Share | Most built on |\n|---|---|---|---|\n";
+    std::vector<std::pair<std::string, int64_t>> order(mix.begin(), mix.end());
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [kind, n] : order) {
+        char row[200];
+        auto m = most.find(kind);
+        std::snprintf(row, sizeof row, "| %s | %lld | %.1f %% | %d |\n", kind.c_str(), static_cast<long long>(n),
+                      100.0 * static_cast<double>(n) / static_cast<double>(built), m == most.end() ? 0 : m->second);
+        out += row;
+    }
+}
+
+void PerLevelSection(std::string& out, const Tally& t, const std::string& bot, const BalanceOptions& opts) {
+    out += "\n### Per level\n\n| World | Level |";
+    for (const auto& d : opts.difficulties) out += " " + d + " |";
+    out += "\n|---|---|";
+    for (size_t i = 0; i < opts.difficulties.size(); ++i) out += "---|";
+    out += "\n";
+    for (int32_t w : opts.worlds)
+        for (int32_t l : Levels(opts)) {
+            out += "| " + std::to_string(w) + " | " + std::to_string(l) + " |";
             for (const auto& d : opts.difficulties) {
-                const BalanceCell c = t.World(bot, d, w);
+                const BalanceCell c = t.Level(bot, d, w, l);
                 Append(out, " %.0f %% / %.1f |", 100.0 * c.WinRate(), c.MeanHearts());
             }
             out += "\n";
         }
-        out += "\n### Through each world\n\nMean hearts left over the first, middle and last ten levels of a world: "
-               "the later levels of a world should leave fewer.\n\n";
-        header("World");
-        for (int32_t w : opts.worlds) {
-            out += "| " + std::to_string(w) + " |";
-            for (const auto& d : opts.difficulties) {
-                for (int32_t third = 0; third < kThirds; ++third) {
-                    const BalanceCell c = t.Third(bot, d, w, third);
-                    if (c.runs)
-                        Append(out, third ? " / %.1f" : " %.1f", c.MeanHearts());
-                    else
-                        out += third ? " / -" : " -";
-                }
-                out += " |";
-            }
-            out += "\n";
-        }
-        // What the bot chose to build: a kind that took nearly every spot would dominate the others.
-        const auto mix = t.Mix(bot);
-        const auto most = t.MostBuilt(bot);
-        int64_t built = 0;
-        for (const auto& [kind, n] : mix) built += n;
-        if (built > 0) {
-            out += "\n### Build mix\n\nDefenders on the field by kind, counted when the field held the most, over "
-                   "every run; and the levels on which the kind is the most built, all runs of a level "
-                   "together.\n\n| Kind | Defenders | Share | Most built on |\n|---|---|---|---|\n";
-            std::vector<std::pair<std::string, int64_t>> order(mix.begin(), mix.end());
-            std::stable_sort(order.begin(), order.end(),
-                             [](const auto& a, const auto& b) { return a.second > b.second; });
-            for (const auto& [kind, n] : order) {
-                char row[200];
-                auto m = most.find(kind);
-                std::snprintf(row, sizeof row, "| %s | %lld | %.1f %% | %d |\n", kind.c_str(),
-                              static_cast<long long>(n), 100.0 * static_cast<double>(n) / static_cast<double>(built),
-                              m == most.end() ? 0 : m->second);
-                out += row;
-            }
-        }
-        out += "\n### Per level\n\n| World | Level |";
-        for (const auto& d : opts.difficulties) out += " " + d + " |";
-        out += "\n|---|---|";
-        for (size_t i = 0; i < opts.difficulties.size(); ++i) out += "---|";
-        out += "\n";
-        for (int32_t w : opts.worlds)
-            for (int32_t l : Levels(opts)) {
-                out += "| " + std::to_string(w) + " | " + std::to_string(l) + " |";
-                for (const auto& d : opts.difficulties) {
-                    const BalanceCell c = t.Level(bot, d, w, l);
-                    Append(out, " %.0f %% / %.1f |", 100.0 * c.WinRate(), c.MeanHearts());
-                }
-                out += "\n";
-            }
-    }
+}
+
+void FailedRunsSection(std::string& out, const std::vector<BalanceRun>& runs) {
     size_t failed = 0;
     for (const BalanceRun& r : runs) failed += !r.finished;
-    if (failed) {
-        out += "\n## Runs without a result\n\n";
-        for (const BalanceRun& r : runs)
-            if (!r.finished)
-                out += "- " + r.bot + " world " + std::to_string(r.world) + " level " + std::to_string(r.level) + " " +
-                       r.difficulty + " seed " + std::to_string(r.seed) + ": " + r.error + " (counted as lost)\n";
+    if (!failed) return;
+    out += "\n## Runs without a result\n\n";
+    for (const BalanceRun& r : runs)
+        if (!r.finished)
+            out += "- " + r.bot + " world " + std::to_string(r.world) + " level " + std::to_string(r.level) + " " +
+                   r.difficulty + " seed " + std::to_string(r.seed) + ": " + r.error + " (counted as lost)\n";
+}
+
+} // namespace
+
+std::string BalanceMarkdown(const std::vector<BalanceRun>& runs, const BalanceOptions& opts) {
+    const Tally t(runs);
+    std::string bots;
+    for (const std::string& b : opts.bots) bots += (bots.empty() ? "`" : ", `") + b + "`";
+    std::string out = "# Balance\n\nBot" + std::string(opts.bots.size() > 1 ? "s " : " ") + bots + ", " +
+                      std::to_string(opts.seeds) +
+                      " seed(s) per level and difficulty. Each cell: win rate / mean hearts left (of 15).\n\n";
+    TargetsSection(out, runs, opts);
+    CurveSection(out, t, opts);
+    for (const std::string& bot : opts.bots) {
+        PerWorldSection(out, t, bot, opts);
+        ThroughWorldsSection(out, t, bot, opts);
+        BuildMixSection(out, t, bot);
+        PerLevelSection(out, t, bot, opts);
     }
+    FailedRunsSection(out, runs);
     return out;
 }
 

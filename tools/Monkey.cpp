@@ -83,6 +83,135 @@ std::string CheckInvariants() {
     return {};
 }
 
+// One monkey run over a booted game: its random draws, in the order that makes a seed replay.
+class Monkey {
+public:
+    explicit Monkey(uint32_t seed) : m_rng(seed) {}
+
+    MonkeyReport Play(const MonkeyOptions& opts) {
+        engine::SceneManager::LoadSceneNow("Slash");
+        const auto wallStart = std::chrono::steady_clock::now();
+        m_scene = engine::SceneManager::ActiveSceneName();
+        while ((opts.frames <= 0 || m_report.frames < opts.frames) && m_report.failure.empty()) {
+            if (stop::Requested()) {
+                m_report.interrupted = true;
+                break;
+            }
+            if (opts.wallSeconds > 0.0 && (m_report.frames & 63) == 0 &&
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() >= opts.wallSeconds)
+                break;
+            const bool inBattle = m_scene == "Gameplay";
+            Act(inBattle);
+            if (!inBattle) BackToABattleAfterAWhile();
+            engine::AppServices::ClearQuit();
+            engine::Runtime::Current().Step(1.f / 60.f);
+            ++m_report.frames;
+            Check();
+        }
+        if (!m_report.failure.empty()) {
+            char where[96];
+            std::snprintf(where, sizeof where, " at frame %lld in %s, seed %u", static_cast<long long>(m_report.frames),
+                          m_scene.c_str(), opts.seed);
+            m_report.failure += where;
+        }
+        return m_report;
+    }
+
+private:
+    bool Chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(m_rng) < percent; }
+
+    // A click on any button that takes one, or in a battle a tap on the field.
+    void Act(bool inBattle) {
+        if (Chance(inBattle ? kClickInBattle : kClickElsewhere)) {
+            m_buttons.clear();
+            for (engine::GameObject* root : engine::Runtime::Current().roots()) CollectButtons(*root, m_buttons);
+            if (!m_buttons.empty()) {
+                engine::Button* b = m_buttons[std::uniform_int_distribution<size_t>(0, m_buttons.size() - 1)(m_rng)];
+                b->Click();
+                ++m_report.clicks;
+            }
+        } else if (inBattle && Chance(kTapInBattle)) {
+            std::uniform_real_distribution<float> fieldX(-kFieldHalfWidth, kFieldHalfWidth),
+                fieldY(-kFieldHalfHeight, kFieldHalfHeight);
+            const float x = fieldX(m_rng);
+            player::Tap({x, fieldY(m_rng)});
+            ++m_report.taps;
+        }
+    }
+
+    // The front end offers few ways back to a battle; after a while the monkey picks one.
+    void BackToABattleAfterAWhile() {
+        if (++m_framesAway <= kFramesAway || m_scene == "Slash" || m_scene == "Menu" || !TheDataManager::Instance ||
+            TheDataManager::Instance->MAP_MANAGER.LIST_MAP.empty())
+            return;
+        ThePlayerData& p = TheDataManager::Instance->THE_PLAYER;
+        p.eCurrentMap = TheEnumManager::MAP::map1;
+        p.iCurrentLevel = std::uniform_int_distribution<int32_t>(0, kFirstLevels - 1)(m_rng);
+        p.eDifficuft = static_cast<TheEnumManager::DIFFICUFT>(std::uniform_int_distribution<int32_t>(0, 2)(m_rng));
+        engine::SceneManager::LoadSceneNow("Gameplay");
+    }
+
+    // After a frame: the scene it ended in, the invariants, and the digest of the run.
+    void Check() {
+        const std::string& now = engine::SceneManager::ActiveSceneName();
+        if (now != m_scene) {
+            m_scene = now;
+            ++m_report.sceneChanges;
+            // Away counts from the last battle, so wandering between the menus still ends in one.
+            if (m_scene == "Gameplay") {
+                ++m_report.battles;
+                m_framesAway = 0;
+            }
+        }
+        m_report.failure = CheckInvariants();
+        Mix(m_report.digest, static_cast<int64_t>(std::hash<std::string>{}(m_scene)));
+        if (ThePrefabLevel* level = ThePrefabLevel::Instance) {
+            Mix(m_report.digest, level->COIN());
+            Mix(m_report.digest, level->CURRENT_HEART());
+        }
+        if (TheDataManager::Instance) Mix(m_report.digest, TheDataManager::Instance->THE_PLAYER.iGem());
+    }
+
+    // Chances in percent per frame; a battle is taken up again after twenty seconds away, on
+    // one of the first world's first levels. The field is the camera's view of a battle.
+    static constexpr int kClickInBattle = 6, kClickElsewhere = 3, kTapInBattle = 6;
+    static constexpr int64_t kFramesAway = 60 * 20;
+    static constexpr int32_t kFirstLevels = 5;
+    static constexpr float kFieldHalfWidth = 10.f, kFieldHalfHeight = 6.f;
+
+    std::mt19937 m_rng;
+    MonkeyReport m_report;
+    std::string m_scene;
+    int64_t m_framesAway = 0; // frames since the last battle began
+    std::vector<engine::Button*> m_buttons;
+};
+
+// Links, mails, quitting and the date stay inside the run, and a replay needs the process-wide
+// state of a fresh start; all of it is put back when the run ends.
+struct MonkeySandbox {
+    MonkeySandbox() {
+        headless::Install();
+        engine::AppServices::SetLinkOpener(&links);
+        engine::AppServices::SetDateOverride(engine::AppServices::Date{2024, 5, 10});
+        TheAdsManager::bShowOneTime = false;
+        Sreen_RewarededVideo::iIndex = 1;
+        engine::Log::SetEcho(false);
+    }
+    ~MonkeySandbox() {
+        ShutdownGame();
+        engine::Log::SetEcho(echo);
+        engine::AppServices::SetDateOverride(std::nullopt);
+        engine::AppServices::SetLinkOpener(nullptr);
+        engine::AppServices::ClearQuit();
+        engine::Time::timeScale(1.f);
+    }
+    MonkeySandbox(const MonkeySandbox&) = delete;
+    MonkeySandbox& operator=(const MonkeySandbox&) = delete;
+
+    engine::RecordingLinkOpener links;
+    const bool echo = engine::Log::Echo();
+};
+
 } // namespace
 
 MonkeyReport RunMonkey(const MonkeyOptions& opts) {
@@ -92,99 +221,10 @@ MonkeyReport RunMonkey(const MonkeyOptions& opts) {
         temp = std::make_unique<TempDir>("bulwark-monkey");
         dataDir = temp->path();
     }
-    headless::Install();
-    // Links, mails and quitting stay inside the run.
-    engine::RecordingLinkOpener links;
-    engine::AppServices::SetLinkOpener(&links);
-    // A replay needs the same day and the process-wide state of a fresh start.
-    engine::AppServices::SetDateOverride(engine::AppServices::Date{2024, 5, 10});
-    TheAdsManager::bShowOneTime = false;
-    Sreen_RewarededVideo::iIndex = 1;
-    const bool echo = engine::Log::Echo();
-    engine::Log::SetEcho(false);
-    struct Shutdown {
-        bool echo;
-        ~Shutdown() {
-            ShutdownGame();
-            engine::Log::SetEcho(echo);
-            engine::AppServices::SetDateOverride(std::nullopt);
-            engine::AppServices::SetLinkOpener(nullptr);
-            engine::AppServices::ClearQuit();
-            engine::Time::timeScale(1.f);
-        }
-    } shutdown{echo};
+    MonkeySandbox sandbox;
     BootGame({dataDir, opts.contentDir});
     engine::Random::InitState(opts.seed);
-    std::mt19937 rng(opts.seed);
-    auto chance = [&rng](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
-    std::uniform_real_distribution<float> fieldX(-10.f, 10.f), fieldY(-6.f, 6.f);
-
-    engine::SceneManager::LoadSceneNow("Slash");
-    engine::Runtime& rt = engine::Runtime::Current();
-    const auto wallStart = std::chrono::steady_clock::now();
-    MonkeyReport report;
-    std::string scene = engine::SceneManager::ActiveSceneName();
-    int64_t framesAway = 0; // frames since the last battle began
-    std::vector<engine::Button*> buttons;
-    while ((opts.frames <= 0 || report.frames < opts.frames) && report.failure.empty()) {
-        if (stop::Requested()) {
-            report.interrupted = true;
-            break;
-        }
-        if (opts.wallSeconds > 0.0 && (report.frames & 63) == 0 &&
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() >= opts.wallSeconds)
-            break;
-        const bool inBattle = scene == "Gameplay";
-        if (chance(inBattle ? 6 : 3)) {
-            buttons.clear();
-            for (engine::GameObject* root : rt.roots()) CollectButtons(*root, buttons);
-            if (!buttons.empty()) {
-                engine::Button* b = buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(rng)];
-                b->Click();
-                ++report.clicks;
-            }
-        } else if (inBattle && chance(6)) {
-            player::Tap({fieldX(rng), fieldY(rng)});
-            ++report.taps;
-        }
-        // The front end offers few ways back to a battle; after a while the monkey picks one.
-        if (!inBattle && ++framesAway > 60 * 20 && scene != "Slash" && scene != "Menu" && TheDataManager::Instance &&
-            !TheDataManager::Instance->MAP_MANAGER.LIST_MAP.empty()) {
-            ThePlayerData& p = TheDataManager::Instance->THE_PLAYER;
-            p.eCurrentMap = TheEnumManager::MAP::map1;
-            p.iCurrentLevel = std::uniform_int_distribution<int32_t>(0, 4)(rng);
-            p.eDifficuft = static_cast<TheEnumManager::DIFFICUFT>(std::uniform_int_distribution<int32_t>(0, 2)(rng));
-            engine::SceneManager::LoadSceneNow("Gameplay");
-        }
-        engine::AppServices::ClearQuit();
-        rt.Step(1.f / 60.f);
-        ++report.frames;
-
-        const std::string& now = engine::SceneManager::ActiveSceneName();
-        if (now != scene) {
-            scene = now;
-            ++report.sceneChanges;
-            // Away counts from the last battle, so wandering between the menus still ends in one.
-            if (scene == "Gameplay") {
-                ++report.battles;
-                framesAway = 0;
-            }
-        }
-        report.failure = CheckInvariants();
-        Mix(report.digest, static_cast<int64_t>(std::hash<std::string>{}(scene)));
-        if (ThePrefabLevel* level = ThePrefabLevel::Instance) {
-            Mix(report.digest, level->COIN());
-            Mix(report.digest, level->CURRENT_HEART());
-        }
-        if (TheDataManager::Instance) Mix(report.digest, TheDataManager::Instance->THE_PLAYER.iGem());
-    }
-    if (!report.failure.empty()) {
-        char where[96];
-        std::snprintf(where, sizeof where, " at frame %lld in %s, seed %u", static_cast<long long>(report.frames),
-                      scene.c_str(), opts.seed);
-        report.failure += where;
-    }
-    return report;
+    return Monkey(opts.seed).Play(opts);
 }
 
 int RunMonkeyCommand(MonkeyOptions opts, const BootOptions& boot) {
