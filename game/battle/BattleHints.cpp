@@ -33,7 +33,10 @@ engine::Text* PriceTextOf(engine::Button* button) {
 }
 
 void SetColour(engine::Text* text, engine::Color c) {
-    if (text) text->color = c;
+    if (!text) return;
+    text->color = c;
+    if (engine::GameObject* mark = text->gameObject().FindChild(BattleHints::kShortMarkName))
+        if (mark->activeSelf() != (c == BattleHints::kUnaffordable)) mark->SetActive(c == BattleHints::kUnaffordable);
 }
 
 engine::Vector2 CanvasCentre(const engine::Button& b) {

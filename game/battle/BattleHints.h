@@ -1,5 +1,6 @@
 // What the battle bar tells before the player spends: prices above the coins turn red on the
-// build buttons and the upgrade button; resting the pointer on a buy button (a mouse hover, a
+// build buttons and the upgrade button, and show their kShortMarkName child (a struck coin) so
+// that they read as short by shape too; resting the pointer on a buy button (a mouse hover, a
 // finger held on it) shows the kind's name and role and a range circle of that kind at the
 // selected spot; resting it on a support button shows the support's name and effect, and on the
 // properties panel's sell and upgrade buttons what they do. Each tip names the button's key and
@@ -34,6 +35,7 @@ public:
     static constexpr engine::Color kUnaffordable{1.f, 0.42f, 0.36f, 1.f};
     // The pointer rests this long (real seconds) on a button before its tip shows.
     static constexpr float kRestSeconds = 0.25f;
+    static constexpr const char* kShortMarkName = "imaShort";
     // The tip's plate: wide enough for the longest role line on one line.
     static constexpr engine::Vector2 kTipSize{780.f, 140.f};
 

@@ -77,6 +77,14 @@ void SetSprite(GameObject* obj, const std::string& path) {
     if (auto* image = obj->GetComponent<engine::Image>()) image->sprite = engine::Resources::LoadSprite(path);
 }
 
+// The struck coin beside a price the coins do not reach (the hints show it).
+void ShortMark(GameObject* price) {
+    engine::Image* mark = AddImage(Child(price, BattleHints::kShortMarkName, {60.f, 0.f}), {30.f, 30.f});
+    mark->sprite = engine::Resources::LoadSprite("UI/CoinShort");
+    mark->raycastTarget = false;
+    mark->gameObject().SetActive(false);
+}
+
 // A target icon with its slash, shown while the kind cannot hit that target.
 engine::Image* TargetIcon(GameObject* parent, const char* name, Vector2 at, const char* sprite) {
     engine::Image* icon = AddImage(Child(parent, name, at), kIconSize);
@@ -110,6 +118,7 @@ TrackOfBuildingPlayer* BuildBuildPanel(GameObject* parent) {
             engine::Resources::LoadSprite(std::string("Defenders/") + TheEnumManager::Name(entry.ePlayer));
         picture->raycastTarget = false;
         button->FindChild("txtPrice")->SetAsLastSibling();
+        ShortMark(button->FindChild("txtPrice"));
         entry.imaAirfore = TargetIcon(button, "imaAirfore", {-50.f, 55.f}, "UI/IconAirforce");
         entry.imaInfantry = TargetIcon(button, "imaInfantry", {50.f, 55.f}, "UI/IconInfantry");
         panel->LIST_BUTTON_BUY_PLAYER.push_back(entry);
@@ -168,6 +177,7 @@ TrackOfProperties* BuildPropertiesPanel(GameObject* parent) {
     panel->buLevelUp = AddButton(root, "buLevelUp", {550.f, 0.f}, kBuyButtonSize, "txtLevelUpLabel", "UPGRADE");
     SetSprite(&panel->buLevelUp->gameObject(), "UI/ButtonStart");
     panel->txtUpgradePrice = AddText(&panel->buLevelUp->gameObject(), "txtUpgradePrice", {0.f, 20.f});
+    ShortMark(&panel->txtUpgradePrice->gameObject());
     return panel;
 }
 

@@ -235,6 +235,12 @@ void IconOff(Canvas2D& cv) {
     cv.Line(16.f * s, 16.f * s, 84.f * s, 84.f * s, 11.f * s, {0.95f, 0.3f, 0.25f});
 }
 
+// Beside a price the coins do not reach: a coin struck through.
+void CoinShort(Canvas2D& cv) {
+    DrawCoin(cv, Unit(cv));
+    IconOff(cv);
+}
+
 // The mark of an enemy that carries soldiers: two figures on a disc, not the one of the
 // infantry icon.
 void IconCarrier(Canvas2D& cv) {
@@ -362,6 +368,7 @@ std::vector<SpriteEntry> UiSprites() {
         {"UI/IconCarrier", 128, 128, IconCarrier},
         {"UI/IconOff", 128, 128, IconOff},
         {"UI/StarEmpty", 128, 128, StarEmpty},
+        {"UI/CoinShort", 128, 128, CoinShort},
         {"UI/IconAirforce", 128, 128, IconAirforce},
         {"UI/IconInfantry", 128, 128,
          [](Canvas2D& cv) {
