@@ -5,6 +5,9 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 
+#include <string>
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -142,13 +145,14 @@ void Resized(int32_t width, int32_t height) {
 
 void Clicked(const Button& b) {
     if (!Taking()) return;
-    const std::string path = b.gameObject().Path();
+    std::string path = b.gameObject().Path();
     int32_t ordinal = 0;
     bool found = false;
+    // Only a button of the same name can have the same path: the others' paths are not built.
     auto visit = [&](Button& other) {
         if (&other == &b)
             found = true;
-        else if (other.gameObject().Path() == path)
+        else if (other.gameObject().name() == b.gameObject().name() && other.gameObject().Path() == path)
             ++ordinal;
         return !found;
     };
@@ -157,7 +161,7 @@ void Clicked(const Button& b) {
         if (found) break;
     }
     RecordedEvent& e = Add(RecordedEvent::Type::Click);
-    e.path = path;
+    e.path = std::move(path);
     e.ordinal = ordinal;
 }
 
