@@ -193,15 +193,13 @@ const Wave* NextWavePreview::ComingWave() const {
         if (wave.isCompleted()) continue;
         // Once play has begun, the first wave not done sending is the running one until it has
         // sent its last enemy.
-        if (m_started && wave.iIndex <= level->m_iCurrentWave) return nullptr;
+        if (level->WaveLoaded() && wave.iIndex <= level->m_iCurrentWave) return nullptr;
         return &wave;
     }
     return nullptr;
 }
 
 void NextWavePreview::Update() {
-    if (TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing)
-        m_started = true;
     if (!m_laidOut && ThePrefabLevel::Instance && !ThePrefabLevel::Instance->LIST_WAVE.empty()) LayOut();
     const Wave* wave = m_laidOut ? ComingWave() : nullptr;
     const int32_t index = wave ? wave->iIndex : 0;

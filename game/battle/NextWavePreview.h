@@ -96,5 +96,4 @@ private:
     std::vector<engine::Vector2> m_entries;
     int32_t m_shownIndex = 0; // the wave shown, from 1; 0 for none
     bool m_laidOut = false;
-    bool m_started = false; // the start button has been pressed
 };

@@ -229,6 +229,7 @@ void ThePrefabLevel::LoadWave() {
             MusicManager::Instance->Play();
         }
         if (Main_Gameplay::Instance) Main_Gameplay::Instance->ShowWaveBoard(wave.iIndex, lastWave);
+        m_bWaveLoaded = true;
         wave.Load();
         return;
     }

@@ -72,6 +72,9 @@ public:
 
     // Starts the first wave that is not completed.
     void LoadWave();
+    // Whether LoadWave has started a wave yet (the status alone does not say: closing a popup
+    // before the start sets Playing).
+    bool WaveLoaded() const { return m_bWaveLoaded; }
     // Builds all the waves; runs once, 0.3 s after the level first becomes active.
     void ConfigWave();
     int32_t GetTotalRoadSameTime(int32_t _currentWave) const;
@@ -91,6 +94,7 @@ protected:
 private:
     // Start pressed before the waves were built (they are built 0.3 s after the level starts).
     bool m_bWaveRequested = false;
+    bool m_bWaveLoaded = false;
     // Soldiers dropped by carriers; one that has left the field is dropped again rather than a
     // new copy piling up in the scene for every carrier.
     std::vector<engine::Weak<engine::GameObject>> m_releasedSoldiers;

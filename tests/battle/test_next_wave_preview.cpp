@@ -115,11 +115,13 @@ TEST_F(NextWavePreviewTest, APanelPerRoadUsedWithEachKindsTotalAndTheAircraftMar
     EXPECT_TRUE(ShownPanels().empty());
 }
 
-// Before the start the first wave shows; once play begins nothing shows while a wave is still
+// Before the start the first wave shows (also once the first level's tutorial has closed, which
+// sets the status to Playing before any wave); once a wave runs nothing shows while it is still
 // sending, the next wave shows from its last enemy sent until it starts, and nothing after the end.
 TEST_F(NextWavePreviewTest, ShowsTheComingWaveBeforeTheStartAndBetweenWaves) {
-    EnterBattle(1, 2);
+    EnterBattle(1, 1);
     Run(0.5f);
+    ASSERT_EQ(TheGameStatus::Instance->CURRENT_STATUS, GAME_STATUS::Playing);
     ThePrefabLevel* level = ThePrefabLevel::Instance;
     NextWavePreview* preview = Preview();
     ASSERT_NE(preview->ComingWave(), nullptr);
