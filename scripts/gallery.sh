@@ -38,7 +38,7 @@ shot scene-Gameplay.png Gameplay world=1 level=2
 for popup in shop_in_gameplay pause gameover win tutorial; do
     shot "popup-$popup.png" Gameplay --popup "$popup" world=1 level=1
 done
-for popup in shop_iap setting spin rewarded_video daily_gift success about_us reset_game rate_us; do
+for popup in shop_iap setting spin rewarded_video daily_gift success about_us reset_game rate_us encyclopedia; do
     shot "popup-$popup.png" WorldSelection --popup "$popup"
 done
 

@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "game/audio_effects/TheSoundManager.h"
+#include "game/progression/EnemyJournal.h"
 #include "game/battle/TheEnemy.h"
 #include "game/foundation/EnemyConfigData.h"
 #include "game/foundation/TheEventManager.h"
@@ -49,6 +50,7 @@ void TheEnemyManager::OnEnable() {
 }
 
 void TheEnemyManager::OnDisable() {
+    EnemyJournal::Save(); // the kinds this battle met
     for (Connection& c : m_connections) c.Disconnect();
     if (Instance == this) Instance = nullptr;
 }
@@ -235,6 +237,7 @@ void TheEnemyManager::HandleOnEnemyBorned(TheEnemy* _theEnemy) {
         if (_theEnemy->DATA) ++m_onField[GroupIndex(_theEnemy->DATA->eEnemyGroup)];
     }
     if (!_theEnemy->DATA) return;
+    EnemyJournal::Meet(_theEnemy->DATA->eEnemy); // the encyclopedia shows it from now on
     if (engine::GameObject* sound = EngineSoundOf(_theEnemy->DATA->eEnemyGroup)) sound->SetActive(true);
 }
 

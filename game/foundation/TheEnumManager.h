@@ -109,7 +109,8 @@ enum class SCREEN : int32_t {
     success = 10,
     about_us = 11,
     reset_game = 12,
-    rate_us = 13
+    rate_us = 13,
+    encyclopedia = 14
 };
 // A value's name is the name of the scene that is loaded for it.
 enum class SCENE : int32_t { Menu = 0, Gameplay = 1, LevelSelection = 2, Slash = 3, WorldSelection = 4 };
@@ -211,7 +212,8 @@ BULWARK_ENUM_NAMES(TheGameStatusTypes::GAME_STATUS, "Loading", "WaittingUser", "
                    "gameover")
 BULWARK_ENUM_NAMES(TheGameStatusTypes::SPECIAL_SKILL, "Normal", "Freeze", "HomeDefense")
 BULWARK_ENUM_NAMES(TheUIManagerTypes::SCREEN, "shop_iap", "shop_in_gameplay", "setting", "spin", "pause", "gameover",
-                   "win", "tutorial", "rewarded_video", "daily_gift", "success", "about_us", "reset_game", "rate_us")
+                   "win", "tutorial", "rewarded_video", "daily_gift", "success", "about_us", "reset_game", "rate_us",
+                   "encyclopedia")
 BULWARK_ENUM_NAMES(TheUIManagerTypes::SCENE, "Menu", "Gameplay", "LevelSelection", "Slash", "WorldSelection")
 BULWARK_ENUM_NAMES(TheAdsManagerTypes::REWARED_VIDEO, "Null", "free_coin", "gifl_life", "watch_ad_to_get_gift_1",
                    "watch_ad_to_get_gift_2", "watch_ad_to_get_gift_3", "watch_ad_to_get_gift_4")

@@ -1,5 +1,7 @@
 #include "game/scenes/FrontEndScenes.h"
 
+#include <array>
+#include <iterator>
 #include <string>
 
 #include "engine/Button.h"
@@ -25,6 +27,7 @@
 #include "game/screens/Main_WorldSelection.h"
 #include "game/screens/Sceen_RateUS.h"
 #include "game/screens/Screen_AboutUs.h"
+#include "game/screens/Screen_Encyclopedia.h"
 #include "game/screens/Screen_Loading.h"
 #include "game/screens/Screen_Quit.h"
 #include "game/screens/Screen_Reset.h"
@@ -274,6 +277,7 @@ void BuildWorldSelectionScene() {
     main->buMoregame = links.moregame;
     main->buSpin = links.spin;
     main->buSetting = links.setting;
+    main->buEncyclopedia = LabelledButton(canvas, "buEncyclopedia", {240.f, -470.f}, "ENCYCLOPEDIA", {300.f, 90.f}, 24);
     main->txtVersion = ui::MakeText(canvas, "txtVersion", {700.f, -520.f}, {480.f, 40.f}, "", 24);
     BuildGemBoard(canvas, Board::KIND_OF_BOARD::gem, "BoardGem", kGemBoardAt);
     QuitConfirmation(canvas);
@@ -431,6 +435,63 @@ Screen_Reset* BuildResetPopup(GameObject* parent) {
     r->buReset = ui::MakeButton(panel, "buReset", {-200.f, -150.f}, {300.f, 110.f}, "UI/Button", "RESET");
     r->buBack = ui::MakeButton(panel, "buBack", {200.f, -150.f}, {300.f, 110.f}, "UI/Button", "BACK");
     return r;
+}
+
+Screen_Encyclopedia* BuildEncyclopediaPopup(GameObject* parent) {
+    engine::BuildScope scope;
+    constexpr Vector2 board{1640.f, 920.f};
+    GameObject* panel = PopupPanel(parent, "encyclopedia", board, "ENCYCLOPEDIA");
+    auto* e = panel->AddComponent<Screen_Encyclopedia>();
+    e->buClose = CloseButton(panel, "buClose", board);
+    e->buDefenders = ui::MakeButton(panel, "buDefenders", {-220.f, 290.f}, {400.f, 90.f}, "UI/Button", "DEFENDERS", 32);
+    e->buEnemies = ui::MakeButton(panel, "buEnemies", {220.f, 290.f}, {400.f, 90.f}, "UI/Button", "ENEMIES", 32);
+
+    // A defender a page: its picture and what it is on the left, its levels in a table.
+    GameObject* page = ui::Node(panel, "objDefenderPage");
+    e->objDefenderPage = page;
+    e->imaDefender = ui::MakeImage(page, "imaDefender", {-570.f, 120.f}, {240.f, 240.f}, "Defenders/soldier_normal");
+    e->txtDefenderName = ui::MakeText(page, "txtDefenderName", {-570.f, -40.f}, {440.f, 60.f}, "", 34);
+    e->txtTargets = ui::MakeText(page, "txtTargets", {-570.f, -110.f}, {400.f, 44.f}, "", 28);
+    e->txtRange = ui::MakeText(page, "txtRange", {-570.f, -165.f}, {400.f, 44.f}, "", 28);
+    e->txtReload = ui::MakeText(page, "txtReload", {-570.f, -220.f}, {400.f, 44.f}, "", 28);
+    ui::MakeImage(page, "TablePlate", {230.f, 20.f}, {1080.f, 420.f}, "UI/Plate", {1.f, 1.f, 1.f, 0.5f});
+    const char* rows[] = {"LEVEL", "DAMAGE", "PER SECOND", "PRICE", "SELL"};
+    const float rowY[] = {170.f, 90.f, 10.f, -70.f, -150.f};
+    for (size_t r = 0; r < std::size(rows); ++r)
+        ui::MakeText(page, std::string("txtRow_") + std::to_string(r), {-170.f, rowY[r]}, {260.f, 50.f}, rows[r], 28);
+    std::array<engine::Text*, Screen_Encyclopedia::kLevels>* cells[] = {&e->txtDamage, &e->txtPerSecond, &e->txtCost,
+                                                                        &e->txtSell};
+    for (int32_t l = 0; l < Screen_Encyclopedia::kLevels; ++l) {
+        const float x = 20.f + 112.f * static_cast<float>(l);
+        const std::string n = std::to_string(l + 1);
+        ui::MakeText(page, "txtLevel_" + n, {x, rowY[0]}, {100.f, 50.f}, n, 30);
+        for (size_t r = 0; r < std::size(cells); ++r)
+            (*cells[r])[static_cast<size_t>(l)] = ui::MakeText(page, std::string("txt") + rows[r + 1][0] + "_" + n,
+                                                               {x, rowY[r + 1]}, {104.f, 50.f}, "", 28);
+    }
+    e->buPrevious = ui::MakeButton(page, "buPrevious", {-170.f, -330.f}, {120.f, 100.f}, "UI/Button", "<", 40);
+    e->txtPage = ui::MakeText(page, "txtPage", {0.f, -330.f}, {200.f, 60.f}, "", 34);
+    e->buNext = ui::MakeButton(page, "buNext", {170.f, -330.f}, {120.f, 100.f}, "UI/Button", ">", 40);
+
+    // Every enemy kind on one page, in two rows of cards.
+    GameObject* enemies = ui::Node(panel, "objEnemyPage");
+    e->objEnemyPage = enemies;
+    enemies->SetActive(false);
+    for (int32_t i = 0; i < Screen_Encyclopedia::kEnemyKinds; ++i) {
+        const auto id = static_cast<TheEnumManager::ENEMY_ID>(i);
+        const Vector2 at{-645.f + 215.f * static_cast<float>(i % 7), i < 7 ? 70.f : -265.f};
+        GameObject* card = ui::Node(enemies, std::string("Card_") + TheEnumManager::Name(id), at);
+        ui::MakeImage(card, "Plate", {}, {200.f, 320.f}, "UI/Plate", {1.f, 1.f, 1.f, 0.5f});
+        Screen_Encyclopedia::EnemyCard& c = e->cards[static_cast<size_t>(i)];
+        c.imaPicture = ui::MakeImage(card, "imaPicture", {0.f, 92.f}, {130.f, 130.f},
+                                     std::string("Enemies/") + TheEnumManager::Name(id));
+        c.txtName = ui::MakeText(card, "txtName", {0.f, 18.f}, {190.f, 40.f}, "", 28);
+        c.txtHp = ui::MakeText(card, "txtHp", {0.f, -24.f}, {190.f, 34.f}, "", 24);
+        c.txtSpeed = ui::MakeText(card, "txtSpeed", {0.f, -58.f}, {190.f, 34.f}, "", 24);
+        c.txtCoins = ui::MakeText(card, "txtCoins", {0.f, -92.f}, {190.f, 34.f}, "", 24);
+        c.txtKind = ui::MakeText(card, "txtKind", {0.f, -126.f}, {190.f, 34.f}, "", 24);
+    }
+    return e;
 }
 
 } // namespace scenes

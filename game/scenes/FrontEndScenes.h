@@ -9,6 +9,7 @@
 
 #include "game/screens/Sceen_RateUS.h"
 #include "game/screens/Screen_AboutUs.h"
+#include "game/screens/Screen_Encyclopedia.h"
 #include "game/screens/Screen_Reset.h"
 #include "game/screens/Screen_Setting.h"
 #include "game/screens/Screen_Tutorial.h"
@@ -32,5 +33,6 @@ Screen_Tutorial* BuildTutorialPopup(engine::GameObject* parent);
 Sceen_RateUS* BuildRateUsPopup(engine::GameObject* parent);
 Screen_AboutUs* BuildAboutUsPopup(engine::GameObject* parent);
 Screen_Reset* BuildResetPopup(engine::GameObject* parent);
+Screen_Encyclopedia* BuildEncyclopediaPopup(engine::GameObject* parent);
 
 } // namespace scenes

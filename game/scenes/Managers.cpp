@@ -22,6 +22,7 @@
 #include "game/scenes/ResultPopups.h"
 #include "game/scenes/RewardScreens.h"
 #include "game/screens/Screen_DailyGift.h"
+#include "game/screens/Screen_Encyclopedia.h"
 #include "game/screens/Screen_IAP.h"
 #include "game/screens/Screen_Spin.h"
 #include "game/screens/Sreen_RewarededVideo.h"
@@ -104,6 +105,8 @@ GameObject* BuildPanel(TheUIManager::SCREEN screen, GameObject* canvas) {
         return &BuildAboutUsPopup(canvas)->gameObject();
     case S::reset_game:
         return &BuildResetPopup(canvas)->gameObject();
+    case S::encyclopedia:
+        return &BuildEncyclopediaPopup(canvas)->gameObject();
     default:
         return PlainPanel(screen, canvas);
     }

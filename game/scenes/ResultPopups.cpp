@@ -112,7 +112,8 @@ Screen_Pause* BuildPausePopup(GameObject* canvas) {
     pause->m_txtMusic = ui::MakeText(&pause->m_buMusic->gameObject(), "m_txtMusic", {}, {360.f, 80.f}, "Music on");
     pause->m_buSound = ui::MakeButton(panel, "m_buSound", {210.f, -110.f}, {380.f, 100.f}, "UI/Button");
     pause->m_txtSound = ui::MakeText(&pause->m_buSound->gameObject(), "m_txtSound", {}, {360.f, 80.f}, "Sound on");
-    pause->m_buTutorial = Wide(panel, "m_buTutorial", {0.f, -250.f}, "HOW TO PLAY");
+    pause->m_buTutorial = Wide(panel, "m_buTutorial", {-210.f, -250.f}, "HOW TO PLAY");
+    pause->m_buEncyclopedia = Wide(panel, "m_buEncyclopedia", {210.f, -250.f}, "ENCYCLOPEDIA");
     panel->SetActive(false);
     return pause;
 }

@@ -74,7 +74,7 @@ void Main_WorldSelection::Start() {
     for (size_t i = 0; i < m_arrButtonDiffcult.size(); ++i)
         if (engine::Button* b = m_arrButtonDiffcult[i])
             b->onClick.AddListener([this, i] { WorldSelection(static_cast<int32_t>(i)); });
-    for (engine::Button* b : {buFacebook, buLike, buMoregame, buSpin, buSetting})
+    for (engine::Button* b : {buFacebook, buLike, buMoregame, buSpin, buSetting, buEncyclopedia})
         if (b) b->onClick.AddListener([this, b] { Handler(b); });
     if (txtVersion) txtVersion->text("VERSION - " + engine::AppServices::Version());
     AskOneTimeInterstitial();
@@ -133,4 +133,6 @@ void Main_WorldSelection::Handler(engine::Button* button) {
         TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::spin);
     else if (button == buSetting && TheUIManager::Instance)
         TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::setting);
+    else if (button == buEncyclopedia && TheUIManager::Instance)
+        TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::encyclopedia);
 }

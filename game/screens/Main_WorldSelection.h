@@ -29,6 +29,7 @@ public:
     engine::Button* buMoregame = nullptr;
     engine::Button* buSpin = nullptr;
     engine::Button* buSetting = nullptr;
+    engine::Button* buEncyclopedia = nullptr;
 
     // Difficulty button: 0 Easy, 1 Normal, 2 Hard.
     void WorldSelection(int32_t pDIFFICULT);

@@ -39,7 +39,7 @@ void ShowState(engine::Button* button, engine::Text* text, bool muted, const cha
 
 void Screen_Pause::Start() {
     for (engine::Button* button :
-         {m_buResume, m_buRestart, m_buLevelSelection, m_buMenu, m_buMusic, m_buSound, m_buTutorial})
+         {m_buResume, m_buRestart, m_buLevelSelection, m_buMenu, m_buMusic, m_buSound, m_buTutorial, m_buEncyclopedia})
         if (button) button->onClick.AddListener([this, button] { SetButton(button); });
 }
 
@@ -53,7 +53,8 @@ void Screen_Pause::OnDisable() { ShowBanner(false); }
 void Screen_Pause::SetButton(engine::Button* pButton) {
     if (!pButton) return;
     const bool known = pButton == m_buResume || pButton == m_buRestart || pButton == m_buLevelSelection ||
-                       pButton == m_buMenu || pButton == m_buMusic || pButton == m_buSound || pButton == m_buTutorial;
+                       pButton == m_buMenu || pButton == m_buMusic || pButton == m_buSound || pButton == m_buTutorial ||
+                       pButton == m_buEncyclopedia;
     if (!known) return;
     PlaySfx(TheSoundManager::SOUND::ClickNext);
     TheUIManager* ui = TheUIManager::Instance;
@@ -73,6 +74,8 @@ void Screen_Pause::SetButton(engine::Button* pButton) {
         RefreshAudioButtons();
     } else if (pButton == m_buTutorial) {
         if (ui) ui->ShowPopup(SCREEN::tutorial);
+    } else if (pButton == m_buEncyclopedia) {
+        if (ui) ui->ShowPopup(SCREEN::encyclopedia);
     }
 }
 

@@ -1,5 +1,5 @@
-// The pause popup (pause): resume, ways out of the battle, the audio switches and the
-// tutorial. The status machine stops and restarts the battle's time around it.
+// The pause popup (pause): resume, ways out of the battle, the audio switches, the tutorial
+// and the encyclopedia. The status machine stops and restarts the battle's time around it.
 #pragma once
 
 #include "engine/Component.h"
@@ -20,6 +20,7 @@ public:
     engine::Button* m_buMusic = nullptr;
     engine::Button* m_buSound = nullptr;
     engine::Button* m_buTutorial = nullptr;
+    engine::Button* m_buEncyclopedia = nullptr;
     engine::Text* m_txtMusic = nullptr;
     engine::Text* m_txtSound = nullptr;
 
