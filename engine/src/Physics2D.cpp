@@ -100,7 +100,16 @@ public:
         c.m_index = static_cast<int32_t>(m_colliders.size());
         c.m_enableSerial = ++m_serial;
         m_colliders.push_back(&c);
-        if (c.m_inside.capacity() == 0 && c.isTrigger) c.m_inside.reserve(8);
+        if (c.m_inside.capacity() == 0 && c.m_trigger) c.m_inside.reserve(8);
+        if (c.m_trigger) ListArea(c);
+    }
+
+    // A registered collider became a trigger. One that stops being one stays listed until the
+    // next step empties it, as the step did when it looked at every collider.
+    void ListArea(Collider2D& c) {
+        if (c.m_listedArea || c.m_index < 0) return;
+        c.m_listedArea = true;
+        m_areas.push_back(&c);
     }
 
     void Unregister(Collider2D& c) {
@@ -110,6 +119,10 @@ public:
         m_colliders[i]->m_index = static_cast<int32_t>(i);
         m_colliders.pop_back();
         c.m_index = -1;
+        if (c.m_listedArea) {
+            c.m_listedArea = false;
+            std::erase(m_areas, &c);
+        }
         ClearInside(c);
         // Only the areas that hold it need looking at, and most colliders are in none.
         if (c.m_areasHolding > 0)
@@ -152,13 +165,20 @@ public:
 
     void TriggerStep() {
         m_events.clear();
-        for (Collider2D* area : m_colliders) {
-            if (!area->isTrigger) {
+        // In the order of the collider list, as areas always were.
+        std::sort(m_areas.begin(), m_areas.end(),
+                  [](const Collider2D* a, const Collider2D* b) { return a->m_index < b->m_index; });
+        size_t kept = 0;
+        for (Collider2D* area : m_areas) {
+            if (!area->m_trigger) {
                 ClearInside(*area); // stopped being a trigger while enabled
+                area->m_listedArea = false;
                 continue;
             }
             UpdateArea(*area);
+            m_areas[kept++] = area;
         }
+        m_areas.resize(kept);
         Dispatch();
     }
 
@@ -167,8 +187,10 @@ public:
             c->m_index = -1;
             c->m_inside.clear();
             c->m_areasHolding = 0;
+            c->m_listedArea = false;
         }
         m_colliders.clear();
+        m_areas.clear();
         m_events.clear();
         std::fill(std::begin(m_ignore), std::end(m_ignore), 0u);
     }
@@ -185,6 +207,7 @@ private:
 
     PhysicsWorld() {
         m_colliders.reserve(512);
+        m_areas.reserve(16);
         m_events.reserve(64);
     }
 
@@ -255,12 +278,17 @@ private:
     }
 
     std::vector<Collider2D*> m_colliders;
+    std::vector<Collider2D*> m_areas; // registered triggers and ones to empty, any order
     std::vector<Event> m_events;
     uint32_t m_ignore[Physics2D::kLayerCount] = {};
     uint64_t m_serial = 0;
 };
 
 void Collider2D::OnEnable() { PhysicsWorld::Get().Register(*this); }
+void Collider2D::isTrigger(bool value) {
+    m_trigger = value;
+    if (value) PhysicsWorld::Get().ListArea(*this);
+}
 void Collider2D::OnDisable() { PhysicsWorld::Get().Unregister(*this); }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 worldPoint, int32_t layerMask) {

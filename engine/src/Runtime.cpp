@@ -22,7 +22,6 @@ constexpr float kLargestWholeStepScale = 2.f;
 
 struct Runtime::Slot {
     std::unique_ptr<GameObject> obj;
-    uint32_t generation = 1;
 };
 struct Runtime::Scheduled {
     Component* owner;
@@ -232,11 +231,12 @@ GameObject* Runtime::Create(std::string name, GameObject* parent) {
     } else {
         index = static_cast<uint32_t>(m_slots.size());
         m_slots.emplace_back();
+        m_generations.push_back(1);
     }
     Slot& slot = m_slots[index];
     slot.obj.reset(new GameObject(std::move(name)));
     GameObject* go = slot.obj.get();
-    go->m_id = {index, slot.generation};
+    go->m_id = {index, m_generations[index]};
     ++m_liveObjects;
     if (parent) {
         go->m_parent = parent;
@@ -254,11 +254,7 @@ GameObject* Runtime::Create(std::string name, GameObject* parent) {
     return go;
 }
 
-GameObject* Runtime::Resolve(ObjectId id) const {
-    if (!id.valid() || id.index >= m_slots.size()) return nullptr;
-    const Slot& s = m_slots[id.index];
-    return (s.generation == id.generation) ? s.obj.get() : nullptr;
-}
+GameObject* Runtime::Resolve(ObjectId id) const { return Alive(id) ? m_slots[id.index].obj.get() : nullptr; }
 
 void Runtime::EndBuild() {
     assert(m_buildDepth > 0);
@@ -394,9 +390,9 @@ void Runtime::Lifecycle::ReleaseObject(Runtime& rt, GameObject& go) {
     else
         std::erase(rt.m_roots, &go);
     ObjectId id = go.m_id;
-    Slot& slot = rt.m_slots[id.index];
-    slot.obj.reset();
-    if (++slot.generation == 0) slot.generation = 1;
+    rt.m_slots[id.index].obj.reset();
+    uint32_t& generation = rt.m_generations[id.index];
+    if (++generation == 0) generation = 1;
     rt.m_freeSlots.push_back(id.index);
     --rt.m_liveObjects;
 }

@@ -30,11 +30,14 @@ int64_t EnemyRoster::Find(const TheEnemy* enemy) const {
 }
 
 void EnemyRoster::Add(TheEnemy* enemy) {
-    if (!enemy->m_roster) {
+    const bool linked = !enemy->m_roster;
+    if (linked) {
         enemy->m_roster = this;
         enemy->m_rosterSlot = static_cast<int32_t>(m_items.size());
     }
     m_items.emplace_back(enemy);
+    m_at.push_back(linked ? enemy->POS() : engine::Vector2{});
+    m_follows.push_back(linked ? 1 : 0);
     ++m_count;
 }
 
@@ -42,6 +45,7 @@ bool EnemyRoster::Remove(const TheEnemy* enemy) {
     const int64_t slot = Find(enemy);
     if (slot < 0) return false;
     m_items[static_cast<size_t>(slot)].reset();
+    m_follows[static_cast<size_t>(slot)] = 0;
     --m_count;
     if (enemy->m_roster == this) const_cast<TheEnemy*>(enemy)->m_roster = nullptr;
     if (m_items.size() >= kCompactAt && m_items.size() > 2 * m_count) Compact();
@@ -53,8 +57,12 @@ void EnemyRoster::Compact() const {
     for (size_t i = 0; i < m_items.size(); ++i) {
         if (IsHole(m_items[i])) continue;
         if (TheEnemy* e = m_items[i].Get(); e && e->m_roster == this) e->m_rosterSlot = static_cast<int32_t>(kept);
+        m_at[kept] = m_at[i];
+        m_follows[kept] = m_follows[i];
         m_items[kept++] = m_items[i];
     }
     m_items.resize(kept);
+    m_at.resize(kept);
+    m_follows.resize(kept);
     ++m_layout;
 }

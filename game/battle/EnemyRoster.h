@@ -1,7 +1,9 @@
 // The registry's list of enemies on the field, in order of registration. Removing an enemy
 // leaves a hole that reading skips, so a death costs the same however full the field is; holes
 // are squeezed out, order kept, once they outnumber the enemies. Each enemy remembers its place
-// in the one roster it joined first, so finding it takes no search.
+// in the one roster it joined first, so finding it takes no search; that roster also keeps
+// where each of its enemies stands, written as the enemy moves, so reading every position does
+// not visit every enemy.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/Weak.h"
 
 class TheEnemy;
@@ -54,7 +57,11 @@ public:
     EnemyRoster(const EnemyRoster&) = delete;
     EnemyRoster& operator=(const EnemyRoster&) = delete;
 
-    void reserve(size_t n) { m_items.reserve(n); }
+    void reserve(size_t n) {
+        m_items.reserve(n);
+        m_at.reserve(n);
+        m_follows.reserve(n);
+    }
     size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
     // The i-th enemy in order of registration.
@@ -72,13 +79,27 @@ public:
     // count that changes whenever a slot changes place.
     const std::vector<Ref>& slots() const { return m_items; }
     uint64_t layout() const { return m_layout; }
+    // Where the enemy of slot `i` stands, when the roster follows it (it is the roster the
+    // enemy joined first); otherwise false, and the enemy itself must be asked.
+    bool PositionOf(size_t i, engine::Vector2& at) const {
+        if (!m_follows[i]) return false;
+        at = m_at[i];
+        return true;
+    }
 
 private:
+    friend class TheEnemy;
+    // The enemy linked to `slot` was put at `at`.
+    void Moved(int32_t slot, engine::Vector2 at) const {
+        if (static_cast<size_t>(slot) < m_at.size()) m_at[static_cast<size_t>(slot)] = at;
+    }
     static bool IsHole(const Ref& r) { return r.IsEmpty(); }
     int64_t Find(const TheEnemy* enemy) const;
     void Compact() const;
 
     mutable std::vector<Ref> m_items;
+    mutable std::vector<engine::Vector2> m_at; // per slot, for the enemies linked here
+    mutable std::vector<uint8_t> m_follows;    // per slot: 1 when `m_at` is kept up to date
     mutable uint64_t m_layout = 0;
     size_t m_count = 0; // enemies, holes left out
 };

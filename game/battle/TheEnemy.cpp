@@ -11,6 +11,7 @@
 #include "game/audio_effects/ObjectPolling.h"
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/battle/BattleRules.h"
+#include "game/battle/EnemyRoster.h"
 #include "game/battle/EnenyPool.h"
 #include "game/battle/TheGameStatus.h"
 #include "game/battle/ThePrefabLevel.h"
@@ -83,6 +84,7 @@ void TheEnemy::POS(engine::Vector2 value) {
 void TheEnemy::Place(engine::Vector2 value) {
     ++s_placements;
     thisTran->position({value, 0.f});
+    if (m_roster) m_roster->Moved(m_rosterSlot, POS());
 }
 
 void TheEnemy::Init(isRoad* _road) {

@@ -36,6 +36,8 @@ void TheEnemyManager::Awake() {
     m_grid.slots.reserve(kFieldCapacity);
     m_grid.cellOf.reserve(kFieldCapacity);
     m_grid.at.reserve(kFieldCapacity);
+    m_grid.cellAt.reserve(kFieldCapacity);
+    m_waiting.reserve(kFieldCapacity);
     HandleSoundPlay();
 }
 
@@ -71,18 +73,19 @@ int32_t CellIndex(float v, float origin, float cell) {
 size_t GroupIndex(GROUP_ENEMY group) { return static_cast<size_t>(group) & 3u; }
 
 // Calls `visit(enemy, slot, distance)` for every enemy of grid cell (gx, gy) that a defender of
-// `canKill` at `from` may shoot within `range`.
+// `canKill` at `from` may shoot within `range`. Positions are those of the fill, which no
+// placement has changed since, so only the enemies within range are looked at.
 template <class Grid, class Slots, class Visit>
 void VisitCell(const Grid& g, const Slots& slots, int32_t gx, int32_t gy, TheEnumManager::DEFENDER_CAN_KILL canKill,
                engine::Vector2 from, float range, Visit&& visit) {
     const size_t c = static_cast<size_t>(gy) * static_cast<size_t>(g.cols) + static_cast<size_t>(gx);
     for (int32_t k = g.start[c]; k < g.start[c + 1]; ++k) {
+        const float d = engine::Vector2::Distance(g.cellAt[static_cast<size_t>(k)], from);
+        if (d > range) continue;
         const int32_t slot = g.slots[static_cast<size_t>(k)];
         TheEnemy* enemy = slots[static_cast<size_t>(slot)].Get();
         if (!enemy || !enemy->DATA || enemy->eEnemyStatus != TheEnumManager::ENEMY_STATUS::move) continue;
         if (!BattleRules::CanKill(canKill, enemy->DATA->eKindOfEnemy)) continue;
-        const float d = engine::Vector2::Distance(enemy->POS(), from);
-        if (d > range) continue;
         visit(enemy, slot, d);
     }
 }
@@ -98,9 +101,15 @@ void TheEnemyManager::FillTargetGrid() {
     float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
     bool any = false;
     for (size_t i = 0; i < n; ++i) {
-        TheEnemy* enemy = slots[i].Get();
-        if (!enemy || !enemy->DATA) continue;
-        const engine::Vector2 p = enemy->POS();
+        // Where the roster follows an enemy it knows where it stands; one that has gone or has
+        // no data may be filed too, the searches check each enemy they would choose.
+        engine::Vector2 p;
+        if (slots[i].IsEmpty()) continue;
+        if (!LIST_ENEMY_ON_GAMEPLAY.PositionOf(i, p)) {
+            TheEnemy* enemy = slots[i].Get();
+            if (!enemy || !enemy->DATA) continue;
+            p = enemy->POS();
+        }
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue; // never within reach
         g.at[i] = p;
         g.cellOf[i] = 0;
@@ -141,6 +150,9 @@ void TheEnemyManager::FillTargetGrid() {
     // `start[c + 1]` now holds the start of cell c: shift back into place.
     for (size_t c = 0; c + 1 < g.start.size(); ++c) g.start[c] = g.start[c + 1];
     g.start.back() = static_cast<int32_t>(g.slots.size());
+    // Where each stood, cell by cell, so a search measures without visiting the enemies.
+    g.cellAt.resize(g.slots.size());
+    for (size_t k = 0; k < g.slots.size(); ++k) g.cellAt[k] = g.at[static_cast<size_t>(g.slots[k])];
     g.placements = TheEnemy::Placements();
     g.layout = LIST_ENEMY_ON_GAMEPLAY.layout();
     g.rosterSlots = n;
@@ -162,28 +174,23 @@ TheEnemy* TheEnemyManager::GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _can
     if (iTotalEnemy == 0) return nullptr;
     RefreshTargetGrid();
     TargetGrid& g = m_grid;
-    const auto& slots = LIST_ENEMY_ON_GAMEPLAY.slots();
     // Nothing at or beyond the cap is chosen, whatever the range.
     const float reachDistance = std::min(_range, BattleRules::kTargetDistanceCap);
     if (!(reachDistance >= 0.f) || !std::isfinite(_theplayerPos.x) || !std::isfinite(_theplayerPos.y)) return nullptr;
     const int32_t cx = CellIndex(_theplayerPos.x, g.left, g.cell), cy = CellIndex(_theplayerPos.y, g.bottom, g.cell);
     const int32_t reach = static_cast<int32_t>(reachDistance / g.cell) + 1;
     // The nearest wins, the earliest registered on ties; every enemy in ring r of cells around
-    // the defender's cell is at least (r - 1) cells away, so the rings stop once that is more.
-    TheEnemy* best = nullptr;
-    int32_t bestSlot = -1;
-    float bestDistance = BattleRules::kTargetDistanceCap;
+    // the defender's cell is at least (r - 1) cells away. The enemies in reach wait in a heap,
+    // nearest (then earliest) on top, and one is looked at once no enemy of a ring not searched
+    // yet could come before it: so mostly a single enemy is visited, the one chosen.
+    m_waiting.clear();
     auto consider = [&](int32_t gx, int32_t gy) {
-        VisitCell(g, slots, gx, gy, _cankill, _theplayerPos, _range, [&](TheEnemy* enemy, int32_t slot, float d) {
-            if (d < bestDistance || (best && d == bestDistance && slot < bestSlot)) {
-                bestDistance = d;
-                best = enemy;
-                bestSlot = slot;
-            }
-        });
+        WaitInCell(static_cast<size_t>(gy) * static_cast<size_t>(g.cols) + static_cast<size_t>(gx), _theplayerPos,
+                   _range);
     };
     for (int32_t r = 0; r <= reach; ++r) {
-        if (best && static_cast<float>(r - 1) * g.cell > bestDistance) break;
+        if (r > 0)
+            if (TheEnemy* chosen = FirstWaiting(_cankill, false, static_cast<float>(r - 1) * g.cell)) return chosen;
         const int32_t y0 = std::max(cy - r, 0), y1 = std::min(cy + r, g.rows - 1);
         const int32_t x0 = std::max(cx - r, 0), x1 = std::min(cx + r, g.cols - 1);
         for (int32_t gy = y0; gy <= y1; ++gy) {
@@ -195,7 +202,31 @@ TheEnemy* TheEnemyManager::GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _can
             }
         }
     }
-    return best;
+    return FirstWaiting(_cankill, true, 0.f);
+}
+
+void TheEnemyManager::WaitInCell(size_t c, engine::Vector2 from, float range) {
+    const TargetGrid& g = m_grid;
+    for (int32_t k = g.start[c]; k < g.start[c + 1]; ++k) {
+        // Positions are those of the fill, which no placement has changed since.
+        const float d = engine::Vector2::Distance(g.cellAt[static_cast<size_t>(k)], from);
+        if (d > range || !(d < BattleRules::kTargetDistanceCap)) continue;
+        m_waiting.push_back({d, g.slots[static_cast<size_t>(k)]});
+        std::push_heap(m_waiting.begin(), m_waiting.end(), WaitsLonger);
+    }
+}
+
+TheEnemy* TheEnemyManager::FirstWaiting(TheEnumManager::DEFENDER_CAN_KILL cankill, bool all, float bound) {
+    const auto& slots = LIST_ENEMY_ON_GAMEPLAY.slots();
+    while (!m_waiting.empty() && (all || m_waiting.front().distance < bound)) {
+        std::pop_heap(m_waiting.begin(), m_waiting.end(), WaitsLonger);
+        const int32_t slot = m_waiting.back().slot;
+        m_waiting.pop_back();
+        TheEnemy* enemy = slots[static_cast<size_t>(slot)].Get();
+        if (!enemy || !enemy->DATA || enemy->eEnemyStatus != TheEnumManager::ENEMY_STATUS::move) continue;
+        if (BattleRules::CanKill(cankill, enemy->DATA->eKindOfEnemy)) return enemy;
+    }
+    return nullptr;
 }
 
 TheEnemy* TheEnemyManager::GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _cankill, engine::Vector2 _theplayerPos,

@@ -69,10 +69,11 @@ private:
     struct TargetGrid {
         float left = 0.f, bottom = 0.f, cell = 1.f;
         int32_t cols = 0, rows = 0;
-        std::vector<int32_t> start;  // per cell, into `slots`; one more for the end
-        std::vector<int32_t> slots;  // roster slots, cell by cell, in roster order within a cell
-        std::vector<int32_t> cellOf; // per roster slot; -1 for none
-        std::vector<engine::Vector2> at;
+        std::vector<int32_t> start;          // per cell, into `slots`; one more for the end
+        std::vector<int32_t> slots;          // roster slots, cell by cell, in roster order within a cell
+        std::vector<int32_t> cellOf;         // per roster slot; -1 for none
+        std::vector<engine::Vector2> at;     // per roster slot
+        std::vector<engine::Vector2> cellAt; // per entry of `slots`
         uint64_t placements = 0, layout = 0, resets = 0;
         size_t rosterSlots = 0;
         int32_t frame = -1;
@@ -82,7 +83,20 @@ private:
     // Refills the grid when it no longer shows the field.
     void RefreshTargetGrid();
 
+    struct Candidate {
+        float distance;
+        int32_t slot;
+    };
+    static bool WaitsLonger(const Candidate& a, const Candidate& b) {
+        return a.distance > b.distance || (a.distance == b.distance && a.slot > b.slot);
+    }
+    // A search's enemies in reach wait in a heap, the nearest (then the earliest) on top.
+    void WaitInCell(size_t cell, engine::Vector2 from, float range);
+    // The first waiting enemy the defender may choose, of those nearer than `bound` (or all).
+    TheEnemy* FirstWaiting(TheEnumManager::DEFENDER_CAN_KILL cankill, bool all, float bound);
+
     TargetGrid m_grid;
+    std::vector<Candidate> m_waiting;        // a search's enemies in reach, kept between searches
     int32_t m_onField[4] = {};               // registered enemies by GROUP_ENEMY
     std::array<Connection, 5> m_connections; // made in OnEnable, dropped in OnDisable
 };

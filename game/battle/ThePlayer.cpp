@@ -41,6 +41,12 @@ engine::GameObject* ThePlayer::ShowEffect(TheEnumManager::POOL pool, engine::Vec
     return effect;
 }
 
+void TargetOfDefender::reset(TheEnemy* enemy) {
+    m_enemy.reset(enemy);
+    m_raw = enemy;
+    if (m_watch) m_watch->Watch(enemy);
+}
+
 engine::Vector3 ThePlayer::POS() const {
     return thisTran ? thisTran->position() : engine::Vector3{1000.f, 1000.f, 0.f};
 }
@@ -56,10 +62,13 @@ void ThePlayer::Awake() {
 }
 
 void ThePlayer::OnEnable() {
-    m_connections = {TheEventManager::OnSupportActived_LevelUp.Connect(this, &ThePlayer::HandleOnSupportLevelUp),
-                     // Through the virtual, so a variant's override is the one called.
-                     TheEventManager::OnEnemyDestroy.Connect(this, &ThePlayer::HandleOnEnemyDestroy),
-                     TheEventManager::OnClickBG.Connect(this, &ThePlayer::HandleOnClickBG)};
+    m_connections = {
+        TheEventManager::OnSupportActived_LevelUp.Connect(this, &ThePlayer::HandleOnSupportLevelUp),
+        // Through the virtual, so a variant's override is the one called. The
+        // handler acts only on the target, so it watches the target.
+        TheEventManager::OnEnemyDestroy.ConnectWatching(this, &ThePlayer::HandleOnEnemyDestroy, CURRENT_ENEMY.m_raw),
+        TheEventManager::OnClickBG.Connect(this, &ThePlayer::HandleOnClickBG)};
+    CURRENT_ENEMY.m_watch = &m_connections[1];
 }
 
 void ThePlayer::OnDisable() {

@@ -21,6 +21,24 @@ class Transform;
 } // namespace engine
 class DefenderData;
 
+// The enemy a defender aims at, held like a weak reference. The defender's destroyed-enemy
+// handler watches it, so the post for any other enemy leaving the field passes it by.
+class TargetOfDefender {
+public:
+    void reset(TheEnemy* enemy = nullptr);
+    TheEnemy* Get() const { return m_enemy.Get(); }
+    TheEnemy* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool IsEmpty() const { return m_enemy.IsEmpty(); }
+    bool Is(const TheEnemy* enemy) const { return m_enemy.Is(enemy); }
+
+private:
+    friend class ThePlayer;
+    engine::Weak<TheEnemy> m_enemy;
+    const TheEnemy* m_raw = nullptr; // what Is compares with, also once the object has gone
+    Connection* m_watch = nullptr;   // the watching connection of the owner's handler
+};
+
 class ThePlayer : public engine::Component {
 public:
     const DefenderData* DATA = nullptr;
@@ -28,7 +46,7 @@ public:
     int32_t iDamage = 0;
     float fRange = 0.f;
     float fReloadTime = 0.f;
-    engine::Weak<TheEnemy> CURRENT_ENEMY;
+    TargetOfDefender CURRENT_ENEMY;
     engine::Quaternion m_quaGoalDirection;
     engine::GameObject* m_objBeamBullet = nullptr;
     engine::Transform* thisTran = nullptr;

@@ -17,6 +17,13 @@
 // from calling its handler; Disconnect, replacing a connection and Unsubscribe leave the running
 // post as it is (a listener disabled by an earlier handler still receives that post). The
 // connection holds a weak token of its event, so it may outlive the event.
+//
+// A handler that only ever acts on posts about one object it keeps an eye on (a defender and
+// the enemy it aims at) can be connected as a watcher of that object: watchers are kept apart,
+// filed by the object they watch, so a post does not even visit those it does not concern. A
+// post calls the watchers of its first argument, as they stood when it began, in their places
+// among the other handlers (subscription order holds across both); a post about nothing (a null
+// first argument) calls no watcher.
 #pragma once
 
 #include <algorithm>
@@ -24,6 +31,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -100,24 +108,31 @@ public:
 
     // Removes the appearance as Unsubscribe does: a post already running still calls it.
     void Disconnect() {
-        if (m_connected && !m_alive.expired()) m_remove(m_event, m_key);
+        if (m_connected && !m_alive.expired()) m_remove(m_event, m_key, m_watcher);
         m_connected = false;
+    }
+
+    // A watcher's connection: from now on the handler is called by posts about `object`
+    // (posts already running keep the watchers they began with). Nothing for other connections.
+    void Watch(const void* object) {
+        if (m_connected && m_rewatch && !m_alive.expired()) m_rewatch(m_event, m_key, m_watcher, object);
     }
 
 private:
     template <class...>
     friend class Event;
-    using Remove = void (*)(void* event, const event_detail::HandlerKey& key);
+    using Remove = void (*)(void* event, const event_detail::HandlerKey& key, int32_t watcher);
+    using Rewatch = void (*)(void* event, const event_detail::HandlerKey& key, int32_t watcher, const void* object);
 
     Connection(void* event, std::weak_ptr<void> alive, const event_detail::HandlerKey& key, Remove remove,
-               Remove silence)
+               Remove silence, int32_t watcher = -1, Rewatch rewatch = nullptr)
         : m_event(event), m_alive(std::move(alive)), m_key(key), m_remove(remove), m_silence(silence),
-          m_connected(true) {}
+          m_rewatch(rewatch), m_watcher(watcher), m_connected(true) {}
 
     // The owner is going: besides removing the appearance, running posts must skip it.
     void Release() {
         Disconnect();
-        if (m_event && !m_alive.expired()) m_silence(m_event, m_key);
+        if (m_event && !m_alive.expired()) m_silence(m_event, m_key, m_watcher);
     }
     void Take(Connection& o) {
         m_event = std::exchange(o.m_event, nullptr);
@@ -125,6 +140,8 @@ private:
         m_key = o.m_key;
         m_remove = o.m_remove;
         m_silence = o.m_silence;
+        m_rewatch = o.m_rewatch;
+        m_watcher = o.m_watcher;
         m_connected = std::exchange(o.m_connected, false);
     }
 
@@ -133,6 +150,8 @@ private:
     event_detail::HandlerKey m_key{};
     Remove m_remove = nullptr;
     Remove m_silence = nullptr;
+    Rewatch m_rewatch = nullptr;
+    int32_t m_watcher = -1; // the watcher's place in its event's table; -1 for a plain handler
     bool m_connected = false;
 };
 
@@ -141,7 +160,9 @@ class Event {
 public:
     constexpr Event() = default;
     // A copy shares the handler list but is another event: connections stay with the original.
-    Event(const Event& o) : m_list(o.m_list), m_slots(o.m_slots), m_live(o.m_live), m_serial(o.m_serial) {}
+    Event(const Event& o)
+        : m_list(o.m_list), m_slots(o.m_slots), m_live(o.m_live), m_serial(o.m_serial),
+          m_watch(o.m_watch ? std::make_unique<WatchTable>(*o.m_watch) : nullptr) {}
     // Assigning replaces the handlers and keeps this event's identity, so connections made to
     // it still find their appearances if the assigned list holds them.
     Event& operator=(const Event& o) {
@@ -150,6 +171,7 @@ public:
             m_slots = o.m_slots;
             m_live = o.m_live;
             m_serial = std::max(m_serial, o.m_serial);
+            m_watch = o.m_watch ? std::make_unique<WatchTable>(*o.m_watch) : nullptr;
         }
         return *this;
     }
@@ -169,13 +191,30 @@ public:
         return Connection(this, m_alive, key, &RemoveThunk, &SilenceThunk);
     }
 
+    // Connects a handler that acts only on posts whose first argument is `object` (or the
+    // object given later to the connection's Watch); posts about anything else skip it, and a
+    // watcher of null is called by no post.
+    template <class T, class Owner>
+    requires std::is_base_of_v<Owner, T>
+    [[nodiscard]] Connection ConnectWatching(T* target, void (Owner::*op)(Args...), const void* object) {
+        static_assert(kFirstIsPointer, "a watcher needs an event whose first argument is a pointer");
+        Handler h = MakeHandler<Owner>(static_cast<Owner*>(target), op);
+        h.key.serial = ++m_serial;
+        if (!m_watch) m_watch = std::make_unique<WatchTable>();
+        const int32_t slot = m_watch->Add(h, object);
+        if (!m_alive) m_alive = std::make_shared<char>();
+        return Connection(this, m_alive, h.key, &RemoveThunk, &SilenceThunk, slot, &RewatchThunk);
+    }
+
     // Removes the most recently added appearance of the pair; an absent pair changes nothing.
     template <class T, class Owner>
     requires std::is_base_of_v<Owner, T>
     void Unsubscribe(T* target, void (Owner::*op)(Args...)) {
-        if (!m_list) return;
+        if (!m_list && !m_watch) return;
         const Handler h = MakeHandler<Owner>(static_cast<Owner*>(target), op);
         const int32_t index = Latest(h);
+        const uint64_t listed = index < 0 ? 0 : (*m_list)[static_cast<size_t>(index)].key.serial;
+        if (m_watch && m_watch->RemoveLatest(h, listed)) return;
         if (index < 0) return;
         RemoveAt(index, -1);
     }
@@ -183,15 +222,31 @@ public:
     // Runs every handler that was subscribed when the post began, in order.
     void Post(Args... args) const {
         std::shared_ptr<const std::vector<Handler>> running = m_list;
-        if (!running) return;
-        const RunningPost frame(*this, *running);
-        for (const Handler& h : *running)
-            if (h.invoke) h.invoke(h.key.target, h.key.op, args...);
+        if (!m_watch || m_watch->live == 0) {
+            if (!running) return;
+            const RunningPost frame(*this, running.get(), nullptr);
+            for (const Handler& h : *running)
+                if (h.invoke) h.invoke(h.key.target, h.key.op, args...);
+            return;
+        }
+        // The watchers of the first argument, taken now and called in serial order among the rest.
+        std::vector<Handler>& picked = m_watch->Pick(FirstObject(args...), m_depth);
+        const RunningPost frame(*this, running.get(), &picked);
+        size_t w = 0;
+        if (running)
+            for (const Handler& h : *running) {
+                for (; w < picked.size() && picked[w].key.serial < h.key.serial; ++w)
+                    if (picked[w].invoke) picked[w].invoke(picked[w].key.target, picked[w].key.op, args...);
+                if (h.invoke) h.invoke(h.key.target, h.key.op, args...);
+            }
+        for (; w < picked.size(); ++w)
+            if (picked[w].invoke) picked[w].invoke(picked[w].key.target, picked[w].key.op, args...);
     }
 
-    size_t Count() const { return m_live; }
+    size_t Count() const { return m_live + (m_watch ? m_watch->live : 0); }
 
     void Clear() {
+        if (m_watch) m_watch->Clear();
         if (m_list && m_list.use_count() == 1)
             m_list->clear();
         else
@@ -217,15 +272,154 @@ private:
     // A post in progress; the innermost is m_running. A connection destroyed during posts
     // silences its appearance in the lists they run over.
     struct RunningPost {
-        RunningPost(const Event& e, const std::vector<Handler>& l) : event(e), list(l), outer(e.m_running) {
+        RunningPost(const Event& e, const std::vector<Handler>* l, std::vector<Handler>* w)
+            : event(e), list(l), watchers(w), outer(e.m_running) {
             e.m_running = this;
+            ++e.m_depth;
         }
-        ~RunningPost() { event.m_running = outer; }
+        ~RunningPost() {
+            event.m_running = outer;
+            --event.m_depth;
+        }
         RunningPost(const RunningPost&) = delete;
         RunningPost& operator=(const RunningPost&) = delete;
         const Event& event;
-        const std::vector<Handler>& list;
+        const std::vector<Handler>* list;
+        std::vector<Handler>* watchers; // the watchers this post calls, or null
         const RunningPost* outer;
+    };
+
+    static constexpr bool kFirstIsPointer = [] {
+        if constexpr (sizeof...(Args) == 0)
+            return false;
+        else
+            return std::is_pointer_v<std::tuple_element_t<0, std::tuple<Args...>>>;
+    }();
+    template <class First, class... Rest>
+    static const void* FirstObject(First first, Rest...) {
+        if constexpr (std::is_pointer_v<First>)
+            return static_cast<const void*>(first);
+        else
+            return nullptr;
+    }
+    static const void* FirstObject() { return nullptr; }
+
+    // Watchers in slots filed under the object they watch (doubly linked chains from a
+    // power-of-two table of heads); a watcher of no object is in no chain and no post calls it.
+    // A free slot has no invoker; serials are never reused, so a stale connection cannot touch
+    // a slot that was given to another watcher.
+    struct WatchTable {
+        struct Slot {
+            Handler handler;
+            const void* object = nullptr;
+            int32_t next = -1; // in the object's chain, or in the free list
+            int32_t prev = -1; // in the object's chain; -1 at its head
+        };
+        std::vector<Slot> slots;
+        std::vector<int32_t> heads;
+        int32_t free = -1;
+        size_t live = 0;
+        std::vector<std::unique_ptr<std::vector<Handler>>> picks; // one per nesting depth
+
+        WatchTable() = default;
+        // A copy files the same watchers; what running posts picked stays with the original.
+        WatchTable(const WatchTable& o) : slots(o.slots), heads(o.heads), free(o.free), live(o.live) {}
+        WatchTable& operator=(const WatchTable&) = delete;
+
+        Slot& at(int32_t i) { return slots[static_cast<size_t>(i)]; }
+        int32_t& HeadOf(const void* object) {
+            const uint64_t k = reinterpret_cast<uintptr_t>(object) * 0x9E3779B97F4A7C15ull;
+            return heads[static_cast<size_t>(k ^ (k >> 29)) & (heads.size() - 1)];
+        }
+        void Link(int32_t i) {
+            Slot& s = at(i);
+            s.prev = -1;
+            s.next = -1;
+            if (!s.object) return;
+            int32_t& head = HeadOf(s.object);
+            s.next = head;
+            if (head >= 0) at(head).prev = i;
+            head = i;
+        }
+        void Unlink(int32_t i) {
+            Slot& s = at(i);
+            if (!s.object) return;
+            if (s.prev >= 0)
+                at(s.prev).next = s.next;
+            else
+                HeadOf(s.object) = s.next;
+            if (s.next >= 0) at(s.next).prev = s.prev;
+        }
+        int32_t Add(const Handler& h, const void* object) {
+            if (2 * (live + 1) > heads.size()) {
+                heads.assign(std::max<size_t>(64, heads.size() * 2), -1);
+                for (size_t i = 0; i < slots.size(); ++i)
+                    if (slots[i].handler.invoke) Link(static_cast<int32_t>(i));
+            }
+            int32_t i = free;
+            if (i >= 0) {
+                free = at(i).next;
+            } else {
+                i = static_cast<int32_t>(slots.size());
+                slots.emplace_back();
+            }
+            at(i).handler = h;
+            at(i).object = object;
+            Link(i);
+            ++live;
+            return i;
+        }
+        // The slot of the watcher with this serial: `hint` when it still holds it.
+        int32_t Find(int32_t hint, uint64_t serial) const {
+            auto holds = [&](size_t i) { return slots[i].handler.invoke && slots[i].handler.key.serial == serial; };
+            if (hint >= 0 && static_cast<size_t>(hint) < slots.size() && holds(static_cast<size_t>(hint))) return hint;
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (holds(i)) return static_cast<int32_t>(i);
+            return -1;
+        }
+        void Remove(int32_t i) {
+            Unlink(i);
+            Slot& s = at(i);
+            s.handler.invoke = nullptr;
+            s.object = nullptr;
+            s.next = free;
+            free = i;
+            --live;
+        }
+        void Rewatch(int32_t i, const void* object) {
+            if (at(i).object == object) return;
+            Unlink(i);
+            at(i).object = object;
+            Link(i);
+        }
+        // Removes the pair's latest watcher when it is later than the listed appearance `after`.
+        bool RemoveLatest(const Handler& h, uint64_t after) {
+            int32_t latest = -1;
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (slots[i].handler.invoke && slots[i].handler == h && slots[i].handler.key.serial > after &&
+                    (latest < 0 || slots[i].handler.key.serial > slots[static_cast<size_t>(latest)].handler.key.serial))
+                    latest = static_cast<int32_t>(i);
+            if (latest < 0) return false;
+            Remove(latest);
+            return true;
+        }
+        std::vector<Handler>& Pick(const void* object, size_t depth) {
+            while (picks.size() <= depth) picks.push_back(std::make_unique<std::vector<Handler>>());
+            std::vector<Handler>& out = *picks[depth];
+            out.clear();
+            if (heads.empty() || !object) return out;
+            for (int32_t i = HeadOf(object); i >= 0; i = at(i).next)
+                if (at(i).object == object) out.push_back(at(i).handler);
+            std::sort(out.begin(), out.end(),
+                      [](const Handler& a, const Handler& b) { return a.key.serial < b.key.serial; });
+            return out;
+        }
+        void Clear() {
+            slots.clear();
+            std::fill(heads.begin(), heads.end(), -1);
+            free = -1;
+            live = 0;
+        }
     };
 
     event_detail::HandlerKey Add(Handler h) {
@@ -257,7 +451,13 @@ private:
     }
 
     // Follows the pair's appearances from the latest back to the one with the key's serial.
-    void RemoveKey(const event_detail::HandlerKey& key) {
+    void RemoveKey(const event_detail::HandlerKey& key, int32_t watcher) {
+        if (watcher >= 0) {
+            if (!m_watch) return;
+            const int32_t slot = m_watch->Find(watcher, key.serial);
+            if (slot >= 0) m_watch->Remove(slot);
+            return;
+        }
         if (!m_list) return;
         const Handler probe{key, nullptr, -1};
         int32_t later = -1;
@@ -268,16 +468,28 @@ private:
     // The lists of running posts are never the one edited (Writable copies while a post holds
     // it), so clearing an entry there only stops those posts from reaching it.
     void Silence(const event_detail::HandlerKey& key) {
-        for (const RunningPost* p = m_running; p; p = p->outer)
-            for (const Handler& h : p->list)
-                if (h.key.serial == key.serial && h.key.SamePair(key)) const_cast<Handler&>(h).invoke = nullptr;
+        auto silence = [&](const Handler& h) {
+            if (h.key.serial == key.serial && h.key.SamePair(key)) const_cast<Handler&>(h).invoke = nullptr;
+        };
+        for (const RunningPost* p = m_running; p; p = p->outer) {
+            if (p->list)
+                for (const Handler& h : *p->list) silence(h);
+            if (p->watchers)
+                for (const Handler& h : *p->watchers) silence(h);
+        }
     }
 
-    static void RemoveThunk(void* event, const event_detail::HandlerKey& key) {
-        static_cast<Event*>(event)->RemoveKey(key);
+    static void RemoveThunk(void* event, const event_detail::HandlerKey& key, int32_t watcher) {
+        static_cast<Event*>(event)->RemoveKey(key, watcher);
     }
-    static void SilenceThunk(void* event, const event_detail::HandlerKey& key) {
+    static void SilenceThunk(void* event, const event_detail::HandlerKey& key, int32_t) {
         static_cast<Event*>(event)->Silence(key);
+    }
+    static void RewatchThunk(void* event, const event_detail::HandlerKey& key, int32_t watcher, const void* object) {
+        Event& e = *static_cast<Event*>(event);
+        if (!e.m_watch) return;
+        const int32_t slot = e.m_watch->Find(watcher, key.serial);
+        if (slot >= 0) e.m_watch->Rewatch(slot, object);
     }
 
     // The pair's hash ignores the type, whose name decides equality across libraries.
@@ -391,5 +603,7 @@ private:
     size_t m_live = 0;
     uint64_t m_serial = 0;         // never reused, so a connection cannot remove a later appearance
     std::shared_ptr<char> m_alive; // connections hold it weakly
+    std::unique_ptr<WatchTable> m_watch;
     mutable const RunningPost* m_running = nullptr;
+    mutable size_t m_depth = 0; // posts running, nested
 };

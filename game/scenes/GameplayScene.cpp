@@ -272,7 +272,7 @@ void BuildLevel(GameObject& root, const LevelDefinition& def) {
     homeSprite->sortingOrder = 2;
     auto* area = home->AddComponent<engine::BoxCollider2D>();
     area->size = def.homeTriggerSize;
-    area->isTrigger = true;
+    area->isTrigger(true);
     home->AddComponent<TheHomeOfLevel>();
 
     for (size_t i = 0; i < def.buildSpots.size(); ++i) {

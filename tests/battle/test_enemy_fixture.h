@@ -183,7 +183,7 @@ protected:
             home->tag("isHome");
             home->transform().position({plan.home, 0.f});
             auto* area = home->AddComponent<engine::BoxCollider2D>();
-            area->isTrigger = true;
+            area->isTrigger(true);
             area->size = plan.homeSize;
             home->AddComponent<TheHomeOfLevel>();
         });

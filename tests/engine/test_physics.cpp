@@ -42,7 +42,7 @@ protected:
     // A trigger area (a 4 x 4 box at the origin) that logs what enters and leaves it.
     static TriggerLog* Area() {
         BoxCollider2D* area = Box("Area", {0, 0, 0}, {4, 4});
-        area->isTrigger = true;
+        area->isTrigger(true);
         return area->gameObject().AddComponent<TriggerLog>();
     }
     static CircleCollider2D* Mover(const char* name, Vector3 pos) {
@@ -171,6 +171,38 @@ TEST_F(Physics2DTest, ColliderDeactivatedInsideLeavesSilently) {
     EXPECT_EQ(log->events, (std::vector<std::string>{"enter disabled"}));
 }
 
+// Areas report in the order of the collider list whatever order they became triggers in; one
+// that stops being a trigger forgets what was inside without reporting it.
+TEST_F(Physics2DTest, AreasReportInColliderOrderAndATriggerTurnedOffForgetsSilently) {
+    static std::vector<std::string> seen;
+    struct Named : Component {
+        void OnTriggerEnter2D(Collider2D& o) override {
+            seen.push_back(gameObject().name() + " " + o.gameObject().name());
+        }
+        void OnTriggerExit2D(Collider2D& o) override {
+            seen.push_back(gameObject().name() + " lost " + o.gameObject().name());
+        }
+    };
+    seen.clear();
+    BoxCollider2D* first = Box("first", {0, 0, 0}, {4, 4});
+    first->gameObject().AddComponent<Named>();
+    BoxCollider2D* second = Box("second", {0, 0, 0}, {4, 4});
+    second->gameObject().AddComponent<Named>();
+    second->isTrigger(true);
+    first->isTrigger(true); // a trigger after the second, still listed before it
+    CircleCollider2D* mover = Mover("mover", {0, 0, 0});
+    Frame();
+    first->isTrigger(false);
+    Frame();
+    mover->transform().position({9, 0, 0});
+    Frame();
+    first->isTrigger(true);
+    mover->transform().position({0, 0, 0});
+    Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first mover", "second mover", "second lost mover", "first mover",
+                                              "second mover"}));
+}
+
 TEST_F(Physics2DTest, ExitCallbackMayDeactivateAnotherLeavingCollider) {
     // Two colliders leave in the same frame; the first exit deactivates the other one, whose
     // exit is then dropped instead of reaching a collider that is no longer there.
@@ -183,7 +215,7 @@ TEST_F(Physics2DTest, ExitCallbackMayDeactivateAnotherLeavingCollider) {
         }
     };
     BoxCollider2D* area = Box("Area", {0, 0, 0}, {4, 4});
-    area->isTrigger = true;
+    area->isTrigger(true);
     auto* log = area->gameObject().AddComponent<Killer>();
     CircleCollider2D* a = Mover("a", {0, 0, 0});
     CircleCollider2D* b = Mover("b", {0, 1, 0});

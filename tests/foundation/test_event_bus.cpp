@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/foundation/Event.h"
@@ -334,6 +335,76 @@ TEST_F(EventBus, ConnectionsOutliveTheirEventAndIgnoreAClear) {
     onBus.Disconnect();
     TheEventManager::PostEvent_OnStartLevel();
     EXPECT_EQ(g_log, (Log{"a.F(5)"}));
+}
+
+// Watchers are called only by posts about the object they watch, in their places among the
+// plain handlers; what a post calls is fixed when it begins, and an owner destroyed during a
+// post is skipped as for plain handlers.
+struct Thing {
+    std::string name;
+};
+struct Spotter {
+    explicit Spotter(std::string n) : name(std::move(n)) {}
+    std::string name;
+    std::function<void()> onSeen;
+    void Seen(Thing* t) {
+        g_log.push_back(name + "(" + (t ? t->name : "none") + ")");
+        if (onSeen) onSeen();
+    }
+};
+
+TEST_F(EventBus, WatchersRunOnlyForTheirObjectInSubscriptionOrder) {
+    Thing a{"a"}, b{"b"};
+    Spotter p1{"p1"}, p2{"p2"}, w1{"w1"}, w2{"w2"}, w3{"w3"};
+    Event<Thing*> ev;
+    ev.Subscribe(&p1, &Spotter::Seen);
+    Connection c1 = ev.ConnectWatching(&w1, &Spotter::Seen, &a);
+    ev.Subscribe(&p2, &Spotter::Seen);
+    Connection c2 = ev.ConnectWatching(&w2, &Spotter::Seen, &b);
+    auto c3 = std::make_unique<Connection>(ev.ConnectWatching(&w3, &Spotter::Seen, &a));
+    Connection idle = ev.ConnectWatching(&w1, &Spotter::Seen, nullptr);
+    EXPECT_EQ(ev.Count(), 6u);
+    ev.Post(&a);
+    ev.Post(&b);
+    ev.Post(nullptr); // watchers of nothing are not called
+    idle.Disconnect();
+    EXPECT_EQ(g_log, (Log{"p1(a)", "w1(a)", "p2(a)", "w3(a)", "p1(b)", "p2(b)", "w2(b)", "p1(none)", "p2(none)"}));
+
+    // Changed during a post: that post keeps what it picked, the next one follows the change;
+    // a disconnected watcher is still called by the post running, a destroyed one is not.
+    g_log.clear();
+    p1.onSeen = [&] {
+        c1.Watch(&b);
+        c2.Watch(&a);
+        c3->Disconnect();
+    };
+    ev.Post(&a);
+    p1.onSeen = [&] { c3.reset(); };
+    ev.Post(&b);
+    p1.onSeen = nullptr;
+    ev.Post(&a);
+    EXPECT_EQ(g_log, (Log{"p1(a)", "w1(a)", "p2(a)", "w3(a)", "p1(b)", "w1(b)", "p2(b)", "p1(a)", "p2(a)", "w2(a)"}));
+
+    // Nested posts pick their own watchers; Unsubscribe takes the latest appearance of a pair,
+    // watcher or not; a copy of the event keeps its watchers.
+    g_log.clear();
+    c3.reset();
+    auto again = ev.ConnectWatching(&w2, &Spotter::Seen, &b);
+    bool nested = false;
+    w1.onSeen = [&] {
+        if (!std::exchange(nested, true)) ev.Post(&a);
+    };
+    ev.Post(&b);
+    ev.Unsubscribe(&w2, &Spotter::Seen);
+    ev.Post(&b);
+    const Event<Thing*> copy = ev;
+    ev.Clear();
+    ev.Post(&a);
+    copy.Post(&a);
+    EXPECT_EQ(g_log, (Log{"p1(b)", "w1(b)", "p1(a)", "p2(a)", "w2(a)", "p2(b)", "w2(b)", "p1(b)", "w1(b)", "p2(b)",
+                          "p1(a)", "p2(a)", "w2(a)"}));
+    EXPECT_EQ(ev.Count(), 0u);
+    EXPECT_EQ(copy.Count(), 4u);
 }
 
 // Records which bus event reached it and with what.

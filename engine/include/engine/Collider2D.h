@@ -33,8 +33,10 @@ public:
     Collider2D() { m_usesUpdate = false; }
 
     // A trigger area remembers the dynamic colliders inside it and reports those that enter or
-    // leave (OnTriggerEnter2D / OnTriggerExit2D on its object's components).
-    bool isTrigger = false;
+    // leave (OnTriggerEnter2D / OnTriggerExit2D on its object's components). The physics world
+    // keeps its areas in a list of their own, so a frame does not visit every collider.
+    bool isTrigger() const { return m_trigger; }
+    void isTrigger(bool value);
     // A moving body (one that would carry a rigidbody). Only dynamic colliders are noticed by
     // trigger areas; static ones (build spots, backgrounds) never are.
     bool dynamic = false;
@@ -57,6 +59,8 @@ private:
     uint64_t m_enableSerial = 0;       // later enables win ties in point queries
     std::vector<Collider2D*> m_inside; // trigger areas: dynamic colliders now inside
     int32_t m_areasHolding = 0;        // trigger areas that have this collider inside
+    bool m_trigger = false;
+    bool m_listedArea = false; // in the world's list of areas (a trigger, or one to empty)
 };
 
 class CircleCollider2D : public Collider2D {

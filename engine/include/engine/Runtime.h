@@ -64,7 +64,10 @@ public:
     void DestroyImmediate(GameObject* obj);
     void MarkSurvivor(GameObject& root) { root.m_dontDestroyOnLoad = true; }
     GameObject* Resolve(ObjectId id) const;
-    bool Alive(ObjectId id) const { return Resolve(id) != nullptr; }
+    // A slot's generation changes when its object is released, so it alone tells a live id.
+    bool Alive(ObjectId id) const {
+        return id.valid() && id.index < m_generations.size() && m_generations[id.index] == id.generation;
+    }
     const std::vector<GameObject*>& roots() const { return m_roots; }
     size_t objectCount() const { return m_liveObjects; }
 
@@ -111,6 +114,7 @@ private:
     void FlushDestroyed();
 
     std::vector<Slot> m_slots;
+    std::vector<uint32_t> m_generations; // per slot, apart: liveness checks read only these
     std::vector<uint32_t> m_freeSlots;
     size_t m_liveObjects = 0;
     std::vector<GameObject*> m_roots;
