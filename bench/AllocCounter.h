@@ -6,5 +6,8 @@ namespace bench {
 void StartCountingAllocations();
 // Stops counting and returns the allocations made since the last start.
 long StopCountingAllocations();
+// Calls to malloc and its kin (those of C++ allocations too) since the last start, from any
+// library of the process; valid after StopCountingAllocations.
+long CountedMallocs();
 
 } // namespace bench

@@ -248,6 +248,27 @@ int RunStartupChild(const std::vector<std::string>& args) {
 // `battle-child`: the whole late battle in a software-rendered 1280x720 window with the strong
 // bot. Every frame of a late wave is timed (events, step and drawing); elsewhere only every
 // sixtieth frame is drawn (every object is still drawn now and then), to keep the run short.
+// Ten seconds of the late battle drawn every frame with the bot idle: the heap allocations
+// (C++ and all malloc calls, SDL's included) per frame once every look of the scene is made.
+void CountWindowedAllocations(engine::Runtime& rt, sdl::SdlWindow& window, long& frames) {
+    for (int i = 0; i < 120 && !Finished(); ++i) { // the looks of what is on screen now
+        rt.Step(kStep);
+        window.Present();
+    }
+    frames = 0;
+    StartCountingAllocations();
+    for (int i = 0; i < 600 && !Finished() && window.PumpEvents(); ++i) {
+        rt.Step(kStep);
+        window.Present();
+        ++frames;
+    }
+    const long allocations = StopCountingAllocations();
+    const double per = frames > 0 ? 1.0 / static_cast<double>(frames) : 0.0;
+    std::printf("steady_windowed_frames %ld\n", frames);
+    std::printf("steady_windowed_allocs_per_frame %.3f\n", static_cast<double>(allocations) * per);
+    std::printf("steady_windowed_mallocs_per_frame %.3f\n", static_cast<double>(CountedMallocs()) * per);
+}
+
 int RunBattleChild(const std::vector<std::string>&) {
     TempDir data("bulwark-bench");
     sdl::SdlAudioDevice audio;
@@ -264,6 +285,7 @@ int RunBattleChild(const std::vector<std::string>&) {
     std::vector<double> ms;
     ms.reserve(kTimedFrames);
     int64_t frame = 0;
+    long countedFrames = -1;
     const double simStart = rt.time;
     while (!Finished() && rt.time - simStart < 3600.0 && frame < 60 * 3600) {
         if (lateWave == 0 && ThePrefabLevel::Instance && ThePrefabLevel::Instance->MAX_WAVE > 0)
@@ -276,6 +298,7 @@ int RunBattleChild(const std::vector<std::string>&) {
         if (timed || frame % 60 == 0) window.Present();
         if (timed)
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (ms.size() == kTimedFrames && countedFrames < 0) CountWindowedAllocations(rt, window, countedFrames);
         if (++frame % 3600 == 0)
             std::fprintf(stderr, "battle: %.0f s, wave %d, status %d\n", rt.time - simStart, Wave(),
                          TheGameStatus::Instance ? static_cast<int>(TheGameStatus::Instance->CURRENT_STATUS) : -1);

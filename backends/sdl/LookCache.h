@@ -7,11 +7,19 @@
 // so a turned look is off by half a pixel at most. Looks not drawn for kKeepFrames frames are
 // dropped, and past kBudgetBytes the least recently drawn ones (never those of this frame, nor
 // pinned ones: a pointer to a look stays valid while it is pinned).
+//
+// Once the looks of a scene have been made, making more allocates nothing: the textures of
+// dropped looks (sized up to whole blocks of pixels) are kept for new looks of the same block
+// size, the map's entries are reused, and the resample works in buffers kept here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "sdl/SpriteResample.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -30,10 +38,16 @@ public:
     static constexpr int32_t kTintSettleFrames = 10;
     static constexpr uint32_t kNoTint = 0xffffffffu;
 
+    // Texture sides are whole blocks of this many pixels, so a texture fits many looks.
+    static constexpr int32_t kBlock = 8;
+    // Textures of dropped looks kept for new ones, at most.
+    static constexpr size_t kSpareBytes = size_t{4} << 20;
+
     struct Look {
-        SDL_Texture* tex = nullptr;    // SDL_PIXELFORMAT_ARGB8888
+        SDL_Texture* tex = nullptr;    // SDL_PIXELFORMAT_ARGB8888, texW x texH
         const uint8_t* data = nullptr; // the sprite pixels it was made from
-        int32_t w = 0, h = 0;
+        int32_t w = 0, h = 0;          // the picture, at the top-left of the texture
+        int32_t texW = 0, texH = 0;
         int32_t left = 0, top = 0; // a turned look's top-left corner from the pivot, pixels
         bool turned = false;
         bool opaque = false; // every pixel fully covered
@@ -42,7 +56,7 @@ public:
         int32_t pins = 0; // a pinned look is never dropped
     };
 
-    explicit LookCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    explicit LookCache(SDL_Renderer* renderer);
     ~LookCache();
     LookCache(const LookCache&) = delete;
     LookCache& operator=(const LookCache&) = delete;
@@ -89,13 +103,33 @@ private:
         int32_t since = 0, seen = 0;
     };
 
-    void Drop(std::unordered_map<Key, Look, KeyHash>::iterator it);
+    using Looks = std::unordered_map<Key, Look, KeyHash>;
+    using Tints = std::unordered_map<const void*, TintState>;
+    struct SpareTexture {
+        SDL_Texture* tex;
+        int32_t w, h;
+    };
+
+    void Drop(Looks::iterator it);
+    Looks::iterator Insert(const Key& key);
+    // A texture of exactly `w` x `h` pixels: a kept one, or a new one.
+    SDL_Texture* TextureOfSize(int32_t w, int32_t h);
+    void Keep(SDL_Texture* tex, int32_t w, int32_t h);
 
     SDL_Renderer* m_renderer;
-    std::unordered_map<Key, Look, KeyHash> m_looks;
-    std::unordered_map<const void*, TintState> m_tints;
+    Looks m_looks;
+    Tints m_tints;
     std::unordered_map<const engine::Sprite*, Flatness> m_flatness;
     size_t m_bytes = 0;
+    // Kept for reuse: map entries, textures, the resample's buffers and the upload's.
+    std::vector<Looks::node_type> m_spareLooks;
+    std::vector<Tints::node_type> m_spareTints;
+    std::vector<SpareTexture> m_spareTextures;
+    size_t m_spareBytes = 0;
+    ResampledImage m_image;
+    ResampleWork m_work;
+    std::vector<uint32_t> m_upload;
+    std::vector<std::pair<int32_t, Key>> m_idle;
 };
 
 } // namespace sdl

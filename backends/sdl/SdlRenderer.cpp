@@ -29,6 +29,13 @@ using engine::Vector3;
 
 namespace {
 
+// Insertion sort: stable and without the buffer std::stable_sort takes, for short lists.
+template <class T, class Less>
+void StableSortFew(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
+
 constexpr int32_t kTextKeepFrames = 300;  // texts unseen this long lose their texture
 constexpr int32_t kFrontKeepFrames = 300; // and cameras unseen this long their front
 constexpr float kPi = 3.14159265f;
@@ -83,6 +90,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_looks
     m_windowFormat = window ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
     if (m_windowFormat == SDL_PIXELFORMAT_UNKNOWN) m_windowFormat = SDL_PIXELFORMAT_ARGB8888;
     m_items.reserve(1024);
+    m_spareTexts.reserve(256);
     m_camItems.reserve(1024);
     m_quads.reserve(1024);
     m_canvases.reserve(32);
@@ -92,7 +100,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_looks
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [s, t] : m_sprites) SDL_DestroyTexture(t.tex);
-    for (auto& [k, t] : m_texts) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : m_texts) {
+        SDL_DestroyTexture(t.tex);
+        SDL_DestroyTexture(t.shadow);
+    }
     for (auto& [c, f] : m_fronts) SDL_DestroyTexture(f.tex);
     for (auto& [px, f] : m_fonts) TTF_CloseFont(f);
 }
@@ -157,21 +168,21 @@ void SdlRenderer::Draw() {
     m_canvases.clear();
     m_seq = 0;
     for (engine::GameObject* root : engine::Runtime::Current().roots()) Collect(*root);
-    std::stable_sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
+    // The sequence number makes the order total, so a plain sort (which needs no buffer) gives
+    // what a stable one would.
+    std::sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.z != b.z) return a.z > b.z;
         return a.seq < b.seq;
     });
 
     m_cameras.assign(engine::Camera::allCameras().begin(), engine::Camera::allCameras().end());
-    std::stable_sort(m_cameras.begin(), m_cameras.end(),
-                     [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+    StableSortFew(m_cameras, [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
     for (engine::Camera* cam : m_cameras) DrawCamera(*cam);
     SetClip(nullptr);
 
-    std::stable_sort(m_canvases.begin(), m_canvases.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    StableSortFew(m_canvases,
+                  [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (engine::Canvas* c : m_canvases) DrawCanvas(*c);
     EvictTexts();
     m_looks.Evict(m_frame);
@@ -266,7 +277,13 @@ void SdlRenderer::DrawItem(const engine::Camera& cam, const Item& it, const Quad
 // from the start when one of them changes; each frame copies it in place of the clear.
 size_t SdlRenderer::DrawFront(const engine::Camera& cam, const SDL_Rect& clip, uint32_t clear,
                               const std::vector<QuadSpec>& quads) {
-    Front& f = m_fronts[&cam];
+    auto [slot, made] = m_fronts.try_emplace(&cam);
+    Front& f = slot->second;
+    if (made) { // room for a late wave's still sprites, so the front grows without allocating
+        f.kept.reserve(1024);
+        f.looks.reserve(1024);
+        f.last.reserve(1024);
+    }
     f.lastFrame = m_frame;
     size_t still = 0;
     while (still < quads.size() && quads[still].owner && still < f.last.size() && quads[still] == f.last[still])
@@ -417,7 +434,9 @@ void SdlRenderer::Blit(LookCache::Look& look, const SDL_Rect* src, const SDL_Rec
     const bool copy = look.opaque && Byte(c.a) == 255;
     SDL_SetTextureBlendMode(look.tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SetMods(look.tex, c);
-    SDL_RenderCopy(m_renderer, look.tex, src, &dst);
+    // The picture is the top-left part of its texture.
+    const SDL_Rect whole{0, 0, look.w, look.h};
+    SDL_RenderCopy(m_renderer, look.tex, src ? src : &whole, &dst);
 }
 
 bool SdlRenderer::OnTarget(const SDL_Rect& r) const {
@@ -588,7 +607,11 @@ void SdlRenderer::DrawFilled(const engine::Image& img, const Box& b, Color c) {
             HasPixels(sprite) ? m_looks.Get(*sprite, w, h, 0.f, 0.f, 0.f, false, false, LookCache::kNoTint, m_frame)
                               : nullptr;
         if (radial) {
-            DrawRadial(look ? look->tex : nullptr, b, f, c);
+            if (look)
+                DrawRadial(look->tex, b, f, c, static_cast<float>(look->w) / static_cast<float>(look->texW),
+                           static_cast<float>(look->h) / static_cast<float>(look->texH));
+            else
+                DrawRadial(nullptr, b, f, c);
             return;
         }
         // The filled part of a look of the whole box, as it lies: no scaling.
@@ -618,11 +641,11 @@ void SdlRenderer::DrawFilled(const engine::Image& img, const Box& b, Color c) {
 }
 
 // A clockwise sweep from 12 o'clock covering `amount` of the full turn, as a triangle fan.
-void SdlRenderer::DrawRadial(SDL_Texture* tex, const Box& b, float amount, Color c) {
+void SdlRenderer::DrawRadial(SDL_Texture* tex, const Box& b, float amount, Color c, float uMax, float vMax) {
     constexpr int kSteps = 48;
     SDL_Vertex v[kSteps + 2];
     int idx[kSteps * 3];
-    v[0] = Vertex(b.x + b.w * 0.5f, b.y + b.h * 0.5f, c, 0.5f, 0.5f);
+    v[0] = Vertex(b.x + b.w * 0.5f, b.y + b.h * 0.5f, c, 0.5f * uMax, 0.5f * vMax);
     const int n = std::max(1, static_cast<int>(std::ceil(amount * kSteps)));
     for (int i = 0; i <= n; ++i) {
         const float a = 2.f * kPi * amount * static_cast<float>(i) / static_cast<float>(n);
@@ -632,7 +655,7 @@ void SdlRenderer::DrawRadial(SDL_Texture* tex, const Box& b, float amount, Color
         dx /= m;
         dy /= m;
         const float u = 0.5f + dx * 0.5f, w = 0.5f + dy * 0.5f;
-        v[i + 1] = Vertex(b.x + b.w * u, b.y + b.h * w, c, u, w);
+        v[i + 1] = Vertex(b.x + b.w * u, b.y + b.h * w, c, u * uMax, w * vMax);
     }
     for (int i = 0; i < n; ++i) {
         idx[i * 3] = 0;
@@ -660,11 +683,29 @@ void SdlRenderer::DrawText(const engine::Text& t, engine::Canvas& canvas) {
 
 void SdlRenderer::BlitText(const engine::Component* key, const std::string& text, uint32_t revision, int32_t px,
                            int32_t wrap, int32_t align, const Box& box, int32_t anchor, Color c) {
-    TextTex& e = m_texts[key];
+    auto found = m_texts.find(key);
+    if (found == m_texts.end()) {
+        if (m_spareTexts.empty()) {
+            found = m_texts.try_emplace(key).first;
+        } else {
+            auto node = std::move(m_spareTexts.back());
+            m_spareTexts.pop_back();
+            node.key() = key;
+            TextTex& fresh = node.mapped();
+            fresh.tex = fresh.shadow = nullptr;
+            fresh.revision = 0;
+            fresh.text.clear();
+            fresh.px = fresh.wrap = fresh.align = fresh.w = fresh.h = fresh.lastFrame = 0;
+            fresh.wrapped = false;
+            found = m_texts.insert(std::move(node)).position;
+        }
+    }
+    TextTex& e = found->second;
     e.lastFrame = m_frame;
     if (!e.tex || e.revision != revision || e.px != px || e.wrap != wrap || e.align != align || e.text != text) {
         if (e.tex) SDL_DestroyTexture(e.tex);
-        e.tex = nullptr;
+        if (e.shadow) SDL_DestroyTexture(e.shadow);
+        e.tex = e.shadow = nullptr;
         e.revision = revision;
         e.text = text;
         e.px = px;
@@ -684,13 +725,15 @@ void SdlRenderer::BlitText(const engine::Component* key, const std::string& text
                   : TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
         if (!surf) return;
         e.tex = SDL_CreateTextureFromSurface(m_renderer, surf);
+        e.shadow = SDL_CreateTextureFromSurface(m_renderer, surf);
         e.w = surf->w;
         e.h = surf->h;
         e.wrapped = wraps;
         SDL_FreeSurface(surf);
-        if (e.tex) SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+        for (SDL_Texture* t : {e.tex, e.shadow})
+            if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
-    if (!e.tex || c.a <= 0.f) return;
+    if (!e.tex || !e.shadow || c.a <= 0.f) return;
     float x = 0.f, y = 0.f;
     Place(anchor, box.x, box.y, box.w, box.h, static_cast<float>(e.w), static_cast<float>(e.h), x, y);
     if (m_placed)
@@ -698,9 +741,9 @@ void SdlRenderer::BlitText(const engine::Component* key, const std::string& text
                              e.wrapped, false});
     // A soft drop shadow keeps light text readable on light ground.
     const float off = std::max(1.f, static_cast<float>(px) / 18.f);
-    SetMods(e.tex, {0.f, 0.f, 0.f, c.a * 0.45f});
+    SetMods(e.shadow, {0.f, 0.f, 0.f, c.a * 0.45f});
     SDL_FRect shadow{x + off, y + off, static_cast<float>(e.w), static_cast<float>(e.h)};
-    SDL_RenderCopyF(m_renderer, e.tex, nullptr, &shadow);
+    SDL_RenderCopyF(m_renderer, e.shadow, nullptr, &shadow);
     SetMods(e.tex, c);
     SDL_FRect dst{x, y, static_cast<float>(e.w), static_cast<float>(e.h)};
     SDL_RenderCopyF(m_renderer, e.tex, nullptr, &dst);
@@ -711,7 +754,10 @@ void SdlRenderer::EvictTexts() {
     for (auto it = m_texts.begin(); it != m_texts.end();) {
         if (m_frame - it->second.lastFrame > kTextKeepFrames) {
             if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-            it = m_texts.erase(it);
+            if (it->second.shadow) SDL_DestroyTexture(it->second.shadow);
+            const auto gone = it++;
+            auto node = m_texts.extract(gone);
+            if (m_spareTexts.size() < m_spareTexts.capacity()) m_spareTexts.push_back(std::move(node));
         } else {
             ++it;
         }

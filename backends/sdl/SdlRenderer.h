@@ -87,6 +87,9 @@ private:
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;
+        // The same picture for the drop shadow: a texture keeps its own tint, and changing a
+        // tint's kind makes the software renderer map its blit anew (which allocates).
+        SDL_Texture* shadow = nullptr;
         uint32_t revision = 0;
         std::string text;
         int32_t px = 0, wrap = 0, align = 0;
@@ -144,7 +147,8 @@ private:
     void DrawText(const engine::Text& t, engine::Canvas& canvas);
     bool LayoutBox(const engine::Rect& r, engine::Canvas& canvas, Box& out, float& pxPerUnit) const;
     void DrawFilled(const engine::Image& img, const Box& b, engine::Color c);
-    void DrawRadial(SDL_Texture* tex, const Box& b, float amount, engine::Color c);
+    // `uMax`, `vMax`: how much of the texture across and down the picture takes.
+    void DrawRadial(SDL_Texture* tex, const Box& b, float amount, engine::Color c, float uMax = 1.f, float vMax = 1.f);
     // A sprite's quad, or a flat one when the sprite has no pixels.
     void Quad(const QuadSpec& q);
     // `ox`, `oy`: the pivot in pixels from the quad's top-left corner.
@@ -175,6 +179,8 @@ private:
     LookCache m_looks;
     std::unordered_map<const void*, TextTex> m_texts;
     std::vector<PlacedText>* m_placed = nullptr;
+    // Entries of texts gone from the screen, reused for new ones (their string buffers too).
+    std::vector<std::unordered_map<const void*, TextTex>::node_type> m_spareTexts;
     std::unordered_map<const engine::Camera*, Front> m_fronts;
     std::vector<Item> m_items;
     std::vector<const Item*> m_camItems;

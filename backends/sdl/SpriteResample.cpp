@@ -34,9 +34,9 @@ uint32_t ToArgb(const Premul& c) {
 }
 
 // Halves the width and/or height with a box filter; straight alpha in and out.
-std::vector<uint8_t> Halve(const Source& s, bool halfX, bool halfY) {
+void Halve(const Source& s, bool halfX, bool halfY, std::vector<uint8_t>& out) {
     const int32_t w = halfX ? (s.w + 1) / 2 : s.w, h = halfY ? (s.h + 1) / 2 : s.h;
-    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+    out.resize(static_cast<size_t>(w) * h * 4);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
             const int32_t x0 = halfX ? 2 * x : x, y0 = halfY ? 2 * y : y;
@@ -51,18 +51,10 @@ std::vector<uint8_t> Halve(const Source& s, bool halfX, bool halfY) {
             o[2] = ToByte(c.b * k);
             o[3] = ToByte(c.a);
         }
-    return out;
 }
 
-// Bilinear taps along one axis: the drawn pixel `i` of `n` reads source pixels `i0` and `i0 + 1`
-// (clamped to the edge) of `m`, the second with weight `t`.
-struct Tap {
-    int32_t i0, i1;
-    float t;
-};
-
-std::vector<Tap> Taps(int32_t n, int32_t m) {
-    std::vector<Tap> taps(static_cast<size_t>(n));
+void Taps(int32_t n, int32_t m, std::vector<ResampleTap>& taps) {
+    taps.resize(static_cast<size_t>(n));
     const float k = static_cast<float>(m) / static_cast<float>(n);
     for (int32_t i = 0; i < n; ++i) {
         const float s = (static_cast<float>(i) + 0.5f) * k - 0.5f;
@@ -70,19 +62,21 @@ std::vector<Tap> Taps(int32_t n, int32_t m) {
         const auto i0 = static_cast<int32_t>(f);
         taps[static_cast<size_t>(i)] = {std::clamp(i0, 0, m - 1), std::clamp(i0 + 1, 0, m - 1), s - f};
     }
-    return taps;
 }
 
-void Straight(const Source& s, const ResampleSpec& spec, ResampledImage& out) {
-    const std::vector<Tap> tx = Taps(spec.width, s.w), ty = Taps(spec.height, s.h);
+void Straight(const Source& s, const ResampleSpec& spec, ResampledImage& out, ResampleWork& work) {
+    std::vector<ResampleTap>& tx = work.tapsX;
+    std::vector<ResampleTap>& ty = work.tapsY;
+    Taps(spec.width, s.w, tx);
+    Taps(spec.height, s.h, ty);
     bool opaque = true;
     for (int32_t y = 0; y < spec.height; ++y) {
-        const Tap& v = ty[static_cast<size_t>(spec.flipY ? spec.height - 1 - y : y)];
+        const ResampleTap& v = ty[static_cast<size_t>(spec.flipY ? spec.height - 1 - y : y)];
         const uint8_t* row0 = &s.px[static_cast<size_t>(v.i0) * s.w * 4];
         const uint8_t* row1 = &s.px[static_cast<size_t>(v.i1) * s.w * 4];
         uint32_t* dst = &out.argb[static_cast<size_t>(y) * spec.width];
         for (int32_t x = 0; x < spec.width; ++x) {
-            const Tap& u = tx[static_cast<size_t>(spec.flipX ? spec.width - 1 - x : x)];
+            const ResampleTap& u = tx[static_cast<size_t>(spec.flipX ? spec.width - 1 - x : x)];
             Premul c;
             c.Add(row0 + u.i0 * 4, (1.f - u.t) * (1.f - v.t));
             c.Add(row0 + u.i1 * 4, u.t * (1.f - v.t));
@@ -167,23 +161,32 @@ void Tint(ResampledImage& img, uint32_t rgba) {
 
 ResampledImage Resample(const uint8_t* rgba, int32_t srcW, int32_t srcH, const ResampleSpec& spec) {
     ResampledImage out;
-    if (!rgba || srcW <= 0 || srcH <= 0 || spec.width <= 0 || spec.height <= 0) return out;
+    ResampleWork work;
+    Resample(rgba, srcW, srcH, spec, out, work);
+    return out;
+}
+
+void Resample(const uint8_t* rgba, int32_t srcW, int32_t srcH, const ResampleSpec& spec, ResampledImage& out,
+              ResampleWork& work) {
+    out.width = out.height = out.left = out.top = 0;
+    out.opaque = false;
+    out.argb.clear();
+    if (!rgba || srcW <= 0 || srcH <= 0 || spec.width <= 0 || spec.height <= 0) return;
     Source s{rgba, srcW, srcH};
-    std::vector<uint8_t> reduced;
-    while (s.w > 2 * spec.width || s.h > 2 * spec.height) {
-        reduced = Halve(s, s.w > 2 * spec.width, s.h > 2 * spec.height);
+    for (int k = 0; s.w > 2 * spec.width || s.h > 2 * spec.height; k ^= 1) {
+        std::vector<uint8_t>& reduced = work.reduced[k]; // never the one `s` reads
+        Halve(s, s.w > 2 * spec.width, s.h > 2 * spec.height, reduced);
         s = {reduced.data(), s.w > 2 * spec.width ? (s.w + 1) / 2 : s.w, s.h > 2 * spec.height ? (s.h + 1) / 2 : s.h};
     }
     if (spec.degrees == 0.f) {
         out.width = spec.width;
         out.height = spec.height;
         out.argb.resize(static_cast<size_t>(out.width) * out.height);
-        Straight(s, spec, out);
+        Straight(s, spec, out, work);
     } else {
         Turned(s, spec, out);
     }
     if (spec.tint != 0xffffffffu) Tint(out, spec.tint);
-    return out;
 }
 
 } // namespace sdl

@@ -24,10 +24,27 @@ struct ResampleSpec {
     uint32_t tint = 0xffffffffu;       // 0xRRGGBBAA multiplied into every pixel
 };
 
+// Bilinear taps along one axis: the drawn pixel `i` of `n` reads source pixels `i0` and `i1`
+// (clamped to the edge) of `m`, the second with weight `t`.
+struct ResampleTap {
+    int32_t i0, i1;
+    float t;
+};
+
+// The buffers a resample works in. Kept by the caller between calls, so resampling allocates
+// nothing once they have grown to the largest look.
+struct ResampleWork {
+    std::vector<uint8_t> reduced[2];
+    std::vector<ResampleTap> tapsX, tapsY;
+};
+
 // `rgba`: srcW * srcH * 4 bytes (r, g, b, a straight alpha), rows top to bottom. Filtering is
 // bilinear on premultiplied colour, after halving the source while it is more than twice the
 // drawn size. Unturned images keep their edges (width x height exactly); turned ones get a
 // bounding box with soft edges.
 ResampledImage Resample(const uint8_t* rgba, int32_t srcW, int32_t srcH, const ResampleSpec& spec);
+// The same into `out`, whose buffer is reused, with the caller's working buffers.
+void Resample(const uint8_t* rgba, int32_t srcW, int32_t srcH, const ResampleSpec& spec, ResampledImage& out,
+              ResampleWork& work);
 
 } // namespace sdl

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <new>
 
+#include <SDL.h>
+
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -17,7 +19,9 @@
 #include "game/battle/ThePrefabLevel.h"
 #include "game/progression/TheDataManager.h"
 #include "game/scenes/GameBoot.h"
+#include "engine/Resources.h"
 #include "headless/HeadlessBackend.h"
+#include "sdl/LookCache.h"
 #include "tools/Bots.h"
 
 namespace {
@@ -69,6 +73,43 @@ TEST(SteadyState, AFullBattleAllocatesNothingPerFrame) {
     ShutdownGame();
     std::error_code ec;
     fs::remove_all(tmpl, ec);
+}
+
+// The software renderer's looks: once a turning sprite's looks have been made and dropped,
+// making them again reuses map entries, textures and buffers.
+TEST(SteadyState, LooksMadeAgainAfterBeingDroppedAllocateNothing) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    engine::Sprite sprite;
+    sprite.width = 48;
+    sprite.height = 24;
+    for (int i = 0; i < 48 * 24; ++i)
+        sprite.rgba.insert(sprite.rgba.end(), {static_cast<uint8_t>(i), 90, static_cast<uint8_t>(i * 7), 200});
+    {
+        sdl::LookCache looks(renderer);
+        auto turn = [&](int32_t frame) {
+            for (int degrees = 0; degrees < 360; degrees += 9)
+                ASSERT_NE(looks.Get(sprite, 30, 15, 15.f, 7.5f, static_cast<float>(degrees), false, false,
+                                    sdl::LookCache::kNoTint, frame),
+                          nullptr);
+            ASSERT_NE(
+                looks.Get(sprite, 20 + frame % 7, 15, 0.f, 0.f, 0.f, false, false, sdl::LookCache::kNoTint, frame),
+                nullptr);
+        };
+        turn(1);
+        const int32_t later = 1 + sdl::LookCache::kKeepFrames + 60;
+        looks.Evict(later - later % 60);
+        ASSERT_EQ(looks.size(), 0u);
+        g_allocations = 0;
+        g_counting = true;
+        turn(1);
+        g_counting = false;
+        EXPECT_EQ(g_allocations.load(), 0);
+        EXPECT_GT(looks.size(), 30u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 } // namespace

@@ -180,6 +180,36 @@ TEST_F(LookCacheTest, IdleLooksAreDroppedButNotPinnedOnesAndNewPixelsMakeANewLoo
     EXPECT_EQ(cache().size(), 1u);
 }
 
+// A dropped look's texture (whole blocks of pixels) serves the next look of the same block
+// size; the picture sits at its top left and the rest of the blocks is clear, whatever the
+// texture held before.
+TEST_F(LookCacheTest, ADroppedLooksTextureServesTheNextLookOfItsBlockSizeCleared) {
+    sdl::LookCache::Look* big = Get(0.f, 1, 16);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->texW % sdl::LookCache::kBlock, 0);
+    SDL_Texture* tex = big->tex;
+    const int32_t later = 1 + sdl::LookCache::kKeepFrames + 60;
+    cache().Evict(later - later % 60);
+    ASSERT_EQ(cache().size(), 0u);
+    sdl::LookCache::Look* small = Get(0.f, later, 13);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->tex, tex);
+    EXPECT_EQ(small->w, 13);
+    EXPECT_EQ(small->texW, 16);
+
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_SetTextureBlendMode(small->tex, SDL_BLENDMODE_BLEND);
+    const SDL_Rect whole{0, 0, small->texW, small->texH};
+    SDL_RenderCopy(m_renderer, small->tex, nullptr, &whole);
+    SDL_RenderPresent(m_renderer);
+    auto at = [&](int x, int y) {
+        return static_cast<const uint32_t*>(m_surface->pixels)[y * (m_surface->pitch / 4) + x] & 0xffffffu;
+    };
+    EXPECT_NE(at(6, 4), 0u);  // the picture
+    EXPECT_EQ(at(14, 4), 0u); // past its width: clear, not the old look
+}
+
 TEST_F(LookCacheTest, UniformSpritesAreRecognised) {
     uint32_t rgba = 0;
     EXPECT_FALSE(cache().Uniform(m_sprite, rgba));
