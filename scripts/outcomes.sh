@@ -33,13 +33,15 @@ export EXE CONTENT_ARG TMP
 xargs -P "$JOBS" -L 1 sh -c '
   line=$("$EXE" sim --world "$0" --level "$1" --difficulty "$2" --bot "$3" --seed "$4" --json $CONTENT_ARG \
          2>/dev/null | tail -n 1)
+  # The final-state hash, when the line has one, is a column of its own.
+  hash=$(echo "$line" | sed -n "s/.*\"hash\": \"\([0-9a-f]*\)\".*/\1/p")
   fields=$(echo "$line" | sed -n "s/^{\"result\": \"\([a-z]*\)\", \"stars\": \([0-9-]*\), \"hearts\": \([0-9-]*\), \"killed\": \([0-9-]*\), \"missed\": \([0-9-]*\), \"waves\": \([0-9-]*\), \"coins\": \([0-9-]*\), \"sim_seconds\": \([0-9.]*\).*\"defenders\": {\([^}]*\)}.*}$/\1\t\2\t\3\t\4\t\5\t\6\t\7\t\8\t\9/p")
-  [ -n "$fields" ] || fields="error"
+  if [ -n "$fields" ]; then fields=$(printf "%s\t%s" "$fields" "$hash"); else fields="error"; fi
   printf "%s\t%s\t%s\t%s\t%s\t%s\n" "$0" "$1" "$2" "$3" "$4" "$fields" >"$TMP/$0-$1-$2-$3-$4"
 ' <"$TMP/table"
 
 {
-  printf "world\tlevel\tdifficulty\tbot\tseed\tresult\tstars\thearts\tkilled\tmissed\twaves\tcoins\tsim_seconds\tdefenders\n"
+  printf "world\tlevel\tdifficulty\tbot\tseed\tresult\tstars\thearts\tkilled\tmissed\twaves\tcoins\tsim_seconds\tdefenders\thash\n"
   cat "$TMP"/*-* | sort -t "$(printf '\t')" -k1,1n -k2,2n -k3,3 -k4,4 -k5,5n
 } >"$OUT"
 ROWS=$(($(wc -l <"$OUT") - 1))
