@@ -50,8 +50,13 @@ public:
         if (this != &o) *this = EventSlots(o);
         return *this;
     }
-    EventSlots(EventSlots&&) noexcept = default;
-    EventSlots& operator=(EventSlots&&) noexcept = default;
+    // A moved-from table is empty, so its size never counts slots it no longer has.
+    EventSlots(EventSlots&& o) noexcept : m_data(std::move(o.m_data)), m_size(std::exchange(o.m_size, 0)) {}
+    EventSlots& operator=(EventSlots&& o) noexcept {
+        m_data = std::move(o.m_data);
+        m_size = std::exchange(o.m_size, 0);
+        return *this;
+    }
 
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }

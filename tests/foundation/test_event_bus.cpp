@@ -290,6 +290,25 @@ TEST_F(EventBus, ADestroyedOwnerIsNeverCalled) {
     EXPECT_EQ(g_log, (Log{"gone.F(1)", "kept.F(1)", "kept.F(2)"}));
 }
 
+// A moved-from slot table is empty and usable again; the moved-to one holds the slots.
+TEST(EventSlotsTest, MovingLeavesAnEmptyTable) {
+    EventSlots slots;
+    slots.assign(3, 7);
+    EventSlots built(std::move(slots));
+    EventSlots assigned;
+    assigned.assign(1, 0);
+    assigned = std::move(built);
+    for (const EventSlots* from : {&slots, &built}) {
+        EXPECT_EQ(from->size(), 0u);
+        EXPECT_TRUE(from->empty());
+        EXPECT_EQ(from->begin(), from->end());
+    }
+    ASSERT_EQ(assigned.size(), 3u);
+    EXPECT_EQ(std::vector<int32_t>(assigned.begin(), assigned.end()), (std::vector<int32_t>{7, 7, 7}));
+    slots.assign(2, 5);
+    EXPECT_EQ(std::vector<int32_t>(slots.begin(), slots.end()), (std::vector<int32_t>{5, 5}));
+}
+
 // Disconnecting during a post acts as Unsubscribe does (the running post still delivers), but
 // an owner destroyed during a post, however deeply nested, is skipped by every running post.
 TEST_F(EventBus, DisconnectAndDestructionDuringAPost) {
