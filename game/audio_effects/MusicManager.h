@@ -15,6 +15,7 @@ struct AudioClip;
 
 class MusicManager : public engine::Component {
 public:
+    // Null in tests that build part of a scene, a legal state: callers then skip the music quietly.
     static MusicManager* Instance;
 
     engine::AudioSource* m_audioSource = nullptr;

@@ -11,6 +11,7 @@ class ParticleEffect;
 
 class TheEffectManager : public engine::Component {
 public:
+    // Null in tests that build part of a scene, a legal state: callers then skip the fireworks quietly.
     static TheEffectManager* instance;
 
     // Effects on the manager's own object tree, so they survive with it.

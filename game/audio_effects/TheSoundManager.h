@@ -24,6 +24,7 @@ public:
         const engine::AudioClip* auAudioClip = nullptr;
     };
 
+    // Null in tests that build part of a scene, a legal state: callers then skip the sound quietly.
     static TheSoundManager* Instance;
 
     engine::AudioSource* m_audioSource = nullptr;

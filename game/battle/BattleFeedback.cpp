@@ -17,6 +17,7 @@
 #include "game/battle/TheSkillManager.h"
 #include "game/foundation/EnemyConfigData.h"
 #include "game/foundation/TheEventManager.h"
+#include "game/foundation/Require.h"
 
 namespace {
 
@@ -27,14 +28,16 @@ engine::Color Mix(engine::Color a, engine::Color b, float t) {
 }
 
 bool CoinX5Running() {
-    if (!TheSkillManager::Instance) return false;
-    const auto* coin = TheSkillManager::Instance->GetSupport(TheEnumManager::SUPPORT::coinX5);
+    TheSkillManager* skills = Require(TheSkillManager::Instance, "TheSkillManager");
+    if (!skills) return false;
+    const auto* coin = skills->GetSupport(TheEnumManager::SUPPORT::coinX5);
     return coin && coin->isActiving();
 }
 
 bool BattleOver() {
-    if (!TheGameStatus::Instance) return false;
-    const auto s = TheGameStatus::Instance->CURRENT_STATUS;
+    const TheGameStatus* status = Require(TheGameStatus::Instance, "TheGameStatus");
+    if (!status) return false;
+    const auto s = status->CURRENT_STATUS;
     return s == TheGameStatus::GAME_STATUS::Winning || s == TheGameStatus::GAME_STATUS::gameover;
 }
 
@@ -121,7 +124,7 @@ void BattleFeedback::FindHome() {
 }
 
 void BattleFeedback::UpdateHome(float dt) {
-    ThePrefabLevel* level = ThePrefabLevel::Instance;
+    ThePrefabLevel* level = Require(ThePrefabLevel::Instance, "ThePrefabLevel");
     if (!level) return;
     if (!m_homeLook) FindHome();
     const int32_t hearts = level->CURRENT_HEART();
@@ -143,8 +146,9 @@ void BattleFeedback::UpdateHome(float dt) {
 }
 
 void BattleFeedback::UpdateHeartCounter() {
-    ThePrefabLevel* level = ThePrefabLevel::Instance;
-    if (!txtHeart || !level) return;
+    if (!txtHeart) return;
+    ThePrefabLevel* level = Require(ThePrefabLevel::Instance, "ThePrefabLevel");
+    if (!level) return;
     const int32_t hearts = level->CURRENT_HEART();
     const bool low = hearts > 0 && hearts <= kLowHearts && !BattleOver();
     if (low) {

@@ -19,6 +19,7 @@
 #include "game/battle/TrackOfBuildingPlayer.h"
 #include "game/battle/TrackOfProperties.h"
 #include "game/foundation/DefenderData.h"
+#include "game/foundation/Require.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void BattleHints::Start() {
 }
 
 void BattleHints::Update() {
-    if (ThePrefabLevel::Instance) TintPrices(ThePrefabLevel::Instance->COIN());
+    if (const ThePrefabLevel* level = Require(ThePrefabLevel::Instance, "ThePrefabLevel")) TintPrices(level->COIN());
     engine::Button* pointed = PointedButton();
     if (pointed != m_restOn) {
         m_restOn = pointed;
@@ -177,7 +178,8 @@ bool BattleHints::ShowTipFor(engine::Button* button) {
     objTip->SetActive(true);
     m_tipFor = button;
 
-    const ThePlayerPos* spot = Main_Gameplay::Instance ? Main_Gameplay::Instance->_thePlayerPos.Get() : nullptr;
+    const Main_Gameplay* gameplay = Require(Main_Gameplay::Instance, "Main_Gameplay");
+    const ThePlayerPos* spot = gameplay ? gameplay->_thePlayerPos.Get() : nullptr;
     if (objRangePreview) {
         const bool preview = kind && spot && !spot->gameObject().pendingDestroy();
         if (preview) {

@@ -10,6 +10,7 @@
 #include "game/battle/TheEnemy.h"
 #include "game/foundation/EnemyConfigData.h"
 #include "game/foundation/TheCharacterManager.h"
+#include "game/foundation/Require.h"
 
 const engine::Vector2 EnenyPool::HIDE_POS{1000.f, 1000.f};
 
@@ -30,8 +31,8 @@ EnenyPool::UnitPool* EnenyPool::GetUnitPool(TheEnumManager::ENEMY_ID id) {
 }
 
 void EnenyPool::UnitPool::Init() {
-    const EnemyConfigData* data =
-        TheCharacterManager::Instance ? TheCharacterManager::Instance->GetEnemyData(eEnemyId) : nullptr;
+    const TheCharacterManager* characters = Require(TheCharacterManager::Instance, "TheCharacterManager");
+    const EnemyConfigData* data = characters ? characters->GetEnemyData(eEnemyId) : nullptr;
     objPrefab = data ? data->objPrefab : nullptr;
     if (!objPrefab) {
         engine::Log::Error(std::string("no enemy template for ") + TheEnumManager::Name(eEnemyId));

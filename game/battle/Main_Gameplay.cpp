@@ -25,13 +25,14 @@
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 Main_Gameplay* Main_Gameplay::Instance = nullptr;
 
 namespace {
 void HideRangeCircles() {
-    if (ObjectPolling::Instance)
-        ObjectPolling::Instance->GetPool(TheEnumManager::POOL::circle_distance_of_player).Hide();
+    if (ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling"))
+        pools->GetPool(TheEnumManager::POOL::circle_distance_of_player).Hide();
 }
 // Objects going away with the scene are left alone.
 void SetActive(engine::GameObject* obj, bool value) {
@@ -61,12 +62,13 @@ void Main_Gameplay::Start() {
     Init();
     if (MusicManager::Instance) MusicManager::Instance->PlayHard();
     const ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
-    if (player.eCurrentMap == TheEnumManager::MAP::map1 && player.iCurrentLevel == 0 && TheUIManager::Instance)
-        TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::tutorial);
+    if (player.eCurrentMap == TheEnumManager::MAP::map1 && player.iCurrentLevel == 0)
+        ShowPopup(TheUIManager::SCREEN::tutorial);
     if (TRACK_PROPERTIES_OF_PLAYER) TRACK_PROPERTIES_OF_PLAYER->Active(false);
     if (TRACK_BUTTON_BUILDING_PLAYER) TRACK_BUTTON_BUILDING_PLAYER->Active(false);
-    if (imaDifficuftIcon && ObjectPolling::Instance) {
-        auto& icons = ObjectPolling::Instance->LIST_DIFFICUFT_SPRITE;
+    ObjectPolling* pools = imaDifficuftIcon ? Require(ObjectPolling::Instance, "ObjectPolling") : nullptr;
+    if (pools) {
+        auto& icons = pools->LIST_DIFFICUFT_SPRITE;
         auto index = static_cast<size_t>(player.eDifficuft);
         if (index < icons.size()) imaDifficuftIcon->sprite = engine::Resources::LoadSprite(icons[index]);
     }
@@ -84,7 +86,7 @@ void Main_Gameplay::HandleTouch(engine::Vector2 worldPoint) {
     vInputMouse = worldPoint;
     m_raycastHit = engine::Physics2D::OverlapPoint(vInputMouse);
     if (!m_raycastHit) return;
-    if (TheUIManager::Instance && TheUIManager::Instance->PopUpIsShowing()) return;
+    if (PopUpIsShowing()) return;
     if (!m_raycastHit->gameObject().CompareTag("isColliderBg")) return;
     bTouchedNothing = true;
     TheEventManager::PostEvent_OnClickBG(vInputMouse);

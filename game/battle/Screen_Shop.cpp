@@ -12,6 +12,7 @@
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 Screen_Shop* Screen_Shop::Instance = nullptr;
 
@@ -20,7 +21,8 @@ namespace {
 using SCREEN = TheUIManager::SCREEN;
 
 const DefenderData* DataOf(TheEnumManager::DEFENDER kind) {
-    return TheCharacterManager::Instance ? TheCharacterManager::Instance->GetDefenderData(kind) : nullptr;
+    const TheCharacterManager* characters = Require(TheCharacterManager::Instance, "TheCharacterManager");
+    return characters ? characters->GetDefenderData(kind) : nullptr;
 }
 
 int32_t GemsFor(int32_t coins) { return TheDataManager::Instance->GAME_CONFIG.ConvertCoinToGem(coins); }
@@ -43,6 +45,7 @@ void Screen_Shop::Start() {
 }
 
 void Screen_Shop::OnDisable() {
+    // Quiet: the battle controller may go first when the scene unloads.
     if (Main_Gameplay::Instance) Main_Gameplay::Instance->HidePanels();
 }
 
@@ -52,17 +55,17 @@ void Screen_Shop::SetUpToBuild(TheEnumManager::DEFENDER kind) {
     eKind = KIND::build_with_gem;
     eBuildingDefender = kind;
     const DefenderData* data = DataOf(kind);
-    if (data && TheDataManager::Instance) SetPriceText(GemsFor(data->iBuildPrice()));
+    if (data && DataRoot()) SetPriceText(GemsFor(data->iBuildPrice()));
 }
 
 void Screen_Shop::SetUpToUpgrade(ThePlayer* defender) {
     m_upgradeDefender = defender;
     eKind = KIND::upgrade_with_gem;
-    if (defender && defender->DATA && TheDataManager::Instance) SetPriceText(UpgradeGems(*defender));
+    if (defender && defender->DATA && DataRoot()) SetPriceText(UpgradeGems(*defender));
 }
 
 void Screen_Shop::Buy() {
-    if (!TheDataManager::Instance) return;
+    if (!DataRoot()) return;
     if (eKind == KIND::upgrade_with_gem) {
         if (!BuyUpgrade()) return;
     } else {
@@ -97,7 +100,7 @@ void Screen_Shop::BuyBuild() {
         return;
     }
     // Nothing is charged when there is nowhere to build.
-    Main_Gameplay* gameplay = Main_Gameplay::Instance;
+    Main_Gameplay* gameplay = Require(Main_Gameplay::Instance, "Main_Gameplay");
     if (!gameplay || !gameplay->HasSelectedSpot() || !data->objPrefab) return;
     PlaySfx(TheSoundManager::SOUND::ClickNext);
     player.iGem(player.iGem() - gems);

@@ -18,6 +18,7 @@
 #include "game/battle/isRoad.h"
 #include "game/foundation/EnemyConfigData.h"
 #include "game/foundation/TheEventManager.h"
+#include "game/foundation/Require.h"
 
 using TheEnumManager::ENEMY_ID;
 using TheEnumManager::GROUP_ENEMY;
@@ -25,14 +26,11 @@ using TheEnumManager::POOL;
 
 namespace {
 
-bool BattleIsPlaying() {
-    return TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing;
-}
-
 // Takes an effect from its pool, places it and shows it; scale <= 0 keeps the template's scale.
 void ShowEffect(POOL pool, engine::Vector2 at, float scale) {
-    if (!ObjectPolling::Instance) return;
-    engine::GameObject* obj = ObjectPolling::Instance->GetPool(pool).GetObj();
+    ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+    if (!pools) return;
+    engine::GameObject* obj = pools->GetPool(pool).GetObj();
     if (!obj) return;
     obj->transform().position({at, 0.f});
     if (scale > 0.f) obj->transform().localScale({scale, scale, scale});
@@ -93,7 +91,9 @@ void TheEnemy::Init(isRoad* _road) {
     if (DATA->eEnemy == ENEMY_ID::Soldier) m_fSpeedMovable *= engine::Random::Range(0.8f, 1.2f);
     if (m_tranBarHeart) m_tranBarHeart->localScale({1.f, 1.f, 1.f});
     SetWalkSpeed(m_builtWalkSpeed); // one that died frozen would walk on at the frozen pace
-    const int32_t wave = ThePrefabLevel::Instance ? ThePrefabLevel::Instance->m_iCurrentWave : 1;
+    // Quiet: an enemy tested without a level counts as one of the first wave.
+    const ThePrefabLevel* level = ThePrefabLevel::Instance;
+    const int32_t wave = level ? level->m_iCurrentWave : 1;
     iOriginalHP = iCurrentHP = DATA->GetHp(wave);
     m_iIndexRoad = 0;
     // Point 0 is exact, so the enemy starts on its target and heads for point 1 next.

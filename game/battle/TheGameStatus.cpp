@@ -12,8 +12,14 @@
 #include "game/battle/ThePrefabLevel.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 TheGameStatus* TheGameStatus::Instance = nullptr;
+
+bool BattleIsPlaying() {
+    const TheGameStatus* status = Require(TheGameStatus::Instance, "TheGameStatus");
+    return status && status->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing;
+}
 
 namespace {
 
@@ -85,7 +91,7 @@ void TheGameStatus::SetButton(engine::Button* pButton) {
 void TheGameStatus::StartBattle() {
     SetTimeScale(1.f);
     CURRENT_STATUS = GAME_STATUS::Playing;
-    if (ThePrefabLevel::Instance) ThePrefabLevel::Instance->LoadWave();
+    if (ThePrefabLevel* level = Require(ThePrefabLevel::Instance, "ThePrefabLevel")) level->LoadWave();
     SetSprite(m_buStartGame, m_spPause);
     if (m_objTextPause) m_objTextPause->SetActive(false);
     m_buStartGame->gameObject().SetActive(false);
@@ -99,15 +105,15 @@ void TheGameStatus::ToggleSpeed() {
 
 void TheGameStatus::SetGameStatus(GAME_STATUS status) {
     CURRENT_STATUS = status;
-    TheUIManager* ui = TheUIManager::Instance;
     if (status == GAME_STATUS::gameover) {
         StopMusic();
         PlaySfx(TheSoundManager::SOUND::gameover);
-        if (ui) ui->ShowPopup(TheUIManager::SCREEN::gameover);
+        ShowPopup(TheUIManager::SCREEN::gameover);
     } else if (status == GAME_STATUS::Winning) {
         StopMusic();
         // The manager runs the wait in real time, so the victory comes 1 s later at any speed.
-        if (ui) ui->StartCoroutine(ui->IeShowPopup(TheUIManager::SCREEN::win, 1.0f));
+        if (TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager"))
+            ui->StartCoroutine(ui->IeShowPopup(TheUIManager::SCREEN::win, 1.0f));
     }
 }
 
@@ -119,7 +125,7 @@ void TheGameStatus::HandleShowPopup() {
 }
 
 void TheGameStatus::HandleHidePopup() {
-    if (TheUIManager::Instance && TheUIManager::Instance->PopUpIsShowing()) return;
+    if (PopUpIsShowing()) return;
     CURRENT_STATUS = GAME_STATUS::Playing;
     SetTimeScale(static_cast<float>(static_cast<int32_t>(fCurrentTimeScale)));
 }

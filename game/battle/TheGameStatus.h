@@ -58,3 +58,7 @@ private:
     void ToggleSpeed();
     std::array<Connection, 3> m_connections; // made in OnEnable, dropped in OnDisable
 };
+
+// Whether the battle runs (not waiting, paused or over). Every battle has its status, so a
+// missing one is a programming fault (see Require) and counts as not running.
+bool BattleIsPlaying();

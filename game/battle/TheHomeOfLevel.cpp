@@ -9,6 +9,7 @@
 #include "game/battle/ThePrefabLevel.h"
 #include "game/foundation/EnemyConfigData.h"
 #include "game/foundation/TheEventManager.h"
+#include "game/foundation/Require.h"
 
 using TheEnumManager::KIND_OF_ENEMY;
 
@@ -36,15 +37,16 @@ void TheHomeOfLevel::OnDisable() {
 }
 
 void TheHomeOfLevel::Start() {
-    if (ObjectPolling::Instance && ObjectPolling::Instance->m_objLight)
-        engine::Instantiate(*ObjectPolling::Instance->m_objLight, transform().position(), transform().rotation());
+    const ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+    if (pools && pools->m_objLight)
+        engine::Instantiate(*pools->m_objLight, transform().position(), transform().rotation());
     gameObject().layer(kLayer);
 }
 
 void TheHomeOfLevel::OnTriggerExit2D(engine::Collider2D& other) {
     TheEnemy* enemy = EnemyOf(other);
     if (!IsAircraft(enemy)) return;
-    if (ThePrefabLevel* level = ThePrefabLevel::Instance)
+    if (ThePrefabLevel* level = Require(ThePrefabLevel::Instance, "ThePrefabLevel"))
         level->CURRENT_HEART(level->CURRENT_HEART() - enemy->DATA->iDamage);
     ShowBlast(1.2f);
 }
@@ -55,9 +57,9 @@ void TheHomeOfLevel::HandleOnEnemyCompletedRoad(TheEnemy* _theEnemy) {
 }
 
 void TheHomeOfLevel::ShowBlast(float scale) {
-    if (!ObjectPolling::Instance) return;
-    engine::GameObject* blast =
-        ObjectPolling::Instance->GetPool(TheEnumManager::POOL::eff_exploision_soldier_rocket).GetObj();
+    ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+    if (!pools) return;
+    engine::GameObject* blast = pools->GetPool(TheEnumManager::POOL::eff_exploision_soldier_rocket).GetObj();
     if (!blast) return;
     blast->transform().localScale({scale, scale, scale});
     blast->transform().position(transform().position());

@@ -17,6 +17,7 @@
 #include "game/battle/ThePrefabLevel.h"
 #include "game/foundation/DefenderData.h"
 #include "game/foundation/TheEventManager.h"
+#include "game/foundation/Require.h"
 
 namespace {
 
@@ -24,16 +25,19 @@ using TheEnumManager::LEVEL;
 using TheEnumManager::POOL;
 
 void SetBadge(engine::SpriteRenderer* badge, LEVEL level) {
-    if (!badge || !ObjectPolling::Instance) return;
-    const std::string& path = ObjectPolling::Instance->GetLevelSprite(level);
+    if (!badge) return;
+    ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+    if (!pools) return;
+    const std::string& path = pools->GetLevelSprite(level);
     if (!path.empty()) badge->sprite = engine::Resources::LoadSprite(path);
 }
 
 } // namespace
 
 engine::GameObject* ThePlayer::ShowEffect(TheEnumManager::POOL pool, engine::Vector3 position, float uniformScale) {
-    if (!ObjectPolling::Instance) return nullptr;
-    engine::GameObject* effect = ObjectPolling::Instance->GetPool(pool).GetObj();
+    ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+    if (!pools) return nullptr;
+    engine::GameObject* effect = pools->GetPool(pool).GetObj();
     if (!effect) return nullptr;
     effect->transform().position(position);
     if (uniformScale >= 0.f) effect->transform().localScale(engine::Vector3::one() * uniformScale);
@@ -51,9 +55,7 @@ engine::Vector3 ThePlayer::POS() const {
     return thisTran ? thisTran->position() : engine::Vector3{1000.f, 1000.f, 0.f};
 }
 
-bool ThePlayer::IsPlaying() const {
-    return TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing;
-}
+bool ThePlayer::IsPlaying() const { return BattleIsPlaying(); }
 
 void ThePlayer::Awake() {
     thisTran = &transform();
@@ -97,6 +99,7 @@ void ThePlayer::RefreshStats() {
 void ThePlayer::ShowRangeCircle() { ShowEffect(POOL::circle_distance_of_player, POS(), fRange); }
 
 void ThePlayer::UpdateTarget() {
+    // Quiet: defenders tested without the enemy registry have nothing to aim at.
     if (!TheEnemyManager::Instance || !DATA) return;
     // Nearest: a held target is kept until a shot finds it out of range or it leaves the field.
     // Another mode looks again at every update, so a better enemy coming into range takes over.
@@ -146,8 +149,8 @@ void ThePlayer::HandleOnEnemyDestroy(TheEnemy* enemy) {
 }
 
 void ThePlayer::HandleOnClickBG(engine::Vector2 pos) {
-    if (engine::Vector2::Distance(pos, POS().xy()) < 0.5f && Main_Gameplay::Instance)
-        Main_Gameplay::Instance->ClickedPlayer(this);
+    if (engine::Vector2::Distance(pos, POS().xy()) >= 0.5f) return;
+    if (Main_Gameplay* gameplay = Require(Main_Gameplay::Instance, "Main_Gameplay")) gameplay->ClickedPlayer(this);
 }
 
 void ThePlayer::HandleOnSupportLevelUp(bool actived) {
@@ -167,11 +170,12 @@ void ThePlayer::Upgrade() {
 }
 
 void ThePlayer::Sell() {
-    if (ThePrefabLevel::Instance && DATA)
-        ThePrefabLevel::Instance->COIN(ThePrefabLevel::Instance->COIN() + DATA->GetSellPrice(eLevel));
-    if (ObjectPolling::Instance && ObjectPolling::Instance->m_objPlayerPos)
+    ThePrefabLevel* level = Require(ThePrefabLevel::Instance, "ThePrefabLevel");
+    if (level && DATA) level->COIN(level->COIN() + DATA->GetSellPrice(eLevel));
+    ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+    if (pools && pools->m_objPlayerPos)
         if (engine::GameObject* spot =
-                engine::Instantiate(*ObjectPolling::Instance->m_objPlayerPos, POS(), engine::Quaternion::identity()))
+                engine::Instantiate(*pools->m_objPlayerPos, POS(), engine::Quaternion::identity()))
             spot->name(SpotNames::SpotOfDefender(gameObject().name(), spot->name()));
     ShowEffect(POOL::eff_smock_of_build_soldier, POS());
     PlaySfx(TheSoundManager::SOUND::properties_sell);

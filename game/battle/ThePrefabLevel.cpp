@@ -25,6 +25,7 @@
 #include "game/foundation/TheCharacterManager.h"
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
+#include "game/foundation/Require.h"
 
 using TheEnumManager::ENEMY_ID;
 using GAME_STATUS = TheGameStatus::GAME_STATUS;
@@ -39,23 +40,25 @@ namespace {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 void SetText(engine::Text* Main_Gameplay::*field, std::string value) {
-    if (!Main_Gameplay::Instance) return;
-    if (engine::Text* text = Main_Gameplay::Instance->*field) text->text(std::move(value));
+    // Quiet: the level's rules also run without the battle bar (tests of the level alone).
+    Main_Gameplay* gameplay = Main_Gameplay::Instance;
+    if (!gameplay) return;
+    if (engine::Text* text = gameplay->*field) text->text(std::move(value));
 }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
 
 bool CoinX5Active() {
-    if (!TheSkillManager::Instance) return false;
-    const auto* coin = TheSkillManager::Instance->GetSupport(TheEnumManager::SUPPORT::coinX5);
+    // Quiet: without the supports bar (tests of the level alone) no support runs.
+    TheSkillManager* skills = TheSkillManager::Instance;
+    if (!skills) return false;
+    const auto* coin = skills->GetSupport(TheEnumManager::SUPPORT::coinX5);
     return coin && coin->isActiving();
 }
 
-bool IsPlaying() { return TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == GAME_STATUS::Playing; }
-
 void SetStatus(GAME_STATUS status) {
-    if (TheGameStatus::Instance) TheGameStatus::Instance->SetGameStatus(status);
+    if (TheGameStatus* game = Require(TheGameStatus::Instance, "TheGameStatus")) game->SetGameStatus(status);
 }
 
 } // namespace
@@ -94,7 +97,8 @@ void ThePrefabLevel::OnDisable() {
 
 void ThePrefabLevel::Start() {
     BuildEnemyConfig();
-    if (TheEnemyManager::Instance) TheEnemyManager::Instance->ENEMY_POOL.CreatePool(LIST_ENEMY_CONFIG);
+    // Quiet, as every link from the level to its neighbours: tests build the level alone.
+    if (TheEnemyManager* enemies = TheEnemyManager::Instance) enemies->ENEMY_POOL.CreatePool(LIST_ENEMY_CONFIG);
     // Gives every road of the template time to register before the waves are composed.
     Invoke(&ThePrefabLevel::ConfigWave, 0.3f);
 }
@@ -161,14 +165,15 @@ void ThePrefabLevel::ConfigWave() {
 // A wave starts on an empty field, so the most soldiers its carriers can drop at once is
 // what one wave's carriers bring; made before the battle so that none is made during it.
 void ThePrefabLevel::PrepareReleasedSoldiers() {
-    if (!TheCharacterManager::Instance) return;
-    const EnemyConfigData* soldier = TheCharacterManager::Instance->GetEnemyData(ENEMY_ID::Soldier);
+    const TheCharacterManager* characters = TheCharacterManager::Instance; // quiet: the level alone
+    if (!characters) return;
+    const EnemyConfigData* soldier = characters->GetEnemyData(ENEMY_ID::Soldier);
     if (!soldier || !soldier->objPrefab) return;
     int32_t most = 0;
     for (const Wave& wave : LIST_WAVE) {
         int32_t dropped = 0;
         for (const UnitWave& group : wave.LIST_UNIT_WAVE) {
-            const EnemyConfigData* type = TheCharacterManager::Instance->GetEnemyData(group._eEnemyId);
+            const EnemyConfigData* type = characters->GetEnemyData(group._eEnemyId);
             if (type && type->iSoldierToBring > 0) dropped += group._iNumber * type->iSoldierToBring;
         }
         most = std::max(most, dropped);
@@ -207,7 +212,9 @@ isRoad* ThePrefabLevel::GetRoadOf_Airforce() const {
 }
 
 void ThePrefabLevel::SkipDebugWaves() {
-    if (!TheDataManager::Instance || TheDataManager::Instance->eMode != TheDataManager::MODE::debug) return;
+    // Quiet: without a data root (tests of the battle alone) there is no debug mode.
+    const TheDataManager* data = TheDataManager::Instance;
+    if (!data || data->eMode != TheDataManager::MODE::debug) return;
     const auto skip = std::min(static_cast<size_t>(iDEBUG_PLAY_LEVEL > 0 ? iDEBUG_PLAY_LEVEL : 0), LIST_WAVE.size());
     for (size_t w = 0; w < skip; ++w)
         for (UnitWave& group : LIST_WAVE[w].LIST_UNIT_WAVE) group.isCompleted = true;
@@ -228,7 +235,8 @@ void ThePrefabLevel::LoadWave() {
             MusicManager::Instance->Stop();
             MusicManager::Instance->Play();
         }
-        if (Main_Gameplay::Instance) Main_Gameplay::Instance->ShowWaveBoard(wave.iIndex, lastWave);
+        if (Main_Gameplay* gameplay = Main_Gameplay::Instance) // quiet: the level alone
+            gameplay->ShowWaveBoard(wave.iIndex, lastWave);
         m_bWaveLoaded = true;
         wave.Load();
         return;
@@ -242,8 +250,8 @@ void ThePrefabLevel::HandleEnemyWasKilled(TheEnemy* _theEnemy) {
 }
 
 void ThePrefabLevel::ReleaseSoldiers(TheEnemy& carrier) {
-    const EnemyConfigData* soldier =
-        TheCharacterManager::Instance ? TheCharacterManager::Instance->GetEnemyData(ENEMY_ID::Soldier) : nullptr;
+    const TheCharacterManager* characters = Require(TheCharacterManager::Instance, "TheCharacterManager");
+    const EnemyConfigData* soldier = characters ? characters->GetEnemyData(ENEMY_ID::Soldier) : nullptr;
     isRoad* road = carrier.m_Road.Get();
     if (!soldier || !soldier->objPrefab || !road) return;
     const engine::Vector2 at = carrier.POS();
@@ -280,9 +288,10 @@ void ThePrefabLevel::HandleOnEnemyCompletedRoad(TheEnemy* _theEnemy) {
 }
 
 void ThePrefabLevel::HandleOnEnemyDestroy(TheEnemy*) {
-    const bool fieldEmpty = TheEnemyManager::Instance && TheEnemyManager::Instance->iTotalEnemy == 0;
+    const TheEnemyManager* enemies = TheEnemyManager::Instance; // quiet: the level alone
+    const bool fieldEmpty = enemies && enemies->iTotalEnemy == 0;
     if (fieldEmpty) {
-        if (!isCompleted() && IsPlaying())
+        if (!isCompleted() && BattleIsPlaying())
             LoadWave();
         else if (isCompleted() && m_iCurrentHeart > 0)
             SetStatus(GAME_STATUS::Winning);

@@ -28,8 +28,7 @@ void TheRocket::SetupTarget(TheEnemy* target) {
 }
 
 void TheRocket::Update() {
-    if (!TheGameStatus::Instance || TheGameStatus::Instance->CURRENT_STATUS != TheGameStatus::GAME_STATUS::Playing)
-        return;
+    if (!BattleIsPlaying()) return;
     if (TheEnemy* target = thisEnemyTarget.Get(); target && target->ALIVE) {
         engine::Vector2 p = target->POS();
         vTargetPos = {p.x, p.y, 0.f};

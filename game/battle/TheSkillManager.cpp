@@ -19,6 +19,7 @@
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 TheSkillManager* TheSkillManager::Instance = nullptr;
 
@@ -31,13 +32,14 @@ void SetActive(engine::GameObject* obj, bool value) {
 }
 
 int32_t Stock(SUPPORT support) {
-    if (!TheDataManager::Instance) return 0;
-    return TheDataManager::Instance->THE_PLAYER.GetCurrentSupportValue(support);
+    const TheDataManager* data = DataRoot();
+    return data ? data->THE_PLAYER.GetCurrentSupportValue(support) : 0;
 }
 
 void SetStock(SUPPORT support, int32_t value) {
-    if (!TheDataManager::Instance) return;
-    ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
+    TheDataManager* data = DataRoot();
+    if (!data) return;
+    ThePlayerData& player = data->THE_PLAYER;
     switch (support) {
     case SUPPORT::level_up:
         player.iSupport_LevelUp(value);
@@ -54,14 +56,11 @@ void SetStock(SUPPORT support, int32_t value) {
     }
 }
 
-bool IsPlaying() {
-    return TheGameStatus::Instance && TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing;
-}
-
 // Hiding and showing the coin board again restarts its show animation.
 void RestartCoinBoard() {
-    if (!Main_Gameplay::Instance || !Main_Gameplay::Instance->m_txtCurrentCoin) return;
-    engine::GameObject* board = Main_Gameplay::Instance->m_txtCurrentCoin->gameObject().parent();
+    const Main_Gameplay* gameplay = Require(Main_Gameplay::Instance, "Main_Gameplay");
+    if (!gameplay || !gameplay->m_txtCurrentCoin) return;
+    engine::GameObject* board = gameplay->m_txtCurrentCoin->gameObject().parent();
     if (!board) return;
     board->SetActive(false);
     board->SetActive(true);
@@ -82,9 +81,8 @@ void TheSkillManager::Start() {
     for (size_t i = 0; i < LIST_SUPPORT_UI.size(); ++i) {
         SupportElement& element = LIST_SUPPORT_UI[i];
         element.fCountTime = 0.f;
-        const ItemSupportData* data = TheDataManager::Instance
-                                          ? TheDataManager::Instance->ITEM_SUPPORT_MANAGER.GetItemData(element.eSupport)
-                                          : nullptr;
+        const TheDataManager* store = DataRoot();
+        const ItemSupportData* data = store ? store->ITEM_SUPPORT_MANAGER.GetItemData(element.eSupport) : nullptr;
         if (data) element.fTimDelay = data->fTimeReset;
         if (element.buSupport) element.buSupport->onClick.AddListener([this, i] { ActiveSupport(LIST_SUPPORT_UI[i]); });
         if (element.imaBlack) element.imaBlack->fillAmount(0.f);
@@ -109,7 +107,7 @@ void TheSkillManager::OnDisable() {
 }
 
 void TheSkillManager::Update() {
-    if (!IsPlaying()) return;
+    if (!BattleIsPlaying()) return;
     const float dt = engine::Time::deltaTime();
     for (SupportElement& element : LIST_SUPPORT_UI) {
         if (element.fCountTime <= 0.f) continue;
@@ -164,7 +162,7 @@ void TheSkillManager::ShowCoinPicture(int32_t index) {
 engine::Routine TheSkillManager::IeLevelUp() {
     co_await engine::WaitForSecondsRealtime(0.05f);
     PlaySfx(TheSoundManager::SOUND::using_skill_level_up);
-    if (Main_Gameplay* gameplay = Main_Gameplay::Instance) {
+    if (Main_Gameplay* gameplay = Require(Main_Gameplay::Instance, "Main_Gameplay")) {
         if (gameplay->TRACK_PROPERTIES_OF_PLAYER) gameplay->TRACK_PROPERTIES_OF_PLAYER->Active(false);
         SetActive(gameplay->m_objCircle, false);
     }
@@ -200,9 +198,8 @@ engine::Routine TheSkillManager::IeHomeDefense() {
     FindHome();
     PlaySfx(TheSoundManager::SOUND::using_skill_home_defense);
     for (int32_t j = 0; j < kHomeDefenseStrikes; ++j) {
-        engine::GameObject* blast =
-            ObjectPolling::Instance ? ObjectPolling::Instance->GetPool(TheEnumManager::POOL::eff_big_explosion).GetObj()
-                                    : nullptr;
+        ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+        engine::GameObject* blast = pools ? pools->GetPool(TheEnumManager::POOL::eff_big_explosion).GetObj() : nullptr;
         // Both draws happen with or without a picture, so a run's random sequence never depends
         // on the pools.
         const engine::Vector2 p = StrikePoint(POS_OF_HOME, engine::Random::insideUnitCircle());

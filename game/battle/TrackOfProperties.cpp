@@ -19,6 +19,7 @@
 #include "game/foundation/DefenderData.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 namespace {
 
@@ -45,9 +46,9 @@ std::string UpperCase(std::string s) {
 }
 
 void ShowRangeCircle(const ThePlayer& defender) {
-    if (!ObjectPolling::Instance) return;
-    engine::GameObject* circle =
-        ObjectPolling::Instance->GetPool(TheEnumManager::POOL::circle_distance_of_player).GetObj();
+    ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+    if (!pools) return;
+    engine::GameObject* circle = pools->GetPool(TheEnumManager::POOL::circle_distance_of_player).GetObj();
     if (!circle) return;
     circle->transform().position(defender.POS());
     circle->transform().localScale(engine::Vector3::one() * defender.fRange);
@@ -158,10 +159,12 @@ void TrackOfProperties::ShowTargeting() {
 }
 
 void TrackOfProperties::OnEnable() {
+    // Quiet: the controller does not exist yet while the scene is built, nor any more while it unloads.
     if (Main_Gameplay::Instance) SetActive(Main_Gameplay::Instance->objColliderBg_Properties, false);
 }
 
 void TrackOfProperties::OnDisable() {
+    // Quiet: the controller does not exist yet while the scene is built, nor any more while it unloads.
     if (!Main_Gameplay::Instance) return;
     SetActive(Main_Gameplay::Instance->m_objCircle, false);
     SetActive(Main_Gameplay::Instance->objColliderBg_Properties, true);
@@ -181,8 +184,9 @@ void TrackOfProperties::ShowInfo() {
     const bool last = level == LEVEL::level_7;
     SetText(txtNameTower, UpperCase(data.strName));
     SetText(txtLevel, LevelText(level));
-    if (imaLevel && ObjectPolling::Instance) {
-        const std::string& badge = ObjectPolling::Instance->GetLevelSprite(level);
+    const ObjectPolling* pools = imaLevel ? Require(ObjectPolling::Instance, "ObjectPolling") : nullptr;
+    if (pools) {
+        const std::string& badge = pools->GetLevelSprite(level);
         if (!badge.empty()) imaLevel->sprite = engine::Resources::LoadSprite(badge);
     }
     ShowRangeCircle(*defender);
@@ -230,12 +234,13 @@ void TrackOfProperties::Sell(ThePlayer& defender) {
 }
 
 void TrackOfProperties::UpgradeWithCoins(ThePlayer& defender) {
-    ThePrefabLevel* level = ThePrefabLevel::Instance;
-    if (defender.eLevel == LEVEL::level_7 || !defender.DATA || !level) return;
+    if (defender.eLevel == LEVEL::level_7 || !defender.DATA) return;
+    ThePrefabLevel* level = Require(ThePrefabLevel::Instance, "ThePrefabLevel");
+    if (!level) return;
     const int32_t price = defender.DATA->GetPriceUpgrade(defender.eLevel);
     if (level->COIN() < price) {
         ShowPopup(TheUIManager::SCREEN::shop_in_gameplay);
-        if (Screen_Shop::Instance) Screen_Shop::Instance->SetUpToUpgrade(&defender);
+        if (Screen_Shop* shop = Require(Screen_Shop::Instance, "Screen_Shop")) shop->SetUpToUpgrade(&defender);
         TheEventManager::PostEvent_UpdateBoard();
         return;
     }

@@ -10,6 +10,7 @@
 #include "game/battle/TheEnemyManager.h"
 #include "game/battle/ThePrefabLevel.h"
 #include "game/foundation/EnemyConfigData.h"
+#include "game/foundation/Require.h"
 
 void UnitWave::Init() {
     eKindOfEnemy = BattleRules::IsAirforce(_eEnemyId) ? TheEnumManager::KIND_OF_ENEMY::airforce
@@ -18,7 +19,7 @@ void UnitWave::Init() {
 }
 
 void UnitWave::Load() {
-    if (ThePrefabLevel::Instance) ThePrefabLevel::Instance->StartCoroutine(IeSpawn());
+    if (ThePrefabLevel* level = Require(ThePrefabLevel::Instance, "ThePrefabLevel")) level->StartCoroutine(IeSpawn());
 }
 
 // The run ignores the battle status on purpose: it keeps sending while scaled time runs.
@@ -26,8 +27,8 @@ engine::Routine UnitWave::IeSpawn() {
     // A group without a road comes from a level the loader would reject; it sends nobody.
     if (!_road) engine::Log::Error(std::string("no road for a group of ") + TheEnumManager::Name(_eEnemyId));
     for (int32_t i = 0; _road && i < _iNumber; ++i) {
-        EnenyPool::UnitPool* pool =
-            TheEnemyManager::Instance ? TheEnemyManager::Instance->ENEMY_POOL.GetUnitPool(_eEnemyId) : nullptr;
+        TheEnemyManager* enemies = Require(TheEnemyManager::Instance, "TheEnemyManager");
+        EnenyPool::UnitPool* pool = enemies ? enemies->ENEMY_POOL.GetUnitPool(_eEnemyId) : nullptr;
         engine::GameObject* obj = pool ? pool->GetEnemy() : nullptr;
         objEnemy = obj;
         _theEnemy = obj ? obj->GetComponent<TheEnemy>() : nullptr;

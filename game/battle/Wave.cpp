@@ -8,6 +8,7 @@
 #include "game/battle/BattleRules.h"
 #include "game/battle/ThePrefabLevel.h"
 #include "game/battle/isRoad.h"
+#include "game/foundation/Require.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ bool HasGroundType(const std::vector<TheEnumManager::ENEMY_ID>& types) {
 } // namespace
 
 void Wave::Init() {
-    ThePrefabLevel* level = ThePrefabLevel::Instance;
+    ThePrefabLevel* level = Require(ThePrefabLevel::Instance, "ThePrefabLevel");
     if (!level || level->LIST_ENEMY_CONFIG.empty()) return;
     LIST_UNIT_WAVE.reserve(static_cast<size_t>(std::max(iTotalRoadSameTime, 0)));
     for (int32_t g = 0; g < iTotalRoadSameTime; ++g) {

@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "game/battle/BattleRules.h"
 #include "game/battle/ThePrefabLevel.h"
+#include "game/foundation/Require.h"
 
 void isRoad::Awake() { thisTran = &transform(); }
 
@@ -15,7 +16,8 @@ void isRoad::Start() {
         for (engine::GameObject* p : points) LIST_ROAD.push_back(p->transform().position().xy());
         eRoad = gameObject().name() == "Road_Air" ? TheEnumManager::KIND_OF_ROAD::airforce
                                                   : TheEnumManager::KIND_OF_ROAD::infantry;
-        if (ThePrefabLevel::Instance) ThePrefabLevel::Instance->LIST_ROAD_IN_LELVE.push_back(this);
+        if (ThePrefabLevel* level = Require(ThePrefabLevel::Instance, "ThePrefabLevel"))
+            level->LIST_ROAD_IN_LELVE.push_back(this);
     }
     iTotalPoint = static_cast<int32_t>(LIST_ROAD.size());
     m_lengthAfter.assign(LIST_ROAD.size(), 0.f);

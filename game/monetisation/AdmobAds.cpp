@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "game/foundation/InfoGame.h"
 #include "game/monetisation/TheAdsManager.h"
+#include "game/foundation/Require.h"
 
 namespace TheAdsManagerTypes {
 namespace {
@@ -201,7 +202,7 @@ void AdmobAds::AdmobRewardedAd::ShowRewardedAd(REWARED_VIDEO reward) {
     if (!m_network || !m_network->isEnable) return;
     if (!thisRewardedAd || !thisRewardedAd->CanShowAd()) return;
     thisRewardedAd->Show(While<const ua::Reward&>(m_alive, [reward](const ua::Reward&) {
-        if (TheAdsManager::Instance) TheAdsManager::Instance->eCurrentRewarded = reward;
+        if (TheAdsManager* ads = Require(TheAdsManager::Instance, "TheAdsManager")) ads->eCurrentRewarded = reward;
     }));
 }
 

@@ -40,9 +40,9 @@ void TheAdsManager::OnDestroy() {
 }
 
 void TheAdsManager::Init() {
-    // Without a data root the networks start with empty ids, and their loads fail in the log.
+    // Without the game's information the networks start with empty ids, and their loads fail in the log.
     static const InfoGame kNoInfo;
-    const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
+    const InfoGame* info = GameInfo();
     if (!info) info = &kNoInfo;
     thisAdmobAds.Init(*info);
     thisVistraAds.Init(*info);
@@ -131,8 +131,9 @@ namespace {
 // The support items of gift n: level-up, freeze, five-fold coins, home defence, the first n.
 void GrantGift(int32_t n) {
     ++TheAdsManager::iNextVideoGift;
-    if (!TheDataManager::Instance) return;
-    ThePlayerData& p = TheDataManager::Instance->THE_PLAYER;
+    TheDataManager* data = DataRoot();
+    if (!data) return;
+    ThePlayerData& p = data->THE_PLAYER;
     if (n >= 1) p.iSupport_LevelUp(p.iSupport_LevelUp() + 1);
     if (n >= 2) p.iSupport_Freeze(p.iSupport_Freeze() + 1);
     if (n >= 3) p.iSupport_CoinX5(p.iSupport_CoinX5() + 1);
@@ -142,10 +143,8 @@ void GrantGift(int32_t n) {
 // The coin sound and a fresh `success` notice.
 void AnnounceGrant() {
     PlaySfx(TheSoundManager::SOUND::coin);
-    if (TheUIManager::Instance) {
-        TheUIManager::Instance->HidePopup(TheUIManager::SCREEN::success);
-        TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::success);
-    }
+    HidePopup(TheUIManager::SCREEN::success);
+    ShowPopup(TheUIManager::SCREEN::success);
 }
 
 } // namespace
@@ -154,15 +153,9 @@ void TheAdsManager::ProcessRewared() {
     const REWARED_VIDEO reward = eCurrentRewarded;
     if (reward == REWARED_VIDEO::Null) return;
     if (reward == REWARED_VIDEO::free_coin) {
-        PlaySfx(TheSoundManager::SOUND::coin);
-        if (TheDataManager::Instance) {
-            ThePlayerData& p = TheDataManager::Instance->THE_PLAYER;
-            p.AddGems(TheDataManager::Instance->GAME_CONFIG.FREE_COIN_WHEN_COMPLETE_VIDEO_ADS);
-        }
-        if (TheUIManager::Instance) {
-            TheUIManager::Instance->HidePopup(TheUIManager::SCREEN::success);
-            TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::success);
-        }
+        if (TheDataManager* data = DataRoot())
+            data->THE_PLAYER.AddGems(data->GAME_CONFIG.FREE_COIN_WHEN_COMPLETE_VIDEO_ADS);
+        AnnounceGrant();
         TheEventManager::PostEvent_UpdateBoard();
     } else if (reward >= REWARED_VIDEO::watch_ad_to_get_gift_1 && reward <= REWARED_VIDEO::watch_ad_to_get_gift_4) {
         GrantGift(static_cast<int32_t>(reward) - static_cast<int32_t>(REWARED_VIDEO::watch_ad_to_get_gift_1) + 1);

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "game/foundation/InfoGame.h"
 #include "game/monetisation/TheAdsManager.h"
+#include "game/foundation/Require.h"
 
 namespace TheAdsManagerTypes {
 
@@ -24,7 +25,8 @@ void VistraAds::Init(const InfoGame& info) {
 }
 
 void VistraAds::StartLoading(float time) {
-    if (TheAdsManager::Instance) TheAdsManager::Instance->StartCoroutine(ieLoadVistraAds(time));
+    if (TheAdsManager* ads = Require(TheAdsManager::Instance, "TheAdsManager"))
+        ads->StartCoroutine(ieLoadVistraAds(time));
 }
 
 engine::Routine VistraAds::ieLoadVistraAds(float time) {
@@ -72,8 +74,9 @@ void VistraAds::OnShowClick(const std::string&) {}
 
 // A skipped video still pays: the completion state is not looked at.
 void VistraAds::OnShowComplete(const std::string& placementId, pa::ShowCompletionState) {
-    if (placementId == strVistraRewaredPlacementId() && TheAdsManager::Instance)
-        TheAdsManager::Instance->eCurrentRewarded = eCurrentReward;
+    if (placementId == strVistraRewaredPlacementId())
+        if (TheAdsManager* ads = Require(TheAdsManager::Instance, "TheAdsManager"))
+            ads->eCurrentRewarded = eCurrentReward;
     StartLoading(1.f);
     TheAdsManager::RaiseAdsClosed();
 }

@@ -81,5 +81,5 @@ engine::Routine InitDataToSDAndroid::IeLoadProgression() {
     // The data root may arrive with the first scene, after this component.
     co_await engine::WaitUntil([this] { return m_bLoadDataDone && TheDataManager::Instance != nullptr; });
     co_await engine::WaitForSecondsRealtime(0.2f);
-    if (TheDataManager::Instance) TheDataManager::Instance->MAP_MANAGER.Init();
+    if (TheDataManager* data = DataRoot()) data->MAP_MANAGER.Init();
 }

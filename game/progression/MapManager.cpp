@@ -10,9 +10,15 @@
 
 namespace {
 
-bool DebugMode() { return TheDataManager::Instance && TheDataManager::Instance->eMode == TheDataManager::MODE::debug; }
+bool DebugMode() {
+    const TheDataManager* data = DataRoot();
+    return data && data->eMode == TheDataManager::MODE::debug;
+}
 
-MapManager* Progression() { return TheDataManager::Instance ? &TheDataManager::Instance->MAP_MANAGER : nullptr; }
+MapManager* Progression() {
+    TheDataManager* data = DataRoot();
+    return data ? &data->MAP_MANAGER : nullptr;
+}
 
 } // namespace
 
@@ -83,8 +89,9 @@ const MapData* MapManager::GetMapData(TheEnumManager::MAP map) const {
 
 bool MapManager::Save(TheEnumManager::MAP map) {
     if (DebugMode()) return false;
-    if (!TheDataManager::Instance) return false;
-    const TheEnumManager::MAP current = TheDataManager::Instance->THE_PLAYER.eCurrentMap;
+    const TheDataManager* data = DataRoot();
+    if (!data) return false;
+    const TheEnumManager::MAP current = data->THE_PLAYER.eCurrentMap;
     const Map* world = GetMap(current);
     if (!world) {
         engine::Log::Error(std::string("cannot save stars: ") + TheEnumManager::Name(current) + " is not loaded");

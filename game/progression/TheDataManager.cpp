@@ -10,8 +10,16 @@
 #include "game/foundation/FoundationContext.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/progression/VictoryJournal.h"
+#include "game/foundation/Require.h"
 
 TheDataManager* TheDataManager::Instance = nullptr;
+
+TheDataManager* DataRoot() { return Require(TheDataManager::Instance, "TheDataManager"); }
+
+const InfoGame* GameInfo() {
+    const TheDataManager* data = DataRoot();
+    return data ? data->INFO_GAME : nullptr;
+}
 
 namespace {
 engine::KeyValueStore& Store() { return engine::KeyValueStore::Instance(); }

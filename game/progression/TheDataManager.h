@@ -62,3 +62,9 @@ protected:
     void Start() override { Init(); }
     void OnDestroy() override;
 };
+
+// The data root for everyone else. Every scene has it, so its absence is a programming fault
+// (see Require) and gives null.
+TheDataManager* DataRoot();
+// The game's information record (names, links), or null without a data root.
+const InfoGame* GameInfo();

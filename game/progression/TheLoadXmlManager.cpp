@@ -25,7 +25,8 @@ constexpr std::uintmax_t kMaxStarFileBytes = 1u << 20;
 constexpr size_t kSurplusFactor = 10;
 
 TheEnumManager::MAP CurrentMap() {
-    return TheDataManager::Instance ? TheDataManager::Instance->THE_PLAYER.eCurrentMap : MAP::map1;
+    const TheDataManager* data = DataRoot();
+    return data ? data->THE_PLAYER.eCurrentMap : MAP::map1;
 }
 
 std::string WorldName(MAP map) { return TheEnumManager::Name(map); }

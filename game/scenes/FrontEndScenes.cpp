@@ -305,8 +305,8 @@ void BuildLevelSelectionScene() {
     for (int stars = 0; stars <= 3; ++stars)
         main->m_arrSpiteButtonLevel.push_back(FrontSprite("UI/LevelButton_" + std::to_string(stars)));
     for (int32_t i = 0; i < kLevelsPerWorld; ++i) main->LIST_BUTTON_LEVEL.push_back(LevelButton(i));
-    BoardBackground(
-        TheDataManager::Instance ? static_cast<int32_t>(TheDataManager::Instance->THE_PLAYER.eCurrentMap) + 1 : 1);
+    const TheDataManager* data = DataRoot();
+    BoardBackground(data ? static_cast<int32_t>(data->THE_PLAYER.eCurrentMap) + 1 : 1);
 
     GameObject* canvas = SceneCanvas("CanvasLevelSelection");
     main->m_txtNameWorldBattle = ui::MakeText(canvas, "m_txtNameWorldBattle", {0.f, 470.f}, {900.f, 80.f}, "", 54);

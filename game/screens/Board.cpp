@@ -10,12 +10,13 @@
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 namespace {
 
 void WatchFreeGemVideo() {
-    if (TheAdsManager::Instance)
-        TheAdsManager::Instance->WatchRewardedVideo(TheAdsManagerTypes::REWARED_VIDEO::free_coin);
+    if (TheAdsManager* ads = Require(TheAdsManager::Instance, "TheAdsManager"))
+        ads->WatchRewardedVideo(TheAdsManagerTypes::REWARED_VIDEO::free_coin);
 }
 
 } // namespace
@@ -37,8 +38,10 @@ void Board::OnDisable() {
 }
 
 void Board::UpdateBoard() {
-    if (!txtValue || !TheDataManager::Instance) return;
-    const TheDataManager& data = *TheDataManager::Instance;
+    if (!txtValue) return;
+    const TheDataManager* root = DataRoot();
+    if (!root) return;
+    const TheDataManager& data = *root;
     if (eKindOfBoard == KIND_OF_BOARD::gem)
         txtValue->text(std::to_string(data.THE_PLAYER.iGem()));
     else

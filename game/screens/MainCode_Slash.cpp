@@ -7,7 +7,7 @@
 #include "game/ui/TheUIManager.h"
 
 void MainCode_Slash::Start() {
-    const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
+    const InfoGame* info = GameInfo();
     if (info && m_imLogoSlash) m_imLogoSlash->sprite = engine::Resources::LoadSprite(info->sprLogoPNG);
     StartCoroutine(IeSplash());
 }
@@ -17,6 +17,4 @@ engine::Routine MainCode_Slash::IeSplash() {
     ChangeOtherScene();
 }
 
-void MainCode_Slash::ChangeOtherScene() {
-    if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(TheUIManager::SCENE::Menu);
-}
+void MainCode_Slash::ChangeOtherScene() { OpenScene(TheUIManager::SCENE::Menu); }

@@ -22,6 +22,7 @@
 #include "game/screens/TheCamera.h"
 #include "game/ui/PadNavigator.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 Main_LevelSelection* Main_LevelSelection::Instance = nullptr;
 
@@ -38,11 +39,6 @@ engine::Vector2 PointerInWorld() {
 
 float DistanceXY(engine::Vector3 a, engine::Vector3 b) { return engine::Vector2::Distance({a.x, a.y}, {b.x, b.y}); }
 
-void OpenInfoLink(const std::string InfoGame::*link) {
-    const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
-    if (info && TheUIManager::Instance) TheUIManager::Instance->OpenLink(info->*link);
-}
-
 void Show(engine::Button* button, bool shown) {
     if (button && button->gameObject().activeSelf() != shown) button->gameObject().SetActive(shown);
 }
@@ -54,8 +50,9 @@ void ShowPadlock(TheButtonLevel& button, const MapManager::InfoLevel* level) {
 }
 
 bool RewardGiftOnOffer() {
-    return !Sreen_RewarededVideo::isCompleted() && TheAdsManager::Instance &&
-           TheAdsManager::Instance->isReadyRewardedVideoAd();
+    if (Sreen_RewarededVideo::isCompleted()) return false;
+    const TheAdsManager* ads = Require(TheAdsManager::Instance, "TheAdsManager");
+    return ads && ads->isReadyRewardedVideoAd();
 }
 
 } // namespace
@@ -66,9 +63,8 @@ void Main_LevelSelection::Awake() {
     engine::AppServices::KeepScreenAwake(true);
     Instance = this;
     if (m_objCamera) m_objCamera->transform().position(m_vCam1);
-    thisMapData = TheDataManager::Instance
-                      ? TheDataManager::Instance->MAP_MANAGER.GetMap(TheDataManager::Instance->THE_PLAYER.eCurrentMap)
-                      : nullptr;
+    TheDataManager* data = DataRoot();
+    thisMapData = data ? data->MAP_MANAGER.GetMap(data->THE_PLAYER.eCurrentMap) : nullptr;
     if (!thisMapData) return;
     if (m_txtNameWorldBattle) m_txtNameWorldBattle->text(thisMapData->DATA.strName);
     if (m_txtTotalStar) m_txtTotalStar->text(std::to_string(thisMapData->iTotalStar()) + " / 90");
@@ -163,7 +159,7 @@ void Main_LevelSelection::Handler(engine::Button* button) {
         Slide(button == buBoardLeft ? width : -width);
         return;
     }
-    TheUIManager* ui = TheUIManager::Instance;
+    TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager");
     if (!ui) return;
     if (button == buBack)
         ui->OpenScene(TheUIManager::SCENE::WorldSelection);

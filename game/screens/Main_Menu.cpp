@@ -6,9 +6,13 @@
 #include "game/foundation/TheEventManager.h"
 #include "game/progression/InitDataToSDAndroid.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 namespace {
-bool StarFilesInPlace() { return InitDataToSDAndroid::Instance && InitDataToSDAndroid::Instance->m_bLoadDataDone; }
+bool StarFilesInPlace() {
+    const InitDataToSDAndroid* stars = Require(InitDataToSDAndroid::Instance, "InitDataToSDAndroid");
+    return stars && stars->m_bLoadDataDone;
+}
 } // namespace
 
 void Main_Menu::Awake() { TheEventManager::PostEvent_StartScene(); }
@@ -21,7 +25,7 @@ void Main_Menu::Start() {
 engine::Routine Main_Menu::IeLoading(float fMinimumWait) {
     co_await engine::WaitForSecondsRealtime(fMinimumWait);
     while (!StarFilesInPlace()) co_await engine::WaitForSecondsRealtime(0.5f);
-    if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(TheUIManager::SCENE::WorldSelection);
+    OpenScene(TheUIManager::SCENE::WorldSelection);
 }
 
 void Main_Menu::Update() {

@@ -17,6 +17,7 @@
 #include "game/monetisation/TheAdsManager.h"
 #include "game/screens/Screen_DailyGift.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 Main_WorldSelection* Main_WorldSelection::Instance = nullptr;
 
@@ -26,22 +27,17 @@ constexpr const char* kDifficultyKey = "GameDiffcult";
 
 bool ValidDifficulty(int32_t value) { return value >= 0 && value < TheEnumManager::Count<TheEnumManager::DIFFICUFT>; }
 
-void OpenInfoLink(const std::string InfoGame::*link) {
-    const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
-    if (info && TheUIManager::Instance) TheUIManager::Instance->OpenLink(info->*link);
-}
-
 // The gift popup pays once a run and can only be left by taking a gift: offered after that, it
 // would lock the player in (a reset wipes the stored date, and so does a new day while playing).
 bool GiftCanStillPay() {
-    engine::GameObject* popup =
-        TheUIManager::Instance ? TheUIManager::Instance->GetPoup(TheUIManager::SCREEN::daily_gift) : nullptr;
+    const TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager");
+    engine::GameObject* popup = ui ? ui->GetPoup(TheUIManager::SCREEN::daily_gift) : nullptr;
     const Screen_DailyGift* gift = popup ? popup->GetComponent<Screen_DailyGift>() : nullptr;
     return gift && gift->m_bAllowGetGift;
 }
 
 void AskOneTimeInterstitial() {
-    if (TheAdsManager::Instance) TheAdsManager::Instance->ShowInterstitialOneTime();
+    if (TheAdsManager* ads = Require(TheAdsManager::Instance, "TheAdsManager")) ads->ShowInterstitialOneTime();
 }
 
 } // namespace
@@ -52,10 +48,9 @@ void Main_WorldSelection::Awake() {
     engine::AppServices::KeepScreenAwake(true);
     Instance = this;
     CheckDailyGift();
-    if (TheDataManager::Instance) {
+    if (TheDataManager* data = DataRoot()) {
         const int32_t stored = engine::KeyValueStore::Instance().GetInt(kDifficultyKey);
-        if (ValidDifficulty(stored))
-            TheDataManager::Instance->THE_PLAYER.eDifficuft = static_cast<TheEnumManager::DIFFICUFT>(stored);
+        if (ValidDifficulty(stored)) data->THE_PLAYER.eDifficuft = static_cast<TheEnumManager::DIFFICUFT>(stored);
     }
     RefreshDifficulty();
     StartCoroutine(IePlayMusic());
@@ -86,7 +81,7 @@ bool Main_WorldSelection::DailyGiftDue(int32_t year, int32_t month, int32_t day,
 }
 
 void Main_WorldSelection::CheckDailyGift() {
-    TheDataManager* data = TheDataManager::Instance;
+    TheDataManager* data = DataRoot();
     if (!data) return;
     const engine::AppServices::Date today = engine::AppServices::UtcToday();
     if (!DailyGiftDue(today.year, today.month, today.day, data->Time_GetYear(), data->Time_GetMonth(),
@@ -94,7 +89,7 @@ void Main_WorldSelection::CheckDailyGift() {
         return;
     // Not offered, the date stays as it was, so the next run offers the gift.
     if (!GiftCanStillPay()) return;
-    TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::daily_gift);
+    ShowPopup(TheUIManager::SCREEN::daily_gift);
     data->Time_SaveYear(today.year);
     data->Time_SaveMonth(today.month);
     data->Time_SaveDay(today.day);
@@ -103,8 +98,10 @@ void Main_WorldSelection::CheckDailyGift() {
 void Main_WorldSelection::WorldSelection(int32_t pDIFFICULT) {
     PlaySfx(TheSoundManager::SOUND::ClickNext);
     // Only the three difficulties exist; anything else would index past the difficulty marks.
-    if (!ValidDifficulty(pDIFFICULT) || !TheDataManager::Instance) return;
-    TheDataManager::Instance->THE_PLAYER.eDifficuft = static_cast<TheEnumManager::DIFFICUFT>(pDIFFICULT);
+    if (!ValidDifficulty(pDIFFICULT)) return;
+    TheDataManager* data = DataRoot();
+    if (!data) return;
+    data->THE_PLAYER.eDifficuft = static_cast<TheEnumManager::DIFFICUFT>(pDIFFICULT);
     auto& store = engine::KeyValueStore::Instance();
     store.SetInt(kDifficultyKey, pDIFFICULT);
     store.Save();
@@ -129,10 +126,10 @@ void Main_WorldSelection::Handler(engine::Button* button) {
         OpenInfoLink(&InfoGame::strLinkLike);
     else if (button == buMoregame)
         OpenInfoLink(&InfoGame::strLinkMoreGame);
-    else if (button == buSpin && TheUIManager::Instance)
-        TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::spin);
-    else if (button == buSetting && TheUIManager::Instance)
-        TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::setting);
-    else if (button == buEncyclopedia && TheUIManager::Instance)
-        TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::encyclopedia);
+    else if (button == buSpin)
+        ShowPopup(TheUIManager::SCREEN::spin);
+    else if (button == buSetting)
+        ShowPopup(TheUIManager::SCREEN::setting);
+    else if (button == buEncyclopedia)
+        ShowPopup(TheUIManager::SCREEN::encyclopedia);
 }

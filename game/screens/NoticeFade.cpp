@@ -31,7 +31,7 @@ void NoticeFade::Update() {
     m_fElapsed += engine::Time::unscaledDeltaTime();
     const float opacity = Opacity(m_fElapsed, fHold, fFade);
     Apply(opacity);
-    if (opacity <= 0.f && TheUIManager::Instance) TheUIManager::Instance->HidePopup(ePopup);
+    if (opacity <= 0.f) HidePopup(ePopup);
 }
 
 void NoticeFade::Apply(float opacity) {

@@ -31,11 +31,6 @@ void Label(engine::Button* button, const char* text) {
 
 void Close() { HidePopup(TheUIManager::SCREEN::rate_us); }
 
-void Open(const std::string InfoGame::*link) {
-    const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
-    if (info && TheUIManager::Instance) TheUIManager::Instance->OpenLink(info->*link);
-}
-
 } // namespace
 
 void Sceen_RateUS::OnEnable() { ShowStep(TYLE::EnjoyingThisGame); }
@@ -59,14 +54,14 @@ void Sceen_RateUS::Button_Yes() {
         ShowStep(TYLE::HowAboutARating);
         break;
     case TYLE::WouldYouMindGivingUsSomeFeedback:
-        Open(&InfoGame::strEmailReport);
+        OpenInfoLink(&InfoGame::strEmailReport);
         Close();
         break;
     case TYLE::HowAboutARating: {
         auto& store = engine::KeyValueStore::Instance();
         store.SetString("like", "done");
         store.Save();
-        Open(&InfoGame::strLinkLike);
+        OpenInfoLink(&InfoGame::strLinkLike);
         Close();
         break;
     }

@@ -8,15 +8,12 @@
 #include "game/foundation/InfoGame.h"
 #include "game/progression/TheDataManager.h"
 #include "game/ui/TheUIManager.h"
-
-namespace {
-const InfoGame* Info() { return TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr; }
-} // namespace
+#include "game/foundation/Require.h"
 
 void Screen_AboutUs::Start() {
     for (engine::Button* b : {buBack, buLikeUs, buMoreGame})
         if (b) b->onClick.AddListener([this, b] { Handler(b); });
-    if (const InfoGame* info = Info()) {
+    if (const InfoGame* info = GameInfo()) {
         if (txtEmail) txtEmail->text(info->strEmailUser);
         if (imaLogo) imaLogo->sprite = engine::Resources::LoadSprite(info->sprLogoPNG);
     }
@@ -24,9 +21,9 @@ void Screen_AboutUs::Start() {
 
 void Screen_AboutUs::Handler(engine::Button* button) {
     PlaySfx(TheSoundManager::SOUND::ClickNext);
-    TheUIManager* ui = TheUIManager::Instance;
+    TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager");
     if (!ui) return;
-    const InfoGame* info = Info();
+    const InfoGame* info = GameInfo();
     if (button == buBack)
         ui->HidePopup(TheUIManager::SCREEN::about_us);
     else if (button == buLikeUs && info)

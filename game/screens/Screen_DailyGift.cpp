@@ -11,6 +11,7 @@
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/progression/TheDataManager.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void Screen_DailyGift::Handler(engine::Button* button) {
 
 engine::Routine Screen_DailyGift::IeGetGift(int32_t amount) {
     PlaySfx(SOUND::coin);
-    if (TheUIManager* ui = TheUIManager::Instance) {
+    if (TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager")) {
         ui->HidePopup(SCREEN::success);
         ui->ShowPopup(SCREEN::success);
     }
@@ -77,7 +78,7 @@ engine::Routine Screen_DailyGift::IeGetGift(int32_t amount) {
             text->text("You get " + std::to_string(amount) + " GEMS!");
     }
     co_await engine::WaitForSeconds(0.5f);
-    if (TheDataManager* data = TheDataManager::Instance) data->THE_PLAYER.AddGems(amount);
+    if (TheDataManager* data = DataRoot()) data->THE_PLAYER.AddGems(amount);
     co_await engine::WaitForSeconds(0.8f);
     HidePopup(SCREEN::daily_gift);
 }

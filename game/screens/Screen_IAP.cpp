@@ -8,12 +8,16 @@
 #include "game/battle/TheGameStatus.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 namespace {
 
 constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 
-bool RewardedVideoReady() { return TheAdsManager::Instance && TheAdsManager::Instance->isReadyRewardedVideoAd(); }
+bool RewardedVideoReady() {
+    const TheAdsManager* ads = Require(TheAdsManager::Instance, "TheAdsManager");
+    return ads && ads->isReadyRewardedVideoAd();
+}
 
 void PaintTab(engine::Button* tab, engine::Color color) {
     if (!tab) return;
@@ -59,6 +63,7 @@ void Screen_IAP::Update() {
 
 void Screen_IAP::OnEnable() {
     gameObject().SetAsLastSibling();
+    // Quiet: the shop also opens outside a battle, where there is no battle status to hold.
     if (TheGameStatus* status = TheGameStatus::Instance) {
         m_CurrentGameStatus = status->CURRENT_STATUS;
         status->SetGameStatus(GAME_STATUS::WaittingUser);
@@ -68,6 +73,7 @@ void Screen_IAP::OnEnable() {
 void Screen_IAP::OnDisable() {
     TheGameStatus* status = TheGameStatus::Instance;
     if (!status) return;
+    // Quiet too: the popup manager may go first when the game closes.
     if (TheUIManager::Instance && TheUIManager::Instance->PopUpIsShowing()) return;
     status->SetGameStatus(m_CurrentGameStatus);
 }

@@ -6,6 +6,7 @@
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 void Screen_Lose::Start() {
     for (engine::Button* button : {m_buRestart, m_buLevelSelection, m_buLevelSelection2, m_buMenu})
@@ -26,8 +27,9 @@ void Screen_Lose::SetButton(engine::Button* pButton) {
         return;
     }
     PlaySfx(TheSoundManager::SOUND::ClickNext);
-    if (TheAdsManager::Instance) TheAdsManager::Instance->ShowInterstitialAdsWithGlobalCountTime();
-    if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(scene);
+    if (TheAdsManager* ads = Require(TheAdsManager::Instance, "TheAdsManager"))
+        ads->ShowInterstitialAdsWithGlobalCountTime();
+    OpenScene(scene);
 }
 
 void Screen_Lose::OnEnable() { TheEventManager::PostEvent_OnGameover(); }

@@ -7,6 +7,7 @@
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 namespace {
 
@@ -14,17 +15,15 @@ using SCENE = TheUIManager::SCENE;
 using SCREEN = TheUIManager::SCREEN;
 
 void ShowBanner(bool show) {
-    if (!TheAdsManager::Instance) return;
-    auto& banner = TheAdsManager::Instance->thisAdmobAds.thisBannerAd;
+    // Hiding runs in OnDisable, where the ads manager may be gone first when the game closes.
+    TheAdsManager* ads = show ? Require(TheAdsManager::Instance, "TheAdsManager") : TheAdsManager::Instance;
+    if (!ads) return;
+    auto& banner = ads->thisAdmobAds.thisBannerAd;
     if (show) {
         banner.Show();
     } else {
         banner.Hide();
     }
-}
-
-void OpenScene(SCENE scene) {
-    if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(scene);
 }
 
 void ShowState(engine::Button* button, engine::Text* text, bool muted, const char* on, const char* off) {
@@ -57,9 +56,8 @@ void Screen_Pause::SetButton(engine::Button* pButton) {
                        pButton == m_buEncyclopedia;
     if (!known) return;
     PlaySfx(TheSoundManager::SOUND::ClickNext);
-    TheUIManager* ui = TheUIManager::Instance;
     if (pButton == m_buResume) {
-        if (ui) ui->HidePopup(SCREEN::pause);
+        HidePopup(SCREEN::pause);
     } else if (pButton == m_buRestart) {
         OpenScene(SCENE::Gameplay);
     } else if (pButton == m_buLevelSelection) {
@@ -73,9 +71,9 @@ void Screen_Pause::SetButton(engine::Button* pButton) {
         if (TheSoundManager::Instance) TheSoundManager::Instance->Mute(!TheSoundManager::Instance->Mute());
         RefreshAudioButtons();
     } else if (pButton == m_buTutorial) {
-        if (ui) ui->ShowPopup(SCREEN::tutorial);
+        ShowPopup(SCREEN::tutorial);
     } else if (pButton == m_buEncyclopedia) {
-        if (ui) ui->ShowPopup(SCREEN::encyclopedia);
+        ShowPopup(SCREEN::encyclopedia);
     }
 }
 

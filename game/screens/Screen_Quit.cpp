@@ -27,6 +27,6 @@ void Screen_Quit::Button_Quit() {
 
 void Screen_Quit::Button_LikeUs() {
     Click();
-    const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
+    const InfoGame* info = GameInfo();
     if (info) engine::AppServices::OpenLink(info->strLinkLike);
 }

@@ -6,6 +6,7 @@
 #include "game/progression/TheDataManager.h"
 #include "game/progression/InitDataToSDAndroid.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 void Screen_Reset::Start() {
     for (engine::Button* b : {buBack, buReset})
@@ -14,23 +15,23 @@ void Screen_Reset::Start() {
 
 void Screen_Reset::Handler(engine::Button* button) {
     PlaySfx(TheSoundManager::SOUND::ClickNext);
-    TheUIManager* ui = TheUIManager::Instance;
     if (button == buBack) {
-        if (ui) ui->HidePopup(TheUIManager::SCREEN::reset_game);
+        HidePopup(TheUIManager::SCREEN::reset_game);
     } else if (button == buReset) {
-        if (TheDataManager::Instance) TheDataManager::Instance->ResetGame();
+        if (TheDataManager* data = DataRoot()) data->ResetGame();
         ResetToFreshInstall();
         // Every screen shows progression read when it opened; the world selection reads it anew.
-        if (ui) ui->OpenScene(TheUIManager::SCENE::WorldSelection);
+        OpenScene(TheUIManager::SCENE::WorldSelection);
     }
 }
 
 void Screen_Reset::ResetToFreshInstall() {
-    TheDataManager* data = TheDataManager::Instance;
+    TheDataManager* data = DataRoot();
     if (!data) return;
     data->ResetMyGame();
     // The model in memory would otherwise keep the old stars and point at deleted files.
-    if (InitDataToSDAndroid::Instance) InitDataToSDAndroid::CopyMissingFiles(InitDataToSDAndroid::Instance->m_data);
+    if (const InitDataToSDAndroid* stars = Require(InitDataToSDAndroid::Instance, "InitDataToSDAndroid"))
+        InitDataToSDAndroid::CopyMissingFiles(stars->m_data);
     data->MAP_MANAGER.LIST_MAP.clear();
     data->MAP_MANAGER.Init();
     data->Init();

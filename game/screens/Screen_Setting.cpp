@@ -17,13 +17,6 @@ namespace {
 
 const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 
-const InfoGame* Info() { return TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr; }
-
-void Open(const std::string InfoGame::*link) {
-    const InfoGame* info = Info();
-    if (info && TheUIManager::Instance) TheUIManager::Instance->OpenLink(info->*link);
-}
-
 void Paint(engine::Button* button, engine::Text* label, bool muted, const char* on, const char* off) {
     if (button) {
         if (auto* image = button->GetComponent<engine::Image>()) image->color = muted ? kGrey : engine::Color::white();
@@ -57,9 +50,9 @@ void Screen_Setting::Handler(engine::Button* button) {
         UiScale::SetPercent(UiScale::Next(UiScale::Percent()));
         RefreshToggles();
     } else if (button == m_buFacebook) {
-        Open(&InfoGame::strFacebook);
+        OpenInfoLink(&InfoGame::strFacebook);
     } else if (button == m_buLikeUs) {
-        Open(&InfoGame::strLinkLike);
+        OpenInfoLink(&InfoGame::strLinkLike);
     } else if (button == m_buResetGame) {
         ShowPopup(TheUIManager::SCREEN::reset_game);
     } else if (button == buAboutUs) {

@@ -23,7 +23,7 @@ constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 constexpr float kSectorDegrees = 360.f / Screen_Spin::kSectorCount;
 constexpr std::array<int32_t, Screen_Spin::kSectorCount> kSectorGems = {2, 0, 10, 15, 50, 0, 0, 0};
 
-int32_t Price() { return TheDataManager::Instance->GAME_CONFIG.PRICE_GEM_TO_SPIN_THE_WHEEL; }
+int32_t Price(const TheDataManager& data) { return data.GAME_CONFIG.PRICE_GEM_TO_SPIN_THE_WHEEL; }
 
 void Paint(engine::GameObject* track, float scale, engine::Color color) {
     if (!track) return;
@@ -47,7 +47,8 @@ int32_t Screen_Spin::GemsOfSector(int32_t sector) {
 
 void Screen_Spin::OnEnable() {
     m_bSpinning = false;
-    if (m_txtTextOnButtonSpin && TheDataManager::Instance) m_txtTextOnButtonSpin->text(std::to_string(Price()));
+    if (m_txtTextOnButtonSpin)
+        if (const TheDataManager* data = DataRoot()) m_txtTextOnButtonSpin->text(std::to_string(Price(*data)));
     if (m_objSpine) m_objSpine->transform().localEulerZ(static_cast<float>(engine::Random::Range(0, 360)));
 }
 
@@ -66,14 +67,16 @@ void Screen_Spin::Handler(engine::Button* button) {
 }
 
 void Screen_Spin::Spin() {
-    if (m_bSpinning || !TheDataManager::Instance) return;
-    ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
+    if (m_bSpinning) return;
+    TheDataManager* data = DataRoot();
+    if (!data) return;
+    ThePlayerData& player = data->THE_PLAYER;
     PlaySfx(SOUND::ClickNext);
-    if (player.iGem() < Price()) {
+    if (player.iGem() < Price(*data)) {
         ShowPopup(TheUIManager::SCREEN::shop_iap);
         return;
     }
-    player.iGem(player.iGem() - Price());
+    player.iGem(player.iGem() - Price(*data));
     for (engine::GameObject* track : m_arrTrack) Paint(track, 1.f, engine::Color::white());
     m_pNewTime = engine::Random::Range(2.f, 5.f);
     m_pSpine = engine::Random::Range(2.f, 4.f);
@@ -111,7 +114,5 @@ void Screen_Spin::Award() {
 engine::Routine Screen_Spin::IeAddGems(int32_t gems) {
     co_await engine::WaitForSeconds(1.f);
     PlaySfx(SOUND::coin);
-    if (!TheDataManager::Instance) co_return;
-    ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
-    player.AddGems(gems);
+    if (TheDataManager* data = DataRoot()) data->THE_PLAYER.AddGems(gems);
 }

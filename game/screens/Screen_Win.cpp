@@ -20,6 +20,7 @@
 #include "game/monetisation/TheAdsManager.h"
 #include "game/progression/VictoryJournal.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 namespace {
 
@@ -76,8 +77,9 @@ void Screen_Win::SetButton(engine::Button* pButton) {
         return;
     }
     PlaySfx(SOUND::ClickNext);
-    if (TheAdsManager::Instance) TheAdsManager::Instance->ShowInterstitialAdsWithGlobalCountTime();
-    if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(scene);
+    if (TheAdsManager* ads = Require(TheAdsManager::Instance, "TheAdsManager"))
+        ads->ShowInterstitialAdsWithGlobalCountTime();
+    OpenScene(scene);
 }
 
 void Screen_Win::OnEnable() {
@@ -88,7 +90,7 @@ void Screen_Win::OnEnable() {
 }
 
 const MapManager::InfoLevel* Screen_Win::NextLevel() const {
-    TheDataManager* data = TheDataManager::Instance;
+    TheDataManager* data = DataRoot();
     if (!data) return nullptr;
     MapManager::Map* world = data->MAP_MANAGER.GetMap(data->THE_PLAYER.eCurrentMap);
     const MapManager::InfoLevel* next = world ? world->GetLevel(data->THE_PLAYER.iCurrentLevel + 1) : nullptr;
@@ -96,22 +98,22 @@ const MapManager::InfoLevel* Screen_Win::NextLevel() const {
 }
 
 void Screen_Win::CommitResult() {
-    TheDataManager* data = TheDataManager::Instance;
+    TheDataManager* data = DataRoot();
     if (!data) return;
     ThePlayerData& player = data->THE_PLAYER;
-    const int32_t hearts = ThePrefabLevel::Instance ? ThePrefabLevel::Instance->CURRENT_HEART() : 0;
+    const ThePrefabLevel* battle = Require(ThePrefabLevel::Instance, "ThePrefabLevel");
+    const int32_t hearts = battle ? battle->CURRENT_HEART() : 0;
     iSTAR = data->GAME_CONFIG.GetVictoryStar(hearts, data->GAME_CONFIG.ORIGINAL_HEART);
     iGEM_OF_REWARED = data->GAME_CONFIG.GetVictoryGem(iSTAR, player.eDifficuft);
     // Stars and gems are saved together: a kill half-way is finished at the next start.
     VictoryJournal::Record(*data, iSTAR, iGEM_OF_REWARED);
 
-    if (player.iCurrentLevel > 0 && player.iCurrentLevel % 4 == 0 && TheUIManager::Instance)
-        TheUIManager::Instance->ShowPopup(TheUIManager::SCREEN::rate_us);
+    if (player.iCurrentLevel > 0 && player.iCurrentLevel % 4 == 0) ShowPopup(TheUIManager::SCREEN::rate_us);
     TheEventManager::PostEvent_OnVictoty();
 }
 
 engine::Routine Screen_Win::IeShowResult() {
-    TheDataManager* data = TheDataManager::Instance;
+    TheDataManager* data = DataRoot();
     if (data) SetText(txtNamePlace, NamePlace(data->THE_PLAYER, data->MAP_MANAGER));
     for (engine::Image* star : {imaStar1, imaStar2, imaStar3}) {
         SetColor(star, kGrey);
@@ -120,11 +122,12 @@ engine::Routine Screen_Win::IeShowResult() {
     for (engine::Text* text : {txtLevel, txtKill, txtMiss, txtGemGift}) SetText(text, "");
     co_await engine::WaitForSecondsRealtime(1.f);
 
-    data = TheDataManager::Instance;
+    data = DataRoot();
     const int32_t level = data ? data->THE_PLAYER.iCurrentLevel : 0;
     SetText(txtLevel, "LEVEL " + std::to_string(level + 1));
     PlaySfx(SOUND::soldier_nomarl_shot);
     co_await engine::WaitForSecondsRealtime(0.4f);
+    // Quiet: the popup outlives the battle, which a click on NEXT or RESTART ends meanwhile.
     const ThePrefabLevel* battle = ThePrefabLevel::Instance;
     SetText(txtKill, "KILL: " + std::to_string(battle ? battle->m_iKilled : 0));
     PlaySfx(SOUND::soldier_nomarl_shot);

@@ -10,6 +10,7 @@
 #include "game/foundation/TheEventManager.h"
 #include "game/monetisation/TheAdsManager.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 int32_t& Sreen_RewarededVideo::iIndex = TheAdsManager::iNextVideoGift;
 
@@ -21,10 +22,13 @@ constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
 constexpr REWARED_VIDEO kGiftReward[] = {REWARED_VIDEO::watch_ad_to_get_gift_1, REWARED_VIDEO::watch_ad_to_get_gift_2,
                                          REWARED_VIDEO::watch_ad_to_get_gift_3, REWARED_VIDEO::watch_ad_to_get_gift_4};
 
-bool RewardedVideoReady() { return TheAdsManager::Instance && TheAdsManager::Instance->isReadyRewardedVideoAd(); }
+bool RewardedVideoReady() {
+    const TheAdsManager* ads = Require(TheAdsManager::Instance, "TheAdsManager");
+    return ads && ads->isReadyRewardedVideoAd();
+}
 
 void WatchRewardedVideo(REWARED_VIDEO reward) {
-    if (TheAdsManager::Instance) TheAdsManager::Instance->WatchRewardedVideo(reward);
+    if (TheAdsManager* ads = Require(TheAdsManager::Instance, "TheAdsManager")) ads->WatchRewardedVideo(reward);
 }
 
 void Show(engine::Text* text, int32_t value) {
@@ -88,8 +92,9 @@ void Sreen_RewarededVideo::SetStatus() {
 }
 
 void Sreen_RewarededVideo::ShowStock() {
-    if (!TheDataManager::Instance) return;
-    const ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
+    const TheDataManager* data = DataRoot();
+    if (!data) return;
+    const ThePlayerData& player = data->THE_PLAYER;
     Show(txtValue_LevelUp, player.iSupport_LevelUp());
     Show(txtValue_Freeze, player.iSupport_Freeze());
     Show(txtValue_Defense, player.iSupport_HomeDefense());

@@ -25,8 +25,6 @@ engine::Vector2 PointerInWorld() {
     return {w.x, w.y};
 }
 
-bool PopupOpen() { return TheUIManager::Instance && TheUIManager::Instance->PopUpIsShowing(); }
-
 const engine::Color kLocked{0.5f, 0.5f, 0.5f, 1.f};
 
 // Out-of-range indices give no sprite rather than reading past the list.
@@ -65,8 +63,8 @@ void TheButtonLevel::Init(MapManager::InfoLevel* level) {
              engine::Color::white());
     } else if (level->isNextLevel()) {
         if (objRay) objRay->SetActive(true);
-        const auto chosen =
-            TheDataManager::Instance ? static_cast<int32_t>(TheDataManager::Instance->THE_PLAYER.eDifficuft) : 0;
+        const TheDataManager* data = DataRoot();
+        const auto chosen = data ? static_cast<int32_t>(data->THE_PLAYER.eDifficuft) : 0;
         mark(screen ? SpriteAt(screen->m_arrSpriteDiffcuft, chosen) : nullptr, engine::Color::white());
     } else {
         mark(nullptr, kClear);
@@ -80,14 +78,14 @@ void TheButtonLevel::Update() {
 }
 
 void TheButtonLevel::OnPointerDown() {
-    m_bPressed = !PopupOpen();
+    m_bPressed = !PopUpIsShowing();
     if (m_bPressed) m_vMouseDown = PointerInWorld();
 }
 
 void TheButtonLevel::OnPointerUp() {
     // A release whose press was ignored would measure from a stale press position.
     const bool pressed = std::exchange(m_bPressed, false);
-    if (PopupOpen() || !pressed) return;
+    if (PopUpIsShowing() || !pressed) return;
     m_vMouseUp = PointerInWorld();
     if (std::fabs(m_vMouseUp.x - m_vMouseDown.x) >= 0.1f) return; // a swipe of the board
     Press();
@@ -95,7 +93,9 @@ void TheButtonLevel::OnPointerUp() {
 
 void TheButtonLevel::Press() {
     PlaySfx(TheSoundManager::SOUND::ClickNext);
-    if (!thisLevelData || !thisLevelData->isUnlocked() || !TheDataManager::Instance) return;
-    TheDataManager::Instance->THE_PLAYER.iCurrentLevel = thisLevelData->iLevel;
-    if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(TheUIManager::SCENE::Gameplay);
+    if (!thisLevelData || !thisLevelData->isUnlocked()) return;
+    TheDataManager* data = DataRoot();
+    if (!data) return;
+    data->THE_PLAYER.iCurrentLevel = thisLevelData->iLevel;
+    OpenScene(TheUIManager::SCENE::Gameplay);
 }

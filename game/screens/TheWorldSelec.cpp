@@ -12,7 +12,8 @@
 
 namespace {
 MapManager::Map* LookUp(TheEnumManager::MAP map) {
-    return TheDataManager::Instance ? TheDataManager::Instance->MAP_MANAGER.GetMap(map) : nullptr;
+    TheDataManager* data = DataRoot();
+    return data ? data->MAP_MANAGER.GetMap(map) : nullptr;
 }
 } // namespace
 
@@ -50,7 +51,9 @@ std::string TheWorldSelec::UnlockWorld(const MapManager::Map& previous) {
 
 void TheWorldSelec::Clicked() {
     PlaySfx(TheSoundManager::SOUND::ClickNext);
-    if (!Unlocked() || !TheDataManager::Instance) return;
-    TheDataManager::Instance->THE_PLAYER.eCurrentMap = eMap;
-    if (TheUIManager::Instance) TheUIManager::Instance->OpenScene(TheUIManager::SCENE::LevelSelection);
+    if (!Unlocked()) return;
+    TheDataManager* data = DataRoot();
+    if (!data) return;
+    data->THE_PLAYER.eCurrentMap = eMap;
+    OpenScene(TheUIManager::SCENE::LevelSelection);
 }

@@ -13,6 +13,7 @@
 #include "game/monetisation/TheFirebaseManager.h"
 #include "game/screens/Screen_IAP.h"
 #include "game/ui/TheUIManager.h"
+#include "game/foundation/Require.h"
 
 namespace {
 
@@ -40,8 +41,9 @@ void AddToStock(ThePlayerData& player, SUPPORT support, int32_t amount) {
 }
 
 void ShowGemPanel() {
-    if (!TheUIManager::Instance) return;
-    engine::GameObject* popup = TheUIManager::Instance->GetPoup(SCREEN::shop_iap);
+    const TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager");
+    if (!ui) return;
+    engine::GameObject* popup = ui->GetPoup(SCREEN::shop_iap);
     Screen_IAP* shop = popup ? popup->GetComponent<Screen_IAP>() : nullptr;
     if (shop) shop->CallPanel(shop->m_objCOINS);
 }
@@ -67,16 +69,20 @@ void TrackIAP::OnDisable() {
 }
 
 void TrackIAP::SetText() {
-    if (!m_ItemSupportData || !TheDataManager::Instance) return;
-    const int32_t stock = TheDataManager::Instance->THE_PLAYER.GetCurrentSupportValue(m_ItemSupportData->eSupport);
+    if (!m_ItemSupportData) return;
+    const TheDataManager* data = DataRoot();
+    if (!data) return;
+    const int32_t stock = data->THE_PLAYER.GetCurrentSupportValue(m_ItemSupportData->eSupport);
     if (m_txtPrice && stock >= 0)
         m_txtPrice->text(std::to_string(stock) + " + " + std::to_string(m_ItemSupportData->iValueToAdd));
     if (m_txtGem) m_txtGem->text(std::to_string(m_ItemSupportData->iPriceInShop));
 }
 
 void TrackIAP::SetColor() {
-    if (!m_ItemSupportData || !TheDataManager::Instance) return;
-    const bool affordable = TheDataManager::Instance->THE_PLAYER.iGem() >= m_ItemSupportData->iPriceInShop;
+    if (!m_ItemSupportData) return;
+    const TheDataManager* data = DataRoot();
+    if (!data) return;
+    const bool affordable = data->THE_PLAYER.iGem() >= m_ItemSupportData->iPriceInShop;
     const engine::Color color = affordable ? engine::Color::white() : kGrey;
     Paint(m_txtGem, color);
     Paint(m_txtPrice, color);
@@ -85,8 +91,10 @@ void TrackIAP::SetColor() {
 }
 
 void TrackIAP::Buy() {
-    if (!m_ItemSupportData || !TheDataManager::Instance) return;
-    ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
+    if (!m_ItemSupportData) return;
+    TheDataManager* data = DataRoot();
+    if (!data) return;
+    ThePlayerData& player = data->THE_PLAYER;
     const ItemSupportData& item = *m_ItemSupportData;
     if (player.iGem() < item.iPriceInShop) {
         PlaySfx(TheSoundManager::SOUND::ClickNext);
@@ -96,13 +104,14 @@ void TrackIAP::Buy() {
         PlaySfx(TheSoundManager::SOUND::coin);
         AddToStock(player, item.eSupport, item.iValueToAdd);
         SetText();
-        if (TheUIManager* ui = TheUIManager::Instance) {
+        if (TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager")) {
             ui->HidePopup(SCREEN::success);
             ui->ShowPopup(SCREEN::success);
         }
         TheEventManager::PostEvent_BuyItemInShop();
-        if (TheFirebaseManager::Instance)
-            TheFirebaseManager::Instance->PostEvent_BuyItemInShop(TheEnumManager::Name(item.eSupport));
+        // Quiet: the analytics report changes nothing in the game, and tests of the shop go without.
+        if (TheFirebaseManager* firebase = TheFirebaseManager::Instance)
+            firebase->PostEvent_BuyItemInShop(TheEnumManager::Name(item.eSupport));
     }
     TheEventManager::PostEvent_UpdateBoard();
 }

@@ -57,7 +57,7 @@ engine::GameObject* TheUIManager::PanelAt(SCREEN popup) const {
 void TheUIManager::ShowPopup(SCREEN popup) {
     engine::GameObject* panel = PanelAt(popup);
     if (!panel) return;
-    if (TheSoundManager::Instance) TheSoundManager::Instance->PlaySound(TheSoundManager::SOUND::ui_show_popup);
+    PlaySfx(TheSoundManager::SOUND::ui_show_popup);
     panel->SetAsLastSibling();
     panel->SetActive(true);
     TheEventManager::PostEvent_ShowPopup();
@@ -78,6 +78,23 @@ void ShowPopup(TheUIManager::SCREEN popup) {
 
 void HidePopup(TheUIManager::SCREEN popup) {
     if (TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager")) ui->HidePopup(popup);
+}
+
+bool PopUpIsShowing() {
+    const TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager");
+    return ui && ui->PopUpIsShowing();
+}
+
+void OpenScene(TheUIManager::SCENE scene) {
+    if (TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager")) ui->OpenScene(scene);
+}
+
+void OpenLink(const std::string& link) {
+    if (TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager")) ui->OpenLink(link);
+}
+
+void OpenInfoLink(const std::string InfoGame::*link) {
+    if (const InfoGame* info = GameInfo()) OpenLink(info->*link);
 }
 
 void TheUIManager::HidePopup(SCREEN popup) {
@@ -126,7 +143,7 @@ std::string TheUIManager::BugReportLink(const std::string& nameGame, const std::
 }
 
 void TheUIManager::Button_Email() {
-    const InfoGame* info = TheDataManager::Instance ? TheDataManager::Instance->INFO_GAME : nullptr;
+    const InfoGame* info = GameInfo();
     if (!info) return;
     OpenLink(BugReportLink(info->NAME_GAME, engine::AppServices::Version(), info->strEmailUser));
 }

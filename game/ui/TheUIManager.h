@@ -16,6 +16,8 @@ namespace engine {
 class GameObject;
 }
 
+class InfoGame;
+
 class TheUIManager : public engine::Component {
 public:
     using SCREEN = TheUIManagerTypes::SCREEN;
@@ -70,7 +72,13 @@ private:
     std::array<Connection, 1> m_connections; // made in OnEnable, dropped in OnDisable
 };
 
-// Show and hide a popup through the popup manager. Every scene that offers a popup has the
-// manager, so its absence is a programming fault (see Require).
+// The popup and scene manager's operations for everyone else. Every scene has the manager, so
+// its absence is a programming fault (see Require); without one nothing happens and nothing
+// counts as showing.
 void ShowPopup(TheUIManager::SCREEN popup);
 void HidePopup(TheUIManager::SCREEN popup);
+bool PopUpIsShowing();
+void OpenScene(TheUIManager::SCENE scene);
+void OpenLink(const std::string& link);
+// Opens one of the game information's links (the page to like, more games, ...).
+void OpenInfoLink(const std::string InfoGame::*link);

@@ -1,6 +1,6 @@
 // A small battle for the enemy side: enemy records and templates of every type, the record
-// lookup, effect pools, the status machine, the registry with its three engine-sound objects,
-// battle-bar texts, and a level template built from a short description. The registry is made
+// lookup, effect pools, the status machine, a popup manager, the registry with its three
+// engine-sound objects, battle-bar texts, and a level template built from a short description. The registry is made
 // before any level, as in the battle scene, so it handles departures first.
 #pragma once
 
@@ -34,6 +34,7 @@
 #include "game/foundation/FoundationContext.h"
 #include "game/foundation/TheCharacterManager.h"
 #include "game/foundation/TheEventManager.h"
+#include "support/PopupManager.h"
 
 namespace enemy_test {
 
@@ -83,6 +84,7 @@ protected:
         MakeBattleBar();
         status = engine::CreateObject("Status")->AddComponent<TheGameStatus>();
         status->CURRENT_STATUS = GAME_STATUS::Playing;
+        test_support::MakePopupManager(); // where the battle's end shows its popup
         MakeRegistry();
     }
 

@@ -39,6 +39,7 @@
 #include "game/scenes/BattlePanels.h"
 #include "game/battle/Screen_Shop.h"
 #include "game/ui/TheUIManager.h"
+#include "support/PopupManager.h"
 
 namespace panels_test {
 
@@ -147,21 +148,11 @@ protected:
     }
 
     void MakeUi() {
-        engine::BuildScope scope;
-        GameObject* root = engine::CreateObject("UI");
-        ui = root->AddComponent<TheUIManager>();
-        for (int32_t i = 0; i < TheEnumManager::Count<SCREEN>; ++i) {
-            const auto screen = static_cast<SCREEN>(i);
-            GameObject* panel = nullptr;
-            if (screen == SCREEN::shop_in_gameplay) {
-                shop = BuildShopInGameplay(root);
-                panel = &shop->gameObject();
-            } else {
-                panel = engine::CreateObject(TheEnumManager::Name(screen), root);
-                panel->SetActive(false);
-            }
-            ui->LIST_POP_UP.push_back({screen, panel});
-        }
+        ui = test_support::MakePopupManager([this](SCREEN screen, GameObject* root) -> GameObject* {
+            if (screen != SCREEN::shop_in_gameplay) return nullptr;
+            shop = BuildShopInGameplay(root);
+            return &shop->gameObject();
+        });
     }
 
     void MakeBattle() {

@@ -17,6 +17,7 @@
 #include "game/foundation/FoundationContext.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/ui/TheUIManager.h"
+#include "support/PopupManager.h"
 
 namespace {
 
@@ -68,17 +69,7 @@ protected:
         engine::Time::timeScale(1.f);
     }
 
-    void MakeUi() {
-        engine::BuildScope scope;
-        GameObject* root = engine::CreateObject("UI");
-        ui = root->AddComponent<TheUIManager>();
-        for (int32_t i = 0; i < TheEnumManager::Count<SCREEN>; ++i) {
-            auto screen = static_cast<SCREEN>(i);
-            GameObject* panel = engine::CreateObject(TheEnumManager::Name(screen), root);
-            panel->SetActive(false);
-            ui->LIST_POP_UP.push_back({screen, panel});
-        }
-    }
+    void MakeUi() { ui = test_support::MakePopupManager(); }
 
     // A level whose first wave is done, so starting the battle loads wave 2.
     void MakeLevel() {

@@ -31,6 +31,7 @@
 #include "game/screens/Screen_Spin.h"
 #include "game/screens/Sreen_RewarededVideo.h"
 #include "game/ui/TheUIManager.h"
+#include "support/PopupManager.h"
 #include "game/screens/TrackIAP.h"
 
 namespace rewards_test {
@@ -102,38 +103,22 @@ protected:
     }
 
     void MakeUi() {
-        engine::BuildScope scope; // the manager checks its registry when it wakes
-        GameObject* root = engine::CreateObject("UI");
-        ui = root->AddComponent<TheUIManager>();
-        for (int32_t i = 0; i < TheEnumManager::Count<SCREEN>; ++i) {
-            const auto screen = static_cast<SCREEN>(i);
-            GameObject* panel = nullptr;
+        ui = test_support::MakePopupManager([this](SCREEN screen, GameObject* root) -> GameObject* {
             switch (screen) {
             case SCREEN::spin:
-                spin = scenes::BuildSpinPopup(root);
-                panel = &spin->gameObject();
-                break;
+                return &(spin = scenes::BuildSpinPopup(root))->gameObject();
             case SCREEN::daily_gift:
-                gift = scenes::BuildDailyGiftPopup(root);
-                panel = &gift->gameObject();
-                break;
+                return &(gift = scenes::BuildDailyGiftPopup(root))->gameObject();
             case SCREEN::rewarded_video:
-                video = scenes::BuildRewardedVideoPopup(root);
-                panel = &video->gameObject();
-                break;
+                return &(video = scenes::BuildRewardedVideoPopup(root))->gameObject();
             case SCREEN::shop_iap:
-                shop = scenes::BuildShopIapPopup(root);
-                panel = &shop->gameObject();
-                break;
+                return &(shop = scenes::BuildShopIapPopup(root))->gameObject();
             case SCREEN::success:
-                panel = scenes::BuildSuccessPopup(root);
-                break;
+                return scenes::BuildSuccessPopup(root);
             default:
-                panel = engine::CreateObject(TheEnumManager::Name(screen), root);
-                panel->SetActive(false);
+                return nullptr;
             }
-            ui->LIST_POP_UP.push_back({screen, panel});
-        }
+        });
     }
 
     void Step() { engine::Runtime::Current().Step(1.f / 60.f); }
