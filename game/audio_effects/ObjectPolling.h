@@ -36,6 +36,9 @@ public:
         void Hide();
     };
 
+    // Null in scenes built in part (tests, the overhead benchmark), a legal state: the effects and
+    // marks drawn from the pools are then skipped quietly. The spot a sold defender leaves is no
+    // effect, so that one reach is checked (see Require).
     static ObjectPolling* Instance;
 
     // One record per POOL value, in value order.

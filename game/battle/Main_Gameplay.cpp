@@ -25,13 +25,12 @@
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "game/ui/TheUIManager.h"
-#include "game/foundation/Require.h"
 
 Main_Gameplay* Main_Gameplay::Instance = nullptr;
 
 namespace {
 void HideRangeCircles() {
-    if (ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling"))
+    if (ObjectPolling* pools = ObjectPolling::Instance)
         pools->GetPool(TheEnumManager::POOL::circle_distance_of_player).Hide();
 }
 // Objects going away with the scene are left alone.
@@ -66,7 +65,7 @@ void Main_Gameplay::Start() {
         ShowPopup(TheUIManager::SCREEN::tutorial);
     if (TRACK_PROPERTIES_OF_PLAYER) TRACK_PROPERTIES_OF_PLAYER->Active(false);
     if (TRACK_BUTTON_BUILDING_PLAYER) TRACK_BUTTON_BUILDING_PLAYER->Active(false);
-    ObjectPolling* pools = imaDifficuftIcon ? Require(ObjectPolling::Instance, "ObjectPolling") : nullptr;
+    ObjectPolling* pools = imaDifficuftIcon ? ObjectPolling::Instance : nullptr;
     if (pools) {
         auto& icons = pools->LIST_DIFFICUFT_SPRITE;
         auto index = static_cast<size_t>(player.eDifficuft);

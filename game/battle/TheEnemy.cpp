@@ -18,7 +18,6 @@
 #include "game/battle/isRoad.h"
 #include "game/foundation/EnemyConfigData.h"
 #include "game/foundation/TheEventManager.h"
-#include "game/foundation/Require.h"
 
 using TheEnumManager::ENEMY_ID;
 using TheEnumManager::GROUP_ENEMY;
@@ -28,7 +27,7 @@ namespace {
 
 // Takes an effect from its pool, places it and shows it; scale <= 0 keeps the template's scale.
 void ShowEffect(POOL pool, engine::Vector2 at, float scale) {
-    ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+    ObjectPolling* pools = ObjectPolling::Instance;
     if (!pools) return;
     engine::GameObject* obj = pools->GetPool(pool).GetObj();
     if (!obj) return;

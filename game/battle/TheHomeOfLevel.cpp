@@ -37,7 +37,7 @@ void TheHomeOfLevel::OnDisable() {
 }
 
 void TheHomeOfLevel::Start() {
-    const ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+    const ObjectPolling* pools = ObjectPolling::Instance;
     if (pools && pools->m_objLight)
         engine::Instantiate(*pools->m_objLight, transform().position(), transform().rotation());
     gameObject().layer(kLayer);
@@ -57,7 +57,7 @@ void TheHomeOfLevel::HandleOnEnemyCompletedRoad(TheEnemy* _theEnemy) {
 }
 
 void TheHomeOfLevel::ShowBlast(float scale) {
-    ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+    ObjectPolling* pools = ObjectPolling::Instance;
     if (!pools) return;
     engine::GameObject* blast = pools->GetPool(TheEnumManager::POOL::eff_exploision_soldier_rocket).GetObj();
     if (!blast) return;

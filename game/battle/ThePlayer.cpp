@@ -26,7 +26,7 @@ using TheEnumManager::POOL;
 
 void SetBadge(engine::SpriteRenderer* badge, LEVEL level) {
     if (!badge) return;
-    ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+    ObjectPolling* pools = ObjectPolling::Instance;
     if (!pools) return;
     const std::string& path = pools->GetLevelSprite(level);
     if (!path.empty()) badge->sprite = engine::Resources::LoadSprite(path);
@@ -35,7 +35,7 @@ void SetBadge(engine::SpriteRenderer* badge, LEVEL level) {
 } // namespace
 
 engine::GameObject* ThePlayer::ShowEffect(TheEnumManager::POOL pool, engine::Vector3 position, float uniformScale) {
-    ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+    ObjectPolling* pools = ObjectPolling::Instance;
     if (!pools) return nullptr;
     engine::GameObject* effect = pools->GetPool(pool).GetObj();
     if (!effect) return nullptr;

@@ -198,7 +198,7 @@ engine::Routine TheSkillManager::IeHomeDefense() {
     FindHome();
     PlaySfx(TheSoundManager::SOUND::using_skill_home_defense);
     for (int32_t j = 0; j < kHomeDefenseStrikes; ++j) {
-        ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+        ObjectPolling* pools = ObjectPolling::Instance;
         engine::GameObject* blast = pools ? pools->GetPool(TheEnumManager::POOL::eff_big_explosion).GetObj() : nullptr;
         // Both draws happen with or without a picture, so a run's random sequence never depends
         // on the pools.

@@ -46,7 +46,7 @@ std::string UpperCase(std::string s) {
 }
 
 void ShowRangeCircle(const ThePlayer& defender) {
-    ObjectPolling* pools = Require(ObjectPolling::Instance, "ObjectPolling");
+    ObjectPolling* pools = ObjectPolling::Instance;
     if (!pools) return;
     engine::GameObject* circle = pools->GetPool(TheEnumManager::POOL::circle_distance_of_player).GetObj();
     if (!circle) return;
@@ -184,7 +184,7 @@ void TrackOfProperties::ShowInfo() {
     const bool last = level == LEVEL::level_7;
     SetText(txtNameTower, UpperCase(data.strName));
     SetText(txtLevel, LevelText(level));
-    const ObjectPolling* pools = imaLevel ? Require(ObjectPolling::Instance, "ObjectPolling") : nullptr;
+    const ObjectPolling* pools = imaLevel ? ObjectPolling::Instance : nullptr;
     if (pools) {
         const std::string& badge = pools->GetLevelSprite(level);
         if (!badge.empty()) imaLevel->sprite = engine::Resources::LoadSprite(badge);
