@@ -13,6 +13,7 @@
 #include <ctime>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -701,6 +702,21 @@ void PrintStats(const char* side, int n, const FrameStats& s) {
     std::printf("overhead_%s_kills_exits_n%d %ld %ld\n", side, n, s.kills, s.exits);
 }
 
+// The hand-written loops the game's frame is held against, built for the game's hit points and damage.
+template <class W>
+FrameStats MeasureReference(int n, int32_t hp, int32_t damage, int warmup, int frames) {
+    W w(n, hp, damage);
+    return TimeFrames(w, warmup, frames);
+}
+
+struct Reference {
+    const char* name;
+    FrameStats (*measure)(int n, int32_t hp, int32_t damage, int warmup, int frames);
+};
+
+constexpr Reference kReferences[] = {{"plain", &MeasureReference<PlainWorkload>},
+                                     {"limit", &MeasureReference<LimitWorkload>}};
+
 } // namespace
 
 int RunOverheadBench(const std::vector<std::string>& args) {
@@ -713,7 +729,7 @@ int RunOverheadBench(const std::vector<std::string>& args) {
     int largest = 0;
     for (int n : sizes) {
         const int warmup = 300, frames = n >= 5000 ? 480 : 960;
-        FrameStats game, plain, limit;
+        FrameStats game;
         long allocations = 0;
         int32_t hp = 0, damage = 0;
         {
@@ -725,20 +741,17 @@ int RunOverheadBench(const std::vector<std::string>& args) {
             for (int i = 0; i < 60; ++i) g.Frame();
             allocations = StopCountingAllocations();
         }
-        {
-            PlainWorkload p(n, hp, damage);
-            plain = TimeFrames(p, warmup, frames);
-        }
-        {
-            LimitWorkload l(n, hp, damage);
-            limit = TimeFrames(l, warmup, frames);
-        }
+        FrameStats references[std::size(kReferences)];
+        for (size_t r = 0; r < std::size(kReferences); ++r)
+            references[r] = kReferences[r].measure(n, hp, damage, warmup, frames);
         PrintStats("game", n, game);
-        PrintStats("plain", n, plain);
-        PrintStats("limit", n, limit);
+        for (size_t r = 0; r < std::size(kReferences); ++r) PrintStats(kReferences[r].name, n, references[r]);
         std::printf("overhead_game_p99_over_p50_n%d %.2f\n", n, game.p50 > 0.0 ? game.p99 / game.p50 : 0.0);
-        std::printf("overhead_game_over_plain_n%d %.2f\n", n, plain.mean > 0.0 ? game.mean / plain.mean : 0.0);
-        std::printf("overhead_game_over_limit_n%d %.2f\n", n, limit.mean > 0.0 ? game.mean / limit.mean : 0.0);
+        for (size_t r = 0; r < std::size(kReferences); ++r) {
+            const double mean = references[r].mean;
+            std::printf("overhead_game_over_%s_n%d %.2f\n", kReferences[r].name, n,
+                        mean > 0.0 ? game.mean / mean : 0.0);
+        }
         std::printf("overhead_game_allocs_per_frame_n%d %.2f\n", n, static_cast<double>(allocations) / 60.0);
         std::fflush(stdout);
         if (n == 1000) perEnemy1000 = game.mean / n;

@@ -114,12 +114,34 @@ void BarFill(Canvas2D& cv) {
     cv.Box(0.f, 0.f, static_cast<float>(cv.width), cv.height * 0.35f, 0.f, Alpha(kWhite, 0.3f));
 }
 
+// A rounded frame around a rounded inside whose top band shines faintly; lengths in hundredths
+// of the picture's side.
+struct Framed {
+    float frameInset, frameRadius;
+    Rgba frame;
+    float inset, radius;
+    Rgba inside;
+    float shineBottom, shine;
+};
+
+void FramedBox(Canvas2D& cv, const Framed& f) {
+    const float s = Unit(cv);
+    const float frameFar = 100.f - f.frameInset, far = 100.f - f.inset;
+    cv.Box(f.frameInset * s, f.frameInset * s, frameFar * s, frameFar * s, f.frameRadius * s, f.frame);
+    cv.Box(f.inset * s, f.inset * s, far * s, far * s, f.radius * s, f.inside);
+    cv.Box(f.inset * s, f.inset * s, far * s, f.shineBottom * s, f.radius * s, Alpha(kWhite, f.shine));
+}
+
 // Dark wood inside a lighter frame, so the white popup texts stand out on it.
 void Board(Canvas2D& cv) {
-    const float s = Unit(cv);
-    cv.Box(2.f * s, 2.f * s, 98.f * s, 98.f * s, 10.f * s, {0.62f, 0.42f, 0.2f});
-    cv.Box(6.f * s, 6.f * s, 94.f * s, 94.f * s, 8.f * s, {0.24f, 0.17f, 0.13f});
-    cv.Box(6.f * s, 6.f * s, 94.f * s, 20.f * s, 8.f * s, Alpha(kWhite, 0.06f));
+    FramedBox(cv, {.frameInset = 2.f,
+                   .frameRadius = 10.f,
+                   .frame = {0.62f, 0.42f, 0.2f},
+                   .inset = 6.f,
+                   .radius = 8.f,
+                   .inside = {0.24f, 0.17f, 0.13f},
+                   .shineBottom = 20.f,
+                   .shine = 0.06f});
 }
 
 void Plate(Canvas2D& cv) {
@@ -298,10 +320,14 @@ void Ray(Canvas2D& cv) {
 
 // The frame a defender's picture sits in on the build bar.
 void Slot(Canvas2D& cv) {
-    const float s = Unit(cv);
-    cv.Box(3.f * s, 3.f * s, 97.f * s, 97.f * s, 16.f * s, {0.55f, 0.42f, 0.22f});
-    cv.Box(8.f * s, 8.f * s, 92.f * s, 92.f * s, 12.f * s, {0.2f, 0.24f, 0.3f});
-    cv.Box(8.f * s, 8.f * s, 92.f * s, 30.f * s, 12.f * s, Alpha(kWhite, 0.08f));
+    FramedBox(cv, {.frameInset = 3.f,
+                   .frameRadius = 16.f,
+                   .frame = {0.55f, 0.42f, 0.22f},
+                   .inset = 8.f,
+                   .radius = 12.f,
+                   .inside = {0.2f, 0.24f, 0.3f},
+                   .shineBottom = 30.f,
+                   .shine = 0.08f});
 }
 
 void Gem(Canvas2D& cv) {
