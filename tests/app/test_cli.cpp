@@ -12,6 +12,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <memory>
+
+#include "tools/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -40,15 +43,12 @@ Outcome ExecWithErrors(const std::string& args) { return Exec(args, "2>&1"); }
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        temp = std::make_unique<TempDir>("bulwark-cli");
+        dir = temp->path();
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { temp.reset(); }
     std::string DataDir() const { return "--data-dir " + (dir / "data").string(); }
+    std::unique_ptr<TempDir> temp;
     fs::path dir;
 };
 

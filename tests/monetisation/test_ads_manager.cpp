@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <memory>
 
 #include "engine/AdSdk.h"
 #include "engine/GameObject.h"
@@ -22,6 +23,7 @@
 #include "game/screens/Sreen_RewarededVideo.h"
 #include "game/ui/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
+#include "tools/TempDir.h"
 
 namespace {
 
@@ -40,9 +42,8 @@ struct Notices {
 class AdsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-ads-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        temp = std::make_unique<TempDir>("bulwark-ads");
+        dir = temp->path();
         headless::Install();
         BootGame({dir, BULWARK_CONTENT_DIR});
         TheAdsManager::bShowOneTime = false;
@@ -66,8 +67,7 @@ protected:
         TheEventManager::OnAdsClosed.Unsubscribe(&notices, &Notices::BusClosed);
         ShutdownGame();
         engine::Time::timeScale(1.f);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        temp.reset();
     }
     void Run(float seconds) { engine::Runtime::Current().Advance(seconds); }
     // Init at 1 s, the first network's loads 0.5 s later, the second's loads at 2.5 s.
@@ -76,6 +76,7 @@ protected:
     TheAdsManager::CountTimeAds& Timers() { return ads->thisCountTimeAds; }
     static bool Logged(const std::string& line) { return engine::Log::Contains(line); }
 
+    std::unique_ptr<TempDir> temp;
     fs::path dir;
     TheAdsManager* ads = nullptr;
     Notices notices;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <memory>
 
 #include "engine/DataFolder.h"
 #include "engine/KeyValueStore.h"
@@ -21,19 +22,15 @@
 #include "game/foundation/TheEventManager.h"
 #include "game/progression/InitDataToSDAndroid.h"
 #include "game/progression/ThePathDataManager.h"
+#include "support/Files.h"
+#include "tools/TempDir.h"
 
 namespace progression_test {
 
 using TheEnumManager::MAP;
 namespace fs = std::filesystem;
 
-inline std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
+using test_support::ReadText;
 // A star document of `levels` levels, the first `stars.size()` of them with those stars.
 inline std::string StarDocument(const std::vector<int>& stars, int levels = 30, int difficulty = 1) {
     std::string xml = "<?xml version=\"1.0\"?>\n<World>\n";
@@ -53,9 +50,8 @@ protected:
         engine::KeyValueStore::Instance().Close(); // an empty in-memory store
         engine::Time::timeScale(1.f);
         engine::Log::Clear();
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-stars-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        temp = std::make_unique<TempDir>("bulwark-stars");
+        dir = temp->path();
         engine::DataFolder::SetRoot(dir);
         LevelLibrary::SetContentDir(BULWARK_CONTENT_DIR);
         engine::BuildScope scope;
@@ -68,7 +64,7 @@ protected:
         TheEventManager::ClearAll();
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
+        temp.reset();
     }
 
     static fs::path StarFile(MAP map) { return ThePathDataManager::GetPath_UserData(map); }
@@ -89,6 +85,7 @@ protected:
         Model().Init();
     }
 
+    std::unique_ptr<TempDir> temp;
     fs::path dir;
     TheDataManager* dm = nullptr;
 };

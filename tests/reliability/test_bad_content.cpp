@@ -14,9 +14,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <memory>
 
 #include "game/foundation/ConfigLoader.h"
 #include "tools/XvfbServer.h"
+#include "support/Files.h"
+#include "tools/TempDir.h"
 
 namespace {
 
@@ -46,10 +49,7 @@ json ReadJson(const fs::path& path) {
     return json::parse(in);
 }
 
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
+using test_support::WriteText;
 enum class Command { Sim, Headless };
 
 struct Spoil {
@@ -66,15 +66,11 @@ const char* kLevelSource = "Data/Levels/World_1/Level_1.json";
 class BadContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-content-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        temp = std::make_unique<TempDir>("bulwark-content");
+        dir = temp->path();
         fs::copy(BULWARK_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { temp.reset(); }
     fs::path Data(const std::string& file) const { return dir / "content/Data" / file; }
     void Restore(const std::string& file) const {
         fs::copy_file(fs::path(BULWARK_CONTENT_DIR) / "Data" / file, Data(file), fs::copy_options::overwrite_existing);
@@ -85,6 +81,7 @@ protected:
         if (c == Command::Sim) return "sim --world 1 --level 1 --difficulty easy --bot basic --seed 1 --json" + common;
         return "--headless --seconds 2" + common;
     }
+    std::unique_ptr<TempDir> temp;
     fs::path dir;
 };
 

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <memory>
 
 #include "engine/DataFolder.h"
 #include "engine/KeyValueStore.h"
@@ -31,6 +32,7 @@
 #include "game/progression/ThePathDataManager.h"
 #include "game/progression/VictoryJournal.h"
 #include "game/scenes/GameBoot.h"
+#include "tools/TempDir.h"
 
 namespace {
 
@@ -101,16 +103,14 @@ struct OnDisk {
 class CrashSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-crash-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        temp = std::make_unique<TempDir>("bulwark-crash");
+        dir = temp->path();
         engine::DataFolder::SetRoot(dir);
         LevelLibrary::SetContentDir(BULWARK_CONTENT_DIR);
     }
     void TearDown() override {
         engine::KeyValueStore::Instance().Close();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        temp.reset();
     }
 
     // Starts a child, waits until it earns (and, with `afterARound`, until it stored one more
@@ -161,6 +161,7 @@ protected:
         return d;
     }
 
+    std::unique_ptr<TempDir> temp;
     fs::path dir;
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <memory>
 
 #include "engine/AppServices.h"
 #include "engine/KeyValueStore.h"
@@ -19,23 +20,16 @@
 #include "game/progression/TheDataManager.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
+#include "support/Files.h"
+#include "tools/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using TheEnumManager::MAP;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
+using test_support::ReadText;
+using test_support::WriteText;
 std::string Initial(int world) {
     return ReadText(fs::path(BULWARK_CONTENT_DIR) / "Data/InitialStars" /
                     ("UserData_" + std::to_string(world) + ".xml"));
@@ -72,22 +66,19 @@ protected:
         booted = false;
         engine::AppServices::SetDateOverride(std::nullopt);
         engine::Log::SetEcho(true);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        temp.reset();
     }
     // A fresh data folder and log, for the next case of a table.
     void Restart() {
         if (booted) ShutdownGame();
         booted = false;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        temp.reset();
         MakeFolder();
     }
     void MakeFolder() {
         engine::Log::Clear();
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-damaged-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        temp = std::make_unique<TempDir>("bulwark-damaged");
+        dir = temp->path();
     }
 
     fs::path StarFile(int world) const { return dir / ("UserData_" + std::to_string(world) + ".xml"); }
@@ -119,6 +110,7 @@ protected:
     static int Stars(MAP map) { return TheDataManager::Instance->MAP_MANAGER.GetMap(map)->iTotalStar(); }
     static int Levels(MAP map) { return TheDataManager::Instance->MAP_MANAGER.GetMap(map)->iTotalLevel(); }
 
+    std::unique_ptr<TempDir> temp;
     fs::path dir;
     bool booted = false;
 };

@@ -17,21 +17,19 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <memory>
 
 #include "engine/KeyValueStore.h"
 #include "game/scenes/GameBoot.h"
+#include "support/Files.h"
+#include "support/Child.h"
+#include "tools/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
+using test_support::ReadText;
 fs::path VictoryScript() { return fs::path(BULWARK_CONTENT_DIR).parent_path() / "tests/scripts/victory.bwk"; }
 
 struct Child {
@@ -41,44 +39,21 @@ struct Child {
 
 // Starts bulwark with `args`; its output is dropped, its errors go to `err`.
 Child Start(const std::vector<std::string>& args, const fs::path& err) {
-    Child c{-1, err};
-    c.pid = fork();
-    if (c.pid == 0) {
-        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(e, 2);
-        std::vector<std::string> copy = args;
-        std::string bin = BULWARK_BINARY;
-        std::vector<char*> argv{bin.data()};
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
-    }
-    return c;
+    return {test_support::StartBulwark(args, err), err};
 }
 
-int Wait(const Child& c) {
-    int status = 0;
-    if (waitpid(c.pid, &status, 0) != c.pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+int Wait(const Child& c) { return test_support::WaitExit(c.pid); }
 
 class OneGamePerFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-folder-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        temp = std::make_unique<TempDir>("bulwark-folder");
+        dir = temp->path();
         data = dir / "data";
     }
     void TearDown() override {
         engine::KeyValueStore::Instance().Close();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        temp.reset();
     }
 
     int32_t StoredGems(const fs::path& folder) {
@@ -102,6 +77,7 @@ protected:
         return "bulwark: the data folder " + data.string() + " is in use by another bulwark process\n";
     }
 
+    std::unique_ptr<TempDir> temp;
     fs::path dir, data;
 };
 

@@ -20,24 +20,18 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <memory>
 
 #include "game/scenes/GameBoot.h"
+#include "support/Files.h"
+#include "tools/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
+using test_support::ReadText;
+using test_support::WriteText;
 struct Outcome {
     int status = -1;
     std::string out, err;
@@ -74,20 +68,17 @@ std::map<std::string, std::string> Listing(const fs::path& folder) {
 class PrefsTest : public ::testing::Test {
 public:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-prefs-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        temp = std::make_unique<TempDir>("bulwark-prefs-test");
+        dir = temp->path();
         data = dir / "data";
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { temp.reset(); }
     fs::path Store() const { return GameStoreFile(data); }
     // A folder played once: the first-run defaults are stored.
     void Played() { ASSERT_EQ(Bulwark("--headless --seconds 1 --data-dir " + data.string(), dir).status, 0); }
     Outcome Prefs() { return Bulwark("prefs --data-dir " + data.string(), dir); }
 
+    std::unique_ptr<TempDir> temp;
     fs::path dir, data;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <memory>
 
 #include "engine/AppServices.h"
 #include "engine/Button.h"
@@ -28,6 +29,7 @@
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessAudioDevice.h"
 #include "headless/HeadlessBackend.h"
+#include "tools/TempDir.h"
 
 namespace front_test {
 
@@ -41,9 +43,8 @@ inline constexpr engine::AppServices::Date kToday{2024, 5, 10};
 class FrontEndTest : public ::testing::Test {
 public:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-front-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        temp = std::make_unique<TempDir>("bulwark-front");
+        dir = temp->path();
         headless::Install();
         engine::AppServices::SetDateOverride(kToday);
         engine::AppServices::SetLinkOpener(&links);
@@ -60,8 +61,7 @@ public:
         engine::AppServices::ClearQuit();
         engine::Time::timeScale(1.f);
         Sreen_RewarededVideo::iIndex = 1;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        temp.reset();
     }
 
     static void Run(float seconds) { engine::Runtime::Current().Advance(seconds); }
@@ -128,6 +128,7 @@ public:
     }
     static void Tap(const std::string& path) { Drag(WorldOf(path), WorldOf(path)); }
 
+    std::unique_ptr<TempDir> temp;
     fs::path dir;
     engine::RecordingLinkOpener links;
 };

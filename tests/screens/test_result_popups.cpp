@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <memory>
 
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -31,6 +32,8 @@
 #include "game/screens/Screen_Win.h"
 #include "game/ui/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
+#include "support/Files.h"
+#include "tools/TempDir.h"
 
 namespace {
 
@@ -41,13 +44,7 @@ using SCENE = TheUIManager::SCENE;
 using SCREEN = TheUIManager::SCREEN;
 using GAME_STATUS = TheGameStatus::GAME_STATUS;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
+using test_support::ReadText;
 struct ResultPosts {
     int victories = 0, defeats = 0;
     void Victory() { ++victories; }
@@ -57,9 +54,8 @@ struct ResultPosts {
 class ResultPopupsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-results-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        temp = std::make_unique<TempDir>("bulwark-results");
+        dir = temp->path();
         headless::Install();
         BootGame({dir, BULWARK_CONTENT_DIR});
         engine::Random::InitState(5);
@@ -74,8 +70,7 @@ protected:
         TheEventManager::OnGameover.Unsubscribe(&posts, &ResultPosts::Defeat);
         ShutdownGame();
         engine::Time::timeScale(1.f);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        temp.reset();
     }
 
     static void Run(float seconds) { engine::Runtime::Current().Advance(seconds); }
@@ -136,6 +131,7 @@ protected:
         return {node.Child(0).InnerText(), node.Child(1).InnerText()};
     }
 
+    std::unique_ptr<TempDir> temp;
     fs::path dir;
     ResultPosts posts;
 };

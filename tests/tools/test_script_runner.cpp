@@ -7,12 +7,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <memory>
 
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
 #include "engine/DataFolder.h"
 #include "tools/ScriptCommand.h"
 #include "tools/ScriptRunner.h"
+#include "tools/TempDir.h"
 
 namespace fs = std::filesystem;
 using script::Op;
@@ -22,16 +24,14 @@ namespace {
 class ScriptGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-script-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        temp = std::make_unique<TempDir>("bulwark-script");
+        dir = temp->path();
         headless::Install();
         BootGame({dir, BULWARK_CONTENT_DIR});
     }
     void TearDown() override {
         ShutdownGame();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        temp.reset();
     }
     script::RunResult Run(const std::string& text) {
         script::ParseResult p = script::ParseScript(text);
@@ -39,6 +39,7 @@ protected:
         script::HeadlessDriver driver;
         return script::RunScript(p.lines, driver, out, 1);
     }
+    std::unique_ptr<TempDir> temp;
     fs::path dir;
     std::ostringstream out;
 };

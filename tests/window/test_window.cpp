@@ -43,6 +43,8 @@
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlWindow.h"
 #include "tools/XvfbServer.h"
+#include "support/Child.h"
+#include "support/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -443,28 +445,8 @@ struct ProcessResult {
 ProcessResult RunBulwark(const std::vector<std::string>& args, const fs::path& errFile,
                          const char* videoDriver = "x11") {
     ProcessResult r;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(err, 2);
-        std::vector<char*> argv;
-        std::string bin = BULWARK_BINARY;
-        argv.push_back(bin.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        setenv("SDL_VIDEODRIVER", videoDriver, 1);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    r.status = test_support::WaitExit(test_support::StartBulwark(args, errFile, {{"SDL_VIDEODRIVER", videoDriver}}));
+    r.err = test_support::ReadText(errFile);
     return r;
 }
 
