@@ -27,6 +27,7 @@
 #include "game/foundation/EnemyConfigData.h"
 #include "game/foundation/FoundationContext.h"
 #include "game/foundation/TheEventManager.h"
+#include "support/Globals.h"
 
 namespace defender_test {
 
@@ -54,11 +55,7 @@ protected:
     static constexpr float kRange = 2.2f;
 
     void SetUp() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
-        FoundationContext::Reset();
-        engine::Random::InitState(11);
-        engine::Time::timeScale(1.f);
+        test_support::ResetGlobals(11);
         for (int i = 1; i <= 7; ++i) {
             engine::Sprite s;
             s.width = s.height = 8;
@@ -76,11 +73,7 @@ protected:
         MakePools();
     }
 
-    void TearDown() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
-        engine::Time::timeScale(1.f);
-    }
+    void TearDown() override { test_support::ResetGlobals(); }
 
     void MakePools() {
         const engine::Template* fx = engine::Templates::Register("T_test_fx", [](GameObject&) {});

@@ -35,6 +35,7 @@
 #include "game/foundation/TheCharacterManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "support/PopupManager.h"
+#include "support/Globals.h"
 
 namespace enemy_test {
 
@@ -73,11 +74,7 @@ protected:
     static constexpr int32_t kBaseHp = 10;
 
     void SetUp() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
-        FoundationContext::Reset();
-        engine::Random::InitState(5);
-        engine::Time::timeScale(1.f);
+        test_support::ResetGlobals(5);
         engine::Log::SetEcho(false);
         MakeCharacters();
         MakePools();
@@ -89,9 +86,7 @@ protected:
     }
 
     void TearDown() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
-        engine::Time::timeScale(1.f);
+        test_support::ResetGlobals();
         engine::Log::SetEcho(true);
     }
 

@@ -40,6 +40,7 @@
 #include "game/battle/Screen_Shop.h"
 #include "game/ui/TheUIManager.h"
 #include "support/PopupManager.h"
+#include "support/Globals.h"
 
 namespace panels_test {
 
@@ -79,11 +80,7 @@ inline const char* TemplateName(DEFENDER kind) {
 class BattleBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
-        FoundationContext::Reset();
-        engine::Random::InitState(7);
-        engine::Time::timeScale(1.f);
+        test_support::ResetGlobals(7);
         engine::KeyValueStore::Instance().Close();
         engine::KeyValueStore::Instance().DeleteAll();
         for (const char* path : {"Test/Spot", "Test/Badge", "UI/Coin", "UI/CoinX5"}) {
@@ -104,11 +101,8 @@ protected:
     }
 
     void TearDown() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
-        FoundationContext::Reset();
+        test_support::ResetGlobals();
         engine::KeyValueStore::Instance().DeleteAll();
-        engine::Time::timeScale(1.f);
     }
 
     void MakeRecords() {

@@ -18,6 +18,7 @@
 #include "game/foundation/TheEventManager.h"
 #include "game/ui/TheUIManager.h"
 #include "support/PopupManager.h"
+#include "support/Globals.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ engine::Button* MakeButton(const std::string& name, GameObject* parent) {
 class StatusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
-        FoundationContext::Reset();
-        engine::Time::timeScale(1.f);
+        test_support::ResetGlobals();
         for (const char* path : {"Test/Pause", "Test/SpeedNormal", "Test/SpeedFast"}) {
             engine::Sprite s;
             s.width = s.height = 4;
@@ -63,11 +61,7 @@ protected:
         }
         Run(0.02f); // Start wires the buttons
     }
-    void TearDown() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
-        engine::Time::timeScale(1.f);
-    }
+    void TearDown() override { test_support::ResetGlobals(); }
 
     void MakeUi() { ui = test_support::MakePopupManager(); }
 

@@ -24,6 +24,7 @@
 #include "game/progression/ThePathDataManager.h"
 #include "support/Files.h"
 #include "tools/TempDir.h"
+#include "support/Globals.h"
 
 namespace progression_test {
 
@@ -45,8 +46,7 @@ inline std::string StarDocument(const std::vector<int>& stars, int levels = 30, 
 class ProgressionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
+        test_support::ResetGlobals();
         engine::KeyValueStore::Instance().Close(); // an empty in-memory store
         engine::Time::timeScale(1.f);
         engine::Log::Clear();
@@ -60,8 +60,7 @@ protected:
         for (int i = 0; i < 4; ++i) dm->LIST_MAP_DATA.push_back({static_cast<MAP>(i), names[i]});
     }
     void TearDown() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
+        test_support::ResetGlobals();
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, ec);
         temp.reset();

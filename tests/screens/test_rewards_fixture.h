@@ -33,6 +33,7 @@
 #include "game/ui/TheUIManager.h"
 #include "support/PopupManager.h"
 #include "game/screens/TrackIAP.h"
+#include "support/Globals.h"
 
 namespace rewards_test {
 
@@ -59,12 +60,7 @@ struct ShopPosts {
 class RewardsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
-        FoundationContext::Reset();
-        engine::Random::InitState(11);
-        engine::Time::timeScale(1.f);
-        engine::AppServices::SetDateOverride(std::nullopt);
+        test_support::ResetGlobals(11);
         engine::KeyValueStore::Instance().Close();
         engine::KeyValueStore::Instance().DeleteAll();
         Sreen_RewarededVideo::iIndex = 1;
@@ -93,12 +89,8 @@ protected:
     }
 
     void TearDown() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
-        FoundationContext::Reset();
+        test_support::ResetGlobals();
         engine::KeyValueStore::Instance().DeleteAll();
-        engine::AppServices::SetDateOverride(std::nullopt);
-        engine::Time::timeScale(1.f);
         Sreen_RewarededVideo::iIndex = 1;
     }
 

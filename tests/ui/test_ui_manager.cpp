@@ -17,6 +17,7 @@
 #include "game/foundation/TheEventManager.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/TheUIManager.h"
+#include "support/Globals.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ struct PopupPosts {
 class UiManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
-        engine::Time::timeScale(1.f);
+        test_support::ResetGlobals();
         engine::AppServices::ClearQuit();
         engine::AppServices::SetLinkOpener(&links);
         g_loaded.clear();
@@ -65,9 +64,7 @@ protected:
         TheEventManager::OnHidePopup.Subscribe(&posts, &PopupPosts::OnHide);
     }
     void TearDown() override {
-        engine::Runtime::Reset();
-        TheEventManager::ClearAll();
-        engine::Time::timeScale(1.f);
+        test_support::ResetGlobals();
         engine::AppServices::SetLinkOpener(nullptr);
         engine::AppServices::ClearQuit();
         scenes::RegisterAll(); // later tests in this process load the game's own scenes
