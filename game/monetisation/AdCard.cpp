@@ -41,29 +41,27 @@ void AdCard::RefreshBanner() {
 
 void AdCard::Update() {
     if (m_objBanner) RefreshBanner();
-    const bool showing = engine::AdOverlay::IsShowing();
-    const auto second = static_cast<int32_t>(engine::AdOverlay::SecondsShown());
-    const bool earned = engine::AdOverlay::RewardEarned();
+    const Shown now{.showing = engine::AdOverlay::IsShowing(),
+                    .second = static_cast<int32_t>(engine::AdOverlay::SecondsShown()),
+                    .earned = engine::AdOverlay::RewardEarned()};
     // Texts change only when what they say changes, so an ad on display costs nothing per frame.
-    if (showing == m_wasShowing && second == m_lastSecond && earned == m_lastEarned) return;
-    Refresh(showing, second, earned);
+    if (now == m_last) return;
+    Refresh(now);
 }
 
-void AdCard::Refresh(bool showing, int32_t second, bool earned) {
-    m_wasShowing = showing;
-    m_lastSecond = second;
-    m_lastEarned = earned;
-    if (m_objCard) m_objCard->SetActive(showing);
-    if (!showing) return;
+void AdCard::Refresh(const Shown& now) {
+    m_last = now;
+    if (m_objCard) m_objCard->SetActive(now.showing);
+    if (!now.showing) return;
     const bool rewarded = engine::AdOverlay::Kind() == engine::AdKind::Rewarded;
     const char* network = engine::AdOverlay::Network() == engine::AdNetworkId::Unit ? "NETWORK A" : "NETWORK B";
     if (m_txtTitle) m_txtTitle->text(std::string(rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT") + " - " + network);
     if (m_txtInfo) {
         if (!rewarded)
             m_txtInfo->text("Close the ad to go back to the game.");
-        else if (earned)
+        else if (now.earned)
             m_txtInfo->text("Reward earned! Close the video to collect it.");
         else
-            m_txtInfo->text("Watch the video to the end to earn the reward. " + std::to_string(second) + " s");
+            m_txtInfo->text("Watch the video to the end to earn the reward. " + std::to_string(now.second) + " s");
     }
 }

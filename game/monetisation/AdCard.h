@@ -33,11 +33,16 @@ protected:
     void Update() override;
 
 private:
-    void Refresh(bool showing, int32_t second, bool earned);
+    // What the card tells: whether an ad is up, its whole seconds shown, whether it paid.
+    struct Shown {
+        bool showing = false;
+        int32_t second = -1;
+        bool earned = false;
+        bool operator==(const Shown&) const = default;
+    };
+    void Refresh(const Shown& now);
     void RefreshBanner();
-    bool m_wasShowing = false;
-    int32_t m_lastSecond = -1;
-    bool m_lastEarned = false;
+    Shown m_last;
     bool m_bannerShown = false;
     int32_t m_bannerScreenW = 0, m_bannerScreenH = 0;
 };

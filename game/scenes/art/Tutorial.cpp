@@ -131,12 +131,17 @@ void Mark(Canvas2D& cv, const char* icon, float x, float y, float size, bool on)
 }
 
 // One buy button of the build bar: the slot, the defender, its price and its two marks.
-void BuySlot(Canvas2D& cv, float x, float y, float size, const char* kind, const char* price, bool air, bool ground) {
+// What a kind's slot marks it as able to hit.
+struct Hits {
+    bool air = false, ground = false;
+};
+
+void BuySlot(Canvas2D& cv, float x, float y, float size, const char* kind, const char* price, Hits hits) {
     Stamp(cv, "UI/Slot", x, y, size, size);
     Stamp(cv, std::string("Defenders/") + kind, x + size * 0.17f, y + size * 0.14f, size * 0.66f, size * 0.66f);
     const float mark = size * 0.3f;
-    Mark(cv, "UI/IconAirforce", x + size * 0.04f, y + size * 0.04f, mark, air);
-    Mark(cv, "UI/IconInfantry", x + size * 0.96f - mark, y + size * 0.04f, mark, ground);
+    Mark(cv, "UI/IconAirforce", x + size * 0.04f, y + size * 0.04f, mark, hits.air);
+    Mark(cv, "UI/IconInfantry", x + size * 0.96f - mark, y + size * 0.04f, mark, hits.ground);
     if (price) Words(cv, x + size * 0.5f, y + size * 0.86f, size * 0.12f, price, kWhite);
 }
 
@@ -156,10 +161,10 @@ void TutorialBuild(Canvas2D& cv) {
     Card(cv, 410.f, 10.f, 790.f, 380.f);
     cv.Box(428.f, 80.f, 772.f, 262.f, 16.f, kCardEdge);
     cv.Box(434.f, 86.f, 766.f, 256.f, 12.f, {0.24f, 0.17f, 0.13f});
-    BuySlot(cv, 442.f, 116.f, 104.f, "soldier_normal", "100", true, true);
+    BuySlot(cv, 442.f, 116.f, 104.f, "soldier_normal", "100", {.air = true, .ground = true});
     cv.Box(545.f, 107.f, 655.f, 229.f, 14.f, kGold);
-    BuySlot(cv, 548.f, 116.f, 104.f, "cannon", "120", false, true);
-    BuySlot(cv, 654.f, 116.f, 104.f, "cannon_airplane", "100", true, false);
+    BuySlot(cv, 548.f, 116.f, 104.f, "cannon", "120", {.air = false, .ground = true});
+    BuySlot(cv, 654.f, 116.f, 104.f, "cannon_airplane", "100", {.air = true, .ground = false});
     Pointer(cv, 624.f, 150.f, 1.5f);
     Badge(cv, 442.f, 42.f, "2");
     Words(cv, 600.f, 333.f, 34.f, "PICK A KIND", kInk);
@@ -178,7 +183,7 @@ void TutorialBuild(Canvas2D& cv) {
     // The marks on every buy button: lit for what the defender hits, grey for what it cannot.
     Card(cv, 10.f, 398.f, 1190.f, 610.f);
     cv.Box(36.f, 416.f, 214.f, 594.f, 16.f, {0.24f, 0.17f, 0.13f});
-    BuySlot(cv, 47.f, 427.f, 156.f, "cannon", nullptr, false, true);
+    BuySlot(cv, 47.f, 427.f, 156.f, "cannon", nullptr, {.air = false, .ground = true});
     Stamp(cv, "UI/IconAirforce", 250.f, 424.f, 64.f, 64.f);
     WordsFrom(cv, 336.f, 456.f, 32.f, "AIR", kInk);
     Stamp(cv, "UI/IconInfantry", 250.f, 516.f, 64.f, 64.f);
