@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Resources.h"
@@ -148,7 +149,20 @@ LookCache::Look* LookCache::Get(const engine::Sprite& sprite, int32_t w, int32_t
     look.opaque = img.opaque;
     look.bytes = static_cast<size_t>(texW) * texH * 4;
     m_bytes += look.bytes;
+    ReleaseLargeBuffers();
     return &look;
+}
+
+// A large look (a background) is made once: its buffers are not worth keeping.
+void LookCache::ReleaseLargeBuffers() {
+    constexpr size_t kKeptBytes = size_t{1} << 20;
+    auto release = [](auto& v) {
+        if (v.capacity() * sizeof(v[0]) > kKeptBytes) std::vector<std::decay_t<decltype(v[0])>>().swap(v);
+    };
+    release(m_upload);
+    release(m_image.argb);
+    release(m_work.reduced[0]);
+    release(m_work.reduced[1]);
 }
 
 bool LookCache::Uniform(const engine::Sprite& sprite, uint32_t& rgba) {

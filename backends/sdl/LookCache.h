@@ -41,7 +41,7 @@ public:
     // Texture sides are whole blocks of this many pixels, so a texture fits many looks.
     static constexpr int32_t kBlock = 8;
     // Textures of dropped looks kept for new ones, at most.
-    static constexpr size_t kSpareBytes = size_t{4} << 20;
+    static constexpr size_t kSpareBytes = size_t{2} << 20;
 
     struct Look {
         SDL_Texture* tex = nullptr;    // SDL_PIXELFORMAT_ARGB8888, texW x texH
@@ -115,6 +115,7 @@ private:
     // A texture of exactly `w` x `h` pixels: a kept one, or a new one.
     SDL_Texture* TextureOfSize(int32_t w, int32_t h);
     void Keep(SDL_Texture* tex, int32_t w, int32_t h);
+    void ReleaseLargeBuffers();
 
     SDL_Renderer* m_renderer;
     Looks m_looks;
