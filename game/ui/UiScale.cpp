@@ -20,6 +20,11 @@ uint32_t g_version = 1;
 constexpr Vector2 kHalf{engine::Canvas::kReferenceSize.x * 0.5f, engine::Canvas::kReferenceSize.y * 0.5f};
 // Groups kept apart at 100 % stay at least this far apart (canvas units) when they grow.
 constexpr float kGap = 1.f;
+// Popups lie over a scene whose strips along the top (the battle's counters, the ad banner) and
+// the bottom (the start hint) they cannot know of: a popup grows into a strip no further than it
+// reached at 100 %.
+constexpr float kTopStrip = 90.f;
+constexpr float kBottomStrip = 80.f;
 
 bool Covers(const Rect& r) {
     return r.width >= engine::Canvas::kReferenceSize.x * 0.99f && r.height >= engine::Canvas::kReferenceSize.y * 0.99f;
@@ -62,23 +67,36 @@ struct Axis {
 Vector2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
 // The spreads of the groups' centres (x and y) that keep every group of the scope inside the
-// reference area and apart from the ones it was apart from, with each group `s` times its size.
-std::array<Axis, 2> Spreads(const std::vector<UiScaler::Group>& groups, const std::vector<size_t>& scope, float s) {
+// reference area (off the strips for a popup) and apart from the ones it was apart from, with
+// each group `s` times its size.
+std::array<Axis, 2> Spreads(const std::vector<UiScaler::Group>& groups, const std::vector<size_t>& scope, float s,
+                            bool popup) {
     std::array<Axis, 2> axes;
     for (Axis& a : axes) a.hi = 1e9f;
     // A hair inside the edge, so that rounding never puts a group over it.
-    const float limit[2] = {kHalf.x - 0.5f, kHalf.y - 0.5f};
+    const float hiLimit[2] = {kHalf.x - 0.5f, kHalf.y - 0.5f}, loLimit[2] = {-hiLimit[0], -hiLimit[1]};
     for (size_t i : scope) {
         const Rect& r = groups[i].baseRect;
         const Vector2 c = Centre(r);
         const float centre[2] = {c.x, c.y}, half[2] = {r.width * 0.5f, r.height * 0.5f};
+        float lo[2] = {loLimit[0], loLimit[1]}, hi[2] = {hiLimit[0], hiLimit[1]};
+        if (popup) {
+            hi[1] = std::max(kHalf.y - kTopStrip, r.y + r.height);
+            lo[1] = std::min(-kHalf.y + kBottomStrip, r.y);
+        }
         // One already over the edge at 100 % is not held to it.
         for (int k = 0; k < 2 && Inside(r); ++k) {
-            const float room = limit[k] - half[k] * s;
-            if (std::fabs(centre[k]) < 1e-3f)
-                axes[k].ok = axes[k].ok && room >= -1e-3f;
-            else
-                axes[k].hi = std::min(axes[k].hi, room / std::fabs(centre[k]));
+            // Both edges: centre * m + half * s <= hi and centre * m - half * s >= lo.
+            const float up = hi[k] - half[k] * s, down = lo[k] + half[k] * s;
+            if (std::fabs(centre[k]) < 1e-3f) {
+                axes[k].ok = axes[k].ok && up >= -1e-3f && down <= 1e-3f;
+            } else if (centre[k] > 0.f) {
+                axes[k].hi = std::min(axes[k].hi, up / centre[k]);
+                axes[k].lo = std::max(axes[k].lo, down / centre[k]);
+            } else {
+                axes[k].hi = std::min(axes[k].hi, down / centre[k]);
+                axes[k].lo = std::max(axes[k].lo, up / centre[k]);
+            }
         }
         for (size_t j : scope) {
             if (j <= i || Meet(r, groups[j].baseRect)) continue;
@@ -96,8 +114,8 @@ std::array<Axis, 2> Spreads(const std::vector<UiScaler::Group>& groups, const st
     return axes;
 }
 
-bool Fits(const std::vector<UiScaler::Group>& groups, const std::vector<size_t>& scope, float s) {
-    const std::array<Axis, 2> axes = Spreads(groups, scope, s);
+bool Fits(const std::vector<UiScaler::Group>& groups, const std::vector<size_t>& scope, float s, bool popup) {
+    const std::array<Axis, 2> axes = Spreads(groups, scope, s, popup);
     return axes[0].ok && axes[1].ok;
 }
 
@@ -193,18 +211,19 @@ void UiScaler::LayOut(float wanted) {
     }
     for (const std::vector<size_t>& scope : scopes) {
         if (scope.empty()) continue;
+        const bool popup = m_groups[scope.front()].scope > 0; // a scene canvas's groups share scope 0
         // The largest scale up to the wanted one that keeps every group in and apart.
         float lo = 1.f, hi = std::max(wanted, 1.f);
-        if (Fits(m_groups, scope, hi)) {
+        if (Fits(m_groups, scope, hi, popup)) {
             lo = hi;
         } else {
             for (int32_t step = 0; step < 14; ++step) {
                 const float mid = (lo + hi) * 0.5f;
-                (Fits(m_groups, scope, mid) ? lo : hi) = mid;
+                (Fits(m_groups, scope, mid, popup) ? lo : hi) = mid;
             }
         }
         // The centres spread as the groups grow, as far as the room allows.
-        const std::array<Axis, 2> axes = Spreads(m_groups, scope, lo);
+        const std::array<Axis, 2> axes = Spreads(m_groups, scope, lo, popup);
         const float mx = std::clamp(lo, axes[0].lo, axes[0].hi), my = std::clamp(lo, axes[1].lo, axes[1].hi);
         for (size_t i : scope) {
             Group& g = m_groups[i];

@@ -28,6 +28,7 @@
 #include "game/scenes/GameBoot.h"
 #include "game/screens/Screen_Tutorial.h"
 #include "game/ui/TheUIManager.h"
+#include "game/ui/UiScale.h"
 #include "headless/HeadlessBackend.h"
 #include "sdl/SdlRenderer.h"
 #include "sdl/SdlWindow.h"
@@ -195,19 +196,23 @@ TEST(TextFit, NoTextLeavesItsBoxOrCoversAnotherOnAnyScreenAtAnySize) {
         BootGame({data, BULWARK_CONTENT_DIR});
         scenes::GenerateArt();
         std::vector<Placed> placed;
-        for (const Staging& s : Stagings()) {
-            if (TheUIManager::Instance) TheUIManager::Instance->HideAllPopup(); // as a scene change does
-            engine::Input::MovePointer({-1.f, -1.f});                           // off the window
-            s.stage();
-            placed.clear();
-            window.renderer().RecordTexts(&placed);
-            window.renderer().Draw();
-            window.renderer().RecordTexts(nullptr);
-            EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [](const Placed& p) { return !p.cover; }))
-                << s.name << " drew no text";
-            for (const std::string& f : Findings(placed))
-                ADD_FAILURE() << size.w << "x" << size.h << " " << s.name << ": " << f;
+        for (const int32_t percent : UiScale::kChoices) {
+            UiScale::SetPercent(percent); // every scene staged after this opens at the size
+            for (const Staging& s : Stagings()) {
+                if (TheUIManager::Instance) TheUIManager::Instance->HideAllPopup(); // as a scene change does
+                engine::Input::MovePointer({-1.f, -1.f});                           // off the window
+                s.stage();
+                placed.clear();
+                window.renderer().RecordTexts(&placed);
+                window.renderer().Draw();
+                window.renderer().RecordTexts(nullptr);
+                EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [](const Placed& p) { return !p.cover; }))
+                    << s.name << " drew no text";
+                for (const std::string& f : Findings(placed))
+                    ADD_FAILURE() << size.w << "x" << size.h << " at " << percent << " % " << s.name << ": " << f;
+            }
         }
+        UiScale::SetPercent(100);
         ShutdownGame();
         fs::remove_all(data);
     }
