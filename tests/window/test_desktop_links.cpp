@@ -67,7 +67,13 @@ int ZombieChildren(pid_t parent) {
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string stat = ReadAll(entry.path() / "stat");
+        // A process may end between the listing and the read; its stat then fails to read.
+        std::string stat;
+        try {
+            stat = ReadAll(entry.path() / "stat");
+        } catch (const std::ios_base::failure&) {
+            continue;
+        }
         const size_t close = stat.rfind(')');
         if (close == std::string::npos) continue;
         char state = 0;
