@@ -1,4 +1,5 @@
 #include "WindowGame.h"
+#include "SdlScriptDriver.h"
 
 #include <chrono>
 #include <cstdio>
@@ -47,9 +48,9 @@ void RefitMainCamera(int32_t, int32_t) { SetViewOfCamera::Refit(); }
 
 // Plays a script in the real window: every press and release travels through SDL's event queue
 // and the window's own pointer handling, and every frame is drawn and shown.
-class WindowScriptDriver final : public script::ScriptDriver {
+class WindowScriptDriver final : public SdlScriptDriver {
 public:
-    explicit WindowScriptDriver(sdl::SdlWindow& window) : m_window(window) {}
+    using SdlScriptDriver::SdlScriptDriver;
 
     void Tap(engine::Vector2 screen) override {
         int32_t x = 0, y = 0;
@@ -61,13 +62,9 @@ public:
         Frame();
     }
 
-    // The press lands at the button's centre as the player's would, so a covered button or one
-    // drawn somewhere else is not clicked.
     bool Click(engine::Button& button) override {
-        const engine::Rect r = button.layoutRect();
-        engine::Vector2 centre = engine::Canvas::CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
         int32_t x = 0, y = 0;
-        m_window.ToWindow(centre, x, y);
+        ButtonCentre(button, x, y);
         engine::Weak<engine::Button> target(&button);
         m_window.QueuePointer(sdl::SdlWindow::Pointer::Move, x, y);
         m_window.QueuePointer(sdl::SdlWindow::Pointer::Press, x, y);
@@ -85,27 +82,6 @@ public:
         Frame();
     }
 
-    // Through SDL's queue and the window's key handling, as a real key press.
-    void Key(engine::KeyCode key, engine::KeyMod mod) override {
-        m_window.QueueKey(key, mod);
-        Frame();
-    }
-
-    void Focus(bool focused) override {
-        m_window.QueueFocus(focused);
-        Frame();
-    }
-
-    void Pad(engine::PadButton button) override {
-        m_window.QueuePad(button);
-        Frame();
-    }
-
-    void Frame() override {
-        m_window.PumpEvents();
-        Step();
-    }
-
     bool Shot(const std::string& path, std::string& error) override {
         if (m_window.SavePng(path)) return true;
         error = m_window.error();
@@ -113,12 +89,10 @@ public:
     }
 
 private:
-    void Step() {
-        engine::Runtime::Current().Step(FrameStep());
+    void Step() override {
+        SdlScriptDriver::Step();
         m_window.Present();
     }
-
-    sdl::SdlWindow& m_window;
 };
 
 } // namespace

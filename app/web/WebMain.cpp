@@ -32,6 +32,7 @@
 #include "sdl/SdlWindow.h"
 #include "tools/ScriptRunner.h"
 #include "tools/ShotScene.h"
+#include "SdlScriptDriver.h"
 
 namespace {
 
@@ -55,9 +56,9 @@ void Touch(const char* type, int32_t x, int32_t y) {
 // the browser's events like a player's finger. Frames are not drawn while it plays (a browser
 // shows nothing before the script returns, and drawing would only queue up); the page's own
 // frames show where it ended.
-class TouchScriptDriver final : public script::ScriptDriver {
+class TouchScriptDriver final : public SdlScriptDriver {
 public:
-    explicit TouchScriptDriver(sdl::SdlWindow& window) : m_window(window) {}
+    using SdlScriptDriver::SdlScriptDriver;
 
     void Tap(engine::Vector2 screen) override {
         int32_t x = 0, y = 0;
@@ -69,10 +70,8 @@ public:
     }
 
     bool Click(engine::Button& button) override {
-        const engine::Rect r = button.layoutRect();
-        const engine::Vector2 centre = engine::Canvas::CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
         int32_t x = 0, y = 0;
-        m_window.ToWindow(centre, x, y);
+        ButtonCentre(button, x, y);
         engine::Weak<engine::Button> target(&button);
         Touch("touchstart", x, y);
         Touch("touchend", x, y);
@@ -89,32 +88,6 @@ public:
         EM_ASM({ Module.bulwarkMouseMove($0, $1); }, x, y);
         Frame();
     }
-
-    // Through SDL's queue and the window's key handling, as a real key press.
-    void Key(engine::KeyCode key, engine::KeyMod mod) override {
-        m_window.QueueKey(key, mod);
-        Frame();
-    }
-
-    void Focus(bool focused) override {
-        m_window.QueueFocus(focused);
-        Frame();
-    }
-
-    void Pad(engine::PadButton button) override {
-        m_window.QueuePad(button);
-        Frame();
-    }
-
-    void Frame() override {
-        m_window.PumpEvents();
-        Step();
-    }
-
-private:
-    void Step() { engine::Runtime::Current().Step(FrameStep()); }
-
-    sdl::SdlWindow& m_window;
 };
 
 struct Page {
