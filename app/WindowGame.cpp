@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "game/battle/SetViewOfCamera.h"
 #include "game/progression/TheDataManager.h"
 #include "game/scenes/ArtGenerator.h"
@@ -24,7 +25,6 @@
 #include "tools/ReplayCommand.h"
 #include "tools/ScriptCommand.h"
 #include "tools/ShotScene.h"
-#include "tools/TempDir.h"
 #include "sdl/PngFile.h"
 #include "sdl/ProcessMemory.h"
 #include "sdl/SdlAudioDevice.h"
@@ -171,10 +171,10 @@ int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& o
     sdl::SdlWindow window;
     if (!OpenShotWindow(window, args.width, args.height)) return 1;
     // A shot must not touch the player's own data unless a folder is named.
-    std::unique_ptr<TempDir> scratch;
+    std::unique_ptr<engine::TempDir> scratch;
     BootOptions boot = opts;
     if (!namedDataDir) {
-        scratch = std::make_unique<TempDir>("bulwark-shot");
+        scratch = std::make_unique<engine::TempDir>("bulwark-shot");
         boot.dataDir = scratch->path();
     }
     BootGame(boot);

@@ -27,6 +27,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "game/battle/LevelDefinition.h"
 #include "game/battle/LevelLibrary.h"
 #include "game/battle/TheEnemyManager.h"
@@ -40,7 +41,6 @@
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlWindow.h"
 #include "tools/Bots.h"
-#include "tools/TempDir.h"
 #include "tools/XvfbServer.h"
 
 namespace fs = std::filesystem;
@@ -138,7 +138,7 @@ int RunSimSplitBench(const std::vector<std::string>& args) {
     const int runs = args.empty() ? 5 : std::max(1, std::atoi(args[0].c_str()));
     std::vector<double> gameOnly, botShare;
     for (int seed = 1; seed <= runs; ++seed) {
-        TempDir data("bulwark-bench");
+        engine::TempDir data("bulwark-bench");
         headless::Install();
         BootGame({data.path(), BULWARK_CONTENT_DIR});
         const LevelDefinition& level = EnterLateBattle();
@@ -167,7 +167,7 @@ int RunSimSplitBench(const std::vector<std::string>& args) {
 }
 
 int RunAllocBench(const std::vector<std::string>&) {
-    TempDir data("bulwark-bench");
+    engine::TempDir data("bulwark-bench");
     headless::Install();
     BootGame({data.path(), BULWARK_CONTENT_DIR});
     const LevelDefinition& level = EnterLateBattle();
@@ -216,7 +216,7 @@ int RunAllocBench(const std::vector<std::string>&) {
 // reported on fd 3.
 int RunStartupChild(const std::vector<std::string>& args) {
     const bool windowed = !args.empty() && args[0] == "windowed";
-    TempDir data("bulwark-bench");
+    engine::TempDir data("bulwark-bench");
     if (!windowed) {
         headless::Install();
         BootGame({data.path(), BULWARK_CONTENT_DIR});
@@ -270,7 +270,7 @@ void CountWindowedAllocations(engine::Runtime& rt, sdl::SdlWindow& window, long&
 }
 
 int RunBattleChild(const std::vector<std::string>&) {
-    TempDir data("bulwark-bench");
+    engine::TempDir data("bulwark-bench");
     sdl::SdlAudioDevice audio;
     sdl::SdlWindow window;
     OpenLikeTheGame(audio, window);

@@ -14,10 +14,10 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "game/progression/TheDataManager.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
-#include "tools/TempDir.h"
 
 namespace bench {
 
@@ -25,7 +25,7 @@ int RunSaveBench(const std::vector<std::string>& args) {
     const int saves = args.empty() ? 200 : std::max(1, std::atoi(args[0].c_str()));
     constexpr int kEvery = 5;
     constexpr float kStep = 1.f / 60.f;
-    TempDir data("bulwark-bench");
+    engine::TempDir data("bulwark-bench");
     headless::Install();
     BootGame({data.path(), BULWARK_CONTENT_DIR});
     engine::Random::InitState(1);

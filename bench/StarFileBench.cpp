@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "BenchUtil.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "engine/TempDir.h"
 #include "engine/Xml.h"
 #include "game/battle/LevelLibrary.h"
 #include "game/progression/InitDataToSDAndroid.h"
@@ -51,9 +51,8 @@ int RunStarFileBench(const std::vector<std::string>& args) {
         std::printf("star_parse_us_per_level_n%d %.3f\n", levels, Percentile(us, 0.5));
     }
 
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bulwark-bench-stars-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder");
-    engine::DataFolder::SetRoot(tmpl);
+    const engine::TempDir data("bulwark-bench-stars");
+    engine::DataFolder::SetRoot(data.path());
     LevelLibrary::SetContentDir(BULWARK_CONTENT_DIR);
     InitDataToSDAndroid::CopyMissingFiles(InitDataToSDAndroid::LoadInitialStarFiles(BULWARK_CONTENT_DIR));
     std::vector<double> ms;
@@ -64,8 +63,6 @@ int RunStarFileBench(const std::vector<std::string>& args) {
         ms.push_back(MsSince(t0));
     }
     std::printf("startup_star_files_ms %.3f\n", Percentile(ms, 0.5));
-    std::error_code ec;
-    std::filesystem::remove_all(tmpl, ec);
     return 0;
 }
 

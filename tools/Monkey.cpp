@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "engine/Time.h"
 #include "game/battle/TheEnemyManager.h"
 #include "game/battle/ThePrefabLevel.h"
@@ -24,7 +25,6 @@
 #include "headless/HeadlessBackend.h"
 #include "tools/PlayerActions.h"
 #include "tools/StopSignal.h"
-#include "tools/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -215,10 +215,10 @@ struct MonkeySandbox {
 } // namespace
 
 MonkeyReport RunMonkey(const MonkeyOptions& opts) {
-    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::TempDir> temp;
     fs::path dataDir = opts.dataDir;
     if (dataDir.empty()) {
-        temp = std::make_unique<TempDir>("bulwark-monkey");
+        temp = std::make_unique<engine::TempDir>("bulwark-monkey");
         dataDir = temp->path();
     }
     MonkeySandbox sandbox;

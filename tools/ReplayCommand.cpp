@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "game/battle/BattleRecorder.h"
 #include "game/battle/LevelLibrary.h"
 #include "game/battle/SetViewOfCamera.h"
@@ -18,7 +19,6 @@
 #include "headless/HeadlessBackend.h"
 #include "tools/PlayerActions.h"
 #include "tools/StopSignal.h"
-#include "tools/TempDir.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ ReplayRun PlayReplay(const Replay& replay, const std::filesystem::path& contentD
     if (replay.level > scenes::kLevelsPerWorld)
         throw std::runtime_error("the replay's level " + std::to_string(replay.level) + " is not one of the " +
                                  std::to_string(scenes::kLevelsPerWorld) + " levels of a world");
-    TempDir temp("bulwark-replay");
+    engine::TempDir temp("bulwark-replay");
     struct Shutdown {
         ~Shutdown() { ShutdownGame(); }
     } shutdown;

@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "engine/Time.h"
 #include "engine/DataFolder.h"
 #include "game/battle/BattleDigest.h"
@@ -21,7 +22,6 @@
 #include "tools/Bots.h"
 #include "tools/PlayerActions.h"
 #include "tools/StopSignal.h"
-#include "tools/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -33,10 +33,10 @@ SimResult RunSimulation(const SimOptions& opts) {
                                  std::to_string(TheEnumManager::Count<TheEnumManager::MAP>));
     if (opts.level < 1) throw std::runtime_error("--level must be 1 or more");
 
-    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::TempDir> temp;
     fs::path dataDir = opts.dataDir;
     if (dataDir.empty()) {
-        temp = std::make_unique<TempDir>("bulwark-sim");
+        temp = std::make_unique<engine::TempDir>("bulwark-sim");
         dataDir = temp->path();
     }
     headless::Install();

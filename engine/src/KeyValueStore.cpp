@@ -20,6 +20,7 @@
 
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "engine/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -649,12 +650,13 @@ KeyValueStore::Contents KeyValueStore::Inspect(const fs::path& path) {
     }
     // SQLite would replay a log or roll back a journal into the file itself, and make an index
     // beside it: it reads a private copy instead.
-    std::string folder = (fs::temp_directory_path() / "bulwark-prefs-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) {
-        contents.faults.push_back(std::string("cannot make a temporary folder: ") + std::strerror(errno));
+    int error = 0;
+    const std::optional<TempDir> folder = TempDir::Make("bulwark-prefs", &error);
+    if (!folder) {
+        contents.faults.push_back(std::string("cannot make a temporary folder: ") + std::strerror(error));
         return contents;
     }
-    const fs::path copy = fs::path(folder) / "prefs.sqlite";
+    const fs::path copy = folder->path() / "prefs.sqlite";
     Snapshot snap;
     if (!CopyFile(file, copy)) {
         snap.damage = std::string("cannot be read: ") + std::strerror(errno);
@@ -672,8 +674,6 @@ KeyValueStore::Contents KeyValueStore::Inspect(const fs::path& path) {
             snap.damage = error;
         }
     }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
     for (const auto& [key, value] : snap.values)
         contents.entries.emplace_back(key, value.isInt ? std::to_string(value.number) : value.text);
     for (const std::string& key : snap.malformed)

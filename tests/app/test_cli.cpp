@@ -14,7 +14,7 @@
 #include <vector>
 #include <memory>
 
-#include "tools/TempDir.h"
+#include "engine/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -43,12 +43,12 @@ Outcome ExecWithErrors(const std::string& args) { return Exec(args, "2>&1"); }
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        temp = std::make_unique<TempDir>("bulwark-cli");
+        temp = std::make_unique<engine::TempDir>("bulwark-cli");
         dir = temp->path();
     }
     void TearDown() override { temp.reset(); }
     std::string DataDir() const { return "--data-dir " + (dir / "data").string(); }
-    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::TempDir> temp;
     fs::path dir;
 };
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/TempDir.h"
+#include "engine/TempDir.h"
 
 extern char** environ;
 
@@ -89,7 +89,7 @@ protected:
         return false;
     }
 
-    TempDir temp{"bulwark-stop"};
+    engine::TempDir temp{"bulwark-stop"};
     const fs::path& dir = temp.path();
 };
 

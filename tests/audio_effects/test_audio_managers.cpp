@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "engine/Time.h"
 #include "engine/Weak.h"
 #include "engine/World.h"
@@ -80,11 +82,9 @@ const engine::AudioClip* Track(const char* name) {
 class AudioManagers : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "bulwark-audio-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        temp_.emplace("bulwark-audio");
         previousRoot_ = engine::DataFolder::Root();
-        engine::DataFolder::SetRoot(root_);
+        engine::DataFolder::SetRoot(temp_->path());
         ASSERT_TRUE(KeyValueStore::Instance().Open("prefs.db"));
         previousDevice_ = &engine::Audio::device();
         engine::Audio::SetDevice(&device_);
@@ -100,7 +100,7 @@ protected:
         engine::Audio::SetDevice(previousDevice_);
         KeyValueStore::Instance().Close();
         engine::DataFolder::SetRoot(previousRoot_);
-        fs::remove_all(root_);
+        temp_.reset();
     }
 
     static AudioSource* AddSource(GameObject* go) {
@@ -133,7 +133,8 @@ protected:
 
     RecordingDevice device_;
     engine::IAudioDevice* previousDevice_ = nullptr;
-    fs::path root_, previousRoot_;
+    std::optional<engine::TempDir> temp_;
+    fs::path previousRoot_;
 };
 
 TEST_F(AudioManagers, FreshStoreHoldsOnForBothChannelsAfterTheFirstFrame) {

@@ -11,6 +11,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/battle/LevelLibrary.h"
@@ -20,7 +21,6 @@
 #include "game/scenes/GameBoot.h"
 #include "game/ui/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
-#include "tools/TempDir.h"
 
 namespace battle_scene_test {
 
@@ -30,7 +30,7 @@ using GAME_STATUS = TheGameStatus::GAME_STATUS;
 class BattleSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::make_unique<TempDir>("bulwark-battle");
+        dir = std::make_unique<engine::TempDir>("bulwark-battle");
         headless::Install();
         BootGame({dir->path(), BULWARK_CONTENT_DIR});
         engine::Random::InitState(3);
@@ -63,7 +63,7 @@ protected:
         return LevelLibrary::Definition(LevelResourcePath(world - 1, level - 1));
     }
 
-    std::unique_ptr<TempDir> dir;
+    std::unique_ptr<engine::TempDir> dir;
 };
 
 } // namespace battle_scene_test

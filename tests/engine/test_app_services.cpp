@@ -7,12 +7,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/AppServices.h"
 #include "engine/Log.h"
+#include "engine/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::AppServices;
@@ -106,16 +108,15 @@ class FakeOpener : public QuietLog {
 protected:
     void SetUp() override {
         QuietLog::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "bulwark-open-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        temp_.emplace("bulwark-open");
+        dir_ = temp_->path();
         script_ = dir_ / "fake-open";
         std::ofstream(script_) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$0.out.tmp\"\n"
                                   "mv \"$0.out.tmp\" \"$0.out\"\n";
         fs::permissions(script_, fs::perms::owner_all);
     }
     void TearDown() override {
-        fs::remove_all(dir_);
+        temp_.reset();
         QuietLog::TearDown();
     }
 
@@ -125,6 +126,7 @@ protected:
         return done();
     }
 
+    std::optional<engine::TempDir> temp_;
     fs::path dir_, script_;
 };
 

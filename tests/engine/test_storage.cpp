@@ -15,6 +15,7 @@
 #include "engine/DataFolder.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/TempDir.h"
 #include "engine/Xml.h"
 
 namespace fs = std::filesystem;
@@ -30,9 +31,8 @@ namespace {
 class Storage : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "bulwark-storage-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        dir_.emplace("bulwark-storage");
+        root_ = dir_->path();
         previousRoot_ = DataFolder::Root();
         DataFolder::SetRoot(root_);
         Log::SetEcho(false);
@@ -42,7 +42,7 @@ protected:
         KeyValueStore::Instance().Close();
         DataFolder::SetRoot(previousRoot_);
         Log::SetEcho(true);
-        fs::remove_all(root_);
+        dir_.reset();
     }
 
     std::vector<std::string> FolderListing(const fs::path& folder) const {
@@ -52,6 +52,7 @@ protected:
         return names;
     }
 
+    std::optional<engine::TempDir> dir_;
     fs::path root_, previousRoot_;
 };
 

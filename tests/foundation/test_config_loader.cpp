@@ -1,16 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/TempDir.h"
 #include "engine/Template.h"
 #include "game/foundation/CharacterLists.h"
 #include "game/foundation/ConfigLoader.h"
@@ -91,22 +90,16 @@ TEST(ShippedConfig, FirstValuesFitTheBattle) {
 class ScratchContent {
 public:
     ScratchContent() {
-        std::string pattern = (fs::temp_directory_path() / "bulwark-config-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
         fs::create_directories(Dir());
         for (const auto& entry : fs::directory_iterator(kContent / "Data" / "Config"))
             fs::copy_file(entry.path(), Dir() / entry.path().filename());
     }
-    ~ScratchContent() { fs::remove_all(root_); }
-    ScratchContent(const ScratchContent&) = delete;
-    ScratchContent& operator=(const ScratchContent&) = delete;
 
-    const fs::path& Root() const { return root_; }
-    fs::path Dir() const { return root_ / "Data" / "Config"; }
+    const fs::path& Root() const { return temp_.path(); }
+    fs::path Dir() const { return Root() / "Data" / "Config"; }
 
 private:
-    fs::path root_;
+    engine::TempDir temp_{"bulwark-config"};
 };
 
 using Spoil = std::function<void(const fs::path& dir)>;

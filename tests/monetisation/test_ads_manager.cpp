@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/TempDir.h"
 #include "engine/Time.h"
 #include "engine/Weak.h"
 #include "engine/World.h"
@@ -23,7 +24,6 @@
 #include "game/screens/Sreen_RewarededVideo.h"
 #include "game/ui/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
-#include "tools/TempDir.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ struct Notices {
 class AdsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        temp = std::make_unique<TempDir>("bulwark-ads");
+        temp = std::make_unique<engine::TempDir>("bulwark-ads");
         dir = temp->path();
         headless::Install();
         BootGame({dir, BULWARK_CONTENT_DIR});
@@ -76,7 +76,7 @@ protected:
     TheAdsManager::CountTimeAds& Timers() { return ads->thisCountTimeAds; }
     static bool Logged(const std::string& line) { return engine::Log::Contains(line); }
 
-    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::TempDir> temp;
     fs::path dir;
     TheAdsManager* ads = nullptr;
     Notices notices;

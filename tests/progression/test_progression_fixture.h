@@ -15,6 +15,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/TempDir.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/battle/LevelLibrary.h"
@@ -23,7 +24,6 @@
 #include "game/progression/InitDataToSDAndroid.h"
 #include "game/progression/ThePathDataManager.h"
 #include "support/Files.h"
-#include "tools/TempDir.h"
 #include "support/Globals.h"
 
 namespace progression_test {
@@ -50,7 +50,7 @@ protected:
         engine::KeyValueStore::Instance().Close(); // an empty in-memory store
         engine::Time::timeScale(1.f);
         engine::Log::Clear();
-        temp = std::make_unique<TempDir>("bulwark-stars");
+        temp = std::make_unique<engine::TempDir>("bulwark-stars");
         dir = temp->path();
         engine::DataFolder::SetRoot(dir);
         LevelLibrary::SetContentDir(BULWARK_CONTENT_DIR);
@@ -84,7 +84,7 @@ protected:
         Model().Init();
     }
 
-    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::TempDir> temp;
     fs::path dir;
     TheDataManager* dm = nullptr;
 };

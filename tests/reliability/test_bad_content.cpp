@@ -19,7 +19,7 @@
 #include "game/foundation/ConfigLoader.h"
 #include "tools/XvfbServer.h"
 #include "support/Files.h"
-#include "tools/TempDir.h"
+#include "engine/TempDir.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ const char* kLevelSource = "Data/Levels/World_1/Level_1.json";
 class BadContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        temp = std::make_unique<TempDir>("bulwark-content");
+        temp = std::make_unique<engine::TempDir>("bulwark-content");
         dir = temp->path();
         fs::copy(BULWARK_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
     }
@@ -81,7 +81,7 @@ protected:
         if (c == Command::Sim) return "sim --world 1 --level 1 --difficulty easy --bot basic --seed 1 --json" + common;
         return "--headless --seconds 2" + common;
     }
-    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::TempDir> temp;
     fs::path dir;
 };
 

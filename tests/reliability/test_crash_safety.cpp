@@ -23,6 +23,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/TempDir.h"
 #include "engine/World.h"
 #include "engine/Xml.h"
 #include "game/battle/LevelLibrary.h"
@@ -32,7 +33,6 @@
 #include "game/progression/ThePathDataManager.h"
 #include "game/progression/VictoryJournal.h"
 #include "game/scenes/GameBoot.h"
-#include "tools/TempDir.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ struct OnDisk {
 class CrashSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        temp = std::make_unique<TempDir>("bulwark-crash");
+        temp = std::make_unique<engine::TempDir>("bulwark-crash");
         dir = temp->path();
         engine::DataFolder::SetRoot(dir);
         LevelLibrary::SetContentDir(BULWARK_CONTENT_DIR);
@@ -161,7 +161,7 @@ protected:
         return d;
     }
 
-    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::TempDir> temp;
     fs::path dir;
 };
 

@@ -17,11 +17,11 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "game/progression/TheDataManager.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
 #include "support/Files.h"
-#include "tools/TempDir.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ protected:
     }
     void MakeFolder() {
         engine::Log::Clear();
-        temp = std::make_unique<TempDir>("bulwark-damaged");
+        temp = std::make_unique<engine::TempDir>("bulwark-damaged");
         dir = temp->path();
     }
 
@@ -110,7 +110,7 @@ protected:
     static int Stars(MAP map) { return TheDataManager::Instance->MAP_MANAGER.GetMap(map)->iTotalStar(); }
     static int Levels(MAP map) { return TheDataManager::Instance->MAP_MANAGER.GetMap(map)->iTotalLevel(); }
 
-    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::TempDir> temp;
     fs::path dir;
     bool booted = false;
 };

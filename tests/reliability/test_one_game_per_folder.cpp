@@ -20,10 +20,10 @@
 #include <memory>
 
 #include "engine/KeyValueStore.h"
+#include "engine/TempDir.h"
 #include "game/scenes/GameBoot.h"
 #include "support/Files.h"
 #include "support/Child.h"
-#include "tools/TempDir.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int Wait(const Child& c) { return test_support::WaitExit(c.pid); }
 class OneGamePerFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        temp = std::make_unique<TempDir>("bulwark-folder");
+        temp = std::make_unique<engine::TempDir>("bulwark-folder");
         dir = temp->path();
         data = dir / "data";
     }
@@ -77,7 +77,7 @@ protected:
         return "bulwark: the data folder " + data.string() + " is in use by another bulwark process\n";
     }
 
-    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::TempDir> temp;
     fs::path dir, data;
 };
 

@@ -24,7 +24,7 @@
 
 #include "game/scenes/GameBoot.h"
 #include "support/Files.h"
-#include "tools/TempDir.h"
+#include "engine/TempDir.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ std::map<std::string, std::string> Listing(const fs::path& folder) {
 class PrefsTest : public ::testing::Test {
 public:
     void SetUp() override {
-        temp = std::make_unique<TempDir>("bulwark-prefs-test");
+        temp = std::make_unique<engine::TempDir>("bulwark-prefs-test");
         dir = temp->path();
         data = dir / "data";
     }
@@ -78,7 +78,7 @@ public:
     void Played() { ASSERT_EQ(Bulwark("--headless --seconds 1 --data-dir " + data.string(), dir).status, 0); }
     Outcome Prefs() { return Bulwark("prefs --data-dir " + data.string(), dir); }
 
-    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::TempDir> temp;
     fs::path dir, data;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -29,7 +30,6 @@
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessAudioDevice.h"
 #include "headless/HeadlessBackend.h"
-#include "tools/TempDir.h"
 
 namespace front_test {
 
@@ -43,7 +43,7 @@ inline constexpr engine::AppServices::Date kToday{2024, 5, 10};
 class FrontEndTest : public ::testing::Test {
 public:
     void SetUp() override {
-        temp = std::make_unique<TempDir>("bulwark-front");
+        temp = std::make_unique<engine::TempDir>("bulwark-front");
         dir = temp->path();
         headless::Install();
         engine::AppServices::SetDateOverride(kToday);
@@ -128,7 +128,7 @@ public:
     }
     static void Tap(const std::string& path) { Drag(WorldOf(path), WorldOf(path)); }
 
-    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::TempDir> temp;
     fs::path dir;
     engine::RecordingLinkOpener links;
 };

@@ -17,6 +17,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -33,7 +34,6 @@
 #include "game/ui/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
 #include "support/Files.h"
-#include "tools/TempDir.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ struct ResultPosts {
 class ResultPopupsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        temp = std::make_unique<TempDir>("bulwark-results");
+        temp = std::make_unique<engine::TempDir>("bulwark-results");
         dir = temp->path();
         headless::Install();
         BootGame({dir, BULWARK_CONTENT_DIR});
@@ -131,7 +131,7 @@ protected:
         return {node.Child(0).InnerText(), node.Child(1).InnerText()};
     }
 
-    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::TempDir> temp;
     fs::path dir;
     ResultPosts posts;
 };

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 
 #include <SDL.h>
@@ -13,6 +12,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "game/battle/LevelLibrary.h"
 #include "game/battle/TheEnemyManager.h"
 #include "game/battle/TheGameStatus.h"
@@ -40,11 +40,9 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 TEST(SteadyState, AFullBattleAllocatesNothingPerFrame) {
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "bulwark-alloc-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const engine::TempDir data("bulwark-alloc");
     headless::Install();
-    BootGame({tmpl, BULWARK_CONTENT_DIR});
+    BootGame({data.path(), BULWARK_CONTENT_DIR});
     engine::Random::InitState(3);
     engine::SceneManager::LoadSceneNow("Slash");
     engine::Runtime& rt = engine::Runtime::Current();
@@ -71,8 +69,6 @@ TEST(SteadyState, AFullBattleAllocatesNothingPerFrame) {
     EXPECT_GT(busyFrames, 600) << "too few frames had enemies on the field to prove anything";
     EXPECT_EQ(g_allocations.load(), 0) << "over " << frames << " frames";
     ShutdownGame();
-    std::error_code ec;
-    fs::remove_all(tmpl, ec);
 }
 
 // The software renderer's looks: once a turning sprite's looks have been made and dropped,

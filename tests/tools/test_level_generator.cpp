@@ -8,7 +8,7 @@
 #include "game/battle/BattleRules.h"
 #include "game/battle/LevelDefinition.h"
 #include "tools/LevelGenerator.h"
-#include "tools/TempDir.h"
+#include "engine/TempDir.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(LevelGenerator, ReproducesTheCommittedLevelsAndLeavesHandMadeOnesAlone) {
 
 TEST(LevelGenerator, WriteAllWritesTheGeneratedFiles) {
     // A folder of its own: runs of the suite from other build trees may go at the same time.
-    const TempDir temp("bulwark-gen-levels-test");
+    const engine::TempDir temp("bulwark-gen-levels-test");
     const auto dir = temp.path();
     auto written = LevelGenerator::WriteAll(dir);
     ASSERT_FALSE(written.empty());

@@ -12,10 +12,10 @@
 #include "engine/Component.h"
 #include "engine/InputRecorder.h"
 #include "engine/Runtime.h"
+#include "engine/TempDir.h"
 #include "engine/World.h"
 #include "game/battle/BattleRecorder.h"
 #include "game/battle/ReplayFile.h"
-#include "tools/TempDir.h"
 
 namespace {
 
@@ -230,7 +230,7 @@ TEST(ReplayFile, DamageIsRefusedWithItsLineAndWhatIsWrong) {
 }
 
 TEST(BattleRecorder, KeepsTheLastTwentyBattlesAndLeavesOtherFilesAlone) {
-    TempDir dir("bulwark-replays");
+    engine::TempDir dir("bulwark-replays");
     std::ofstream(dir.path() / "notes.txt") << "mine\n";
     Replay r = SampleReplay();
     std::set<std::string> names;

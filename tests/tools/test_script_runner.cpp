@@ -12,9 +12,9 @@
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
 #include "engine/DataFolder.h"
+#include "engine/TempDir.h"
 #include "tools/ScriptCommand.h"
 #include "tools/ScriptRunner.h"
-#include "tools/TempDir.h"
 
 namespace fs = std::filesystem;
 using script::Op;
@@ -24,7 +24,7 @@ namespace {
 class ScriptGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        temp = std::make_unique<TempDir>("bulwark-script");
+        temp = std::make_unique<engine::TempDir>("bulwark-script");
         dir = temp->path();
         headless::Install();
         BootGame({dir, BULWARK_CONTENT_DIR});
@@ -39,7 +39,7 @@ protected:
         script::HeadlessDriver driver;
         return script::RunScript(p.lines, driver, out, 1);
     }
-    std::unique_ptr<TempDir> temp;
+    std::unique_ptr<engine::TempDir> temp;
     fs::path dir;
     std::ostringstream out;
 };

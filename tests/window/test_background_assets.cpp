@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 
 #include "engine/Audio.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "game/scenes/ArtGenerator.h"
 #include "game/scenes/AssetCatalogue.h"
 #include "game/scenes/BackgroundAssets.h"
@@ -64,10 +64,9 @@ TEST(BackgroundAssets, SmallPicturesAtOnceTheRestOnceFinished) {
 }
 
 TEST(BackgroundAssets, EverythingIsInOnceTheSplashIsOver) {
-    std::random_device rd;
-    const fs::path data = fs::temp_directory_path() / ("bulwark-assets-" + std::to_string(rd()));
+    const engine::TempDir data("bulwark-assets");
     headless::Install();
-    BootGame({data, BULWARK_CONTENT_DIR});
+    BootGame({data.path(), BULWARK_CONTENT_DIR});
     RegisterEmptyCatalogue();
     {
         scenes::BackgroundAssets assets;
@@ -79,8 +78,6 @@ TEST(BackgroundAssets, EverythingIsInOnceTheSplashIsOver) {
         EXPECT_FALSE(engine::Resources::FindSprite("BG/Sky")->rgba.empty());
     }
     ShutdownGame();
-    std::error_code ec;
-    fs::remove_all(data, ec);
 }
 
 // The track streams from the clip's own samples, which arrive after it was asked to play.

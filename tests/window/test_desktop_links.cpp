@@ -22,6 +22,7 @@
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "engine/World.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
@@ -93,9 +94,6 @@ protected:
         if (!s_skip.empty()) GTEST_SKIP() << "window tests skipped: " << s_skip;
         if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "window tests skipped: xdotool is not installed";
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-links-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
         fs::create_directories(m_dir / "bin");
         // One line per call: the number of arguments and the first one.
         std::ofstream(m_dir / "bin/xdg-open")
@@ -110,14 +108,13 @@ protected:
             Wait(m_game);
         }
         if (!m_path.empty()) setenv("PATH", m_path.c_str(), 1);
-        std::error_code ec;
-        if (!m_dir.empty()) fs::remove_all(m_dir, ec);
     }
 
     // The centre of the world selection's social-page button in window points, from the same
     // scene builder the game uses, laid out at the window's size.
     static std::pair<int, int> FacebookButtonCentre() {
-        const fs::path data = fs::temp_directory_path() / ("bulwark-links-layout-" + std::to_string(getpid()));
+        const engine::TempDir temp("bulwark-links-layout");
+        const fs::path& data = temp.path();
         headless::Install();
         engine::Screen::SetSize(kWidth, kHeight);
         BootGame({data, BULWARK_CONTENT_DIR});
@@ -133,8 +130,6 @@ protected:
         }
         ShutdownGame();
         engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-        std::error_code ec;
-        fs::remove_all(data, ec);
         return centre;
     }
 
@@ -146,7 +141,8 @@ protected:
 
     static XvfbServer s_xvfb;
     static std::string s_skip;
-    fs::path m_dir;
+    const engine::TempDir m_temp{"bulwark-links"};
+    const fs::path m_dir = m_temp.path();
     std::string m_path;
     pid_t m_game = -1;
 };

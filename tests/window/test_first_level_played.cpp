@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "engine/Xml.h"
@@ -53,8 +53,6 @@ protected:
             GTEST_SKIP() << "window tests skipped: " << m_window.error();
         ASSERT_TRUE(m_audio.Open()) << "the mixer did not open";
         engine::Audio::SetDevice(&m_audio);
-        std::random_device rd;
-        m_data = fs::temp_directory_path() / ("bulwark-first-level-" + std::to_string(rd()));
         engine::AdOverlay::Configure({-1.f, 5.f}); // as the game: a player closes an ad
         BootGame({m_data, BULWARK_CONTENT_DIR});
         scenes::GenerateAssets();
@@ -65,8 +63,6 @@ protected:
     void TearDown() override {
         if (m_opened) ShutdownGame();
         engine::Audio::SetDevice(nullptr);
-        std::error_code ec;
-        if (!m_data.empty()) fs::remove_all(m_data, ec);
     }
 
     // One frame as the window plays it: its events, a step of the game, a picture on screen.
@@ -145,7 +141,8 @@ protected:
 
     sdl::SdlWindow m_window;
     sdl::SdlAudioDevice m_audio;
-    fs::path m_data;
+    const engine::TempDir m_temp{"bulwark-first-level"};
+    const fs::path m_data = m_temp.path();
     bool m_opened = false;
 };
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <vector>
 
 #include "engine/Button.h"
@@ -15,6 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/TempDir.h"
 #include "engine/World.h"
 #include "game/battle/TheEnemyManager.h"
 #include "game/progression/TheDataManager.h"
@@ -233,8 +233,6 @@ protected:
                             .vsync = false,
                             .softwareRenderer = true}))
             GTEST_SKIP() << "no software window: " << m_window.error();
-        std::random_device rd;
-        m_data = fs::temp_directory_path() / ("bulwark-front-" + std::to_string(rd()));
         headless::Install();
         BootGame({m_data, BULWARK_CONTENT_DIR});
         scenes::GenerateArt();
@@ -249,8 +247,6 @@ protected:
     }
     void TearDown() override {
         if (m_opened) ShutdownGame();
-        std::error_code ec;
-        if (!m_data.empty()) fs::remove_all(m_data, ec);
     }
 
     std::vector<uint8_t> Frame(sdl::SdlRenderer& r) {
@@ -274,7 +270,8 @@ protected:
     }
 
     sdl::SdlWindow m_window;
-    fs::path m_data;
+    const engine::TempDir m_temp{"bulwark-front"};
+    const fs::path m_data = m_temp.path();
     bool m_opened = false;
 };
 

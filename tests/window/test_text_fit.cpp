@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
+#include "engine/TempDir.h"
 #include "engine/Text.h"
 #include "engine/TextMesh.h"
 #include "game/battle/ThePrefabLevel.h"
@@ -191,9 +191,8 @@ TEST(TextFit, NoTextLeavesItsBoxOrCoversAnotherOnAnyScreenAtAnySize) {
         sdl::SdlWindow window;
         if (!window.Open({.width = size.w, .height = size.h, .hidden = true, .vsync = false, .softwareRenderer = true}))
             GTEST_SKIP() << "no offscreen window to measure texts in: " << window.error();
-        std::random_device rd;
-        const fs::path data = fs::temp_directory_path() / ("bulwark-text-fit-" + std::to_string(rd()));
-        BootGame({data, BULWARK_CONTENT_DIR});
+        const engine::TempDir data("bulwark-text-fit");
+        BootGame({data.path(), BULWARK_CONTENT_DIR});
         scenes::GenerateArt();
         std::vector<Placed> placed;
         for (const int32_t percent : UiScale::kChoices) {
@@ -214,7 +213,6 @@ TEST(TextFit, NoTextLeavesItsBoxOrCoversAnotherOnAnyScreenAtAnySize) {
         }
         UiScale::SetPercent(100);
         ShutdownGame();
-        fs::remove_all(data);
     }
 }
 

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <set>
 #include <thread>
 
@@ -27,6 +26,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TempDir.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/battle/LevelDefinition.h"
@@ -156,8 +156,6 @@ protected:
         if (!m_window.Open(
                 {.title = "Bulwark test", .width = 1280, .height = 800, .vsync = false, .softwareRenderer = true}))
             GTEST_SKIP() << "window tests skipped: " << m_window.error();
-        std::random_device rd;
-        m_data = fs::temp_directory_path() / ("bulwark-window-" + std::to_string(rd()));
         headless::Install();
         BootGame({m_data, BULWARK_CONTENT_DIR});
         scenes::GenerateArt();
@@ -171,8 +169,6 @@ protected:
     }
     void TearDown() override {
         if (m_opened) ShutdownGame();
-        std::error_code ec;
-        if (!m_data.empty()) fs::remove_all(m_data, ec);
     }
 
     // The centre of a widget's rectangle in window points (top-left origin).
@@ -204,7 +200,8 @@ protected:
     }
 
     sdl::SdlWindow m_window;
-    fs::path m_data;
+    const engine::TempDir m_temp{"bulwark-window"};
+    const fs::path m_data = m_temp.path();
     bool m_opened = false;
 };
 
@@ -456,13 +453,6 @@ protected:
     static void TearDownTestSuite() { g_xvfb.Stop(); }
     void SetUp() override {
         if (!g_skipReason.empty()) GTEST_SKIP() << "window tests skipped: " << g_skipReason;
-        std::string tmpl = (fs::temp_directory_path() / "bulwark-wscript-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!m_dir.empty()) fs::remove_all(m_dir, ec);
     }
     ProcessResult Play(const std::string& text) {
         std::ofstream(m_dir / "s.bwk") << text;
@@ -476,7 +466,8 @@ protected:
         SDL_FreeSurface(s);
         return rgba;
     }
-    fs::path m_dir;
+    const engine::TempDir m_temp{"bulwark-wscript"};
+    const fs::path m_dir = m_temp.path();
 };
 
 TEST_F(WindowScriptTest, ScriptedClicksGoThroughTheWindowAndShotsSaveItsPicture) {
@@ -521,9 +512,8 @@ namespace {
 
 // The shot command draws the world it is told to: the green valley is green, the desert sand.
 TEST(ShotCommand, DrawsTheNamedWorldAndRefusesAPlaceThatIsNone) {
-    std::string tmpl = (fs::temp_directory_path() / "bulwark-shot-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    const fs::path dir = tmpl;
+    const engine::TempDir temp("bulwark-shot");
+    const fs::path& dir = temp.path();
     auto greenOverRed = [&](const char* world) {
         const fs::path out = dir / (std::string(world) + ".png");
         ProcessResult r = RunBulwark({"shot", "LevelSelection", world, "--out", out.string(), "--size", "640x360"},
@@ -551,16 +541,13 @@ TEST(ShotCommand, DrawsTheNamedWorldAndRefusesAPlaceThatIsNone) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("\"level=31\" is not"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "x.png"));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 // A shot is the same picture every time (the browser build is compared against it): the
 // battle's random choices, its background among them, do not change between runs.
 TEST(ShotCommand, TheSameSceneGivesTheSamePicture) {
-    std::string tmpl = (fs::temp_directory_path() / "bulwark-shot-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    const fs::path dir = tmpl;
+    const engine::TempDir temp("bulwark-shot");
+    const fs::path& dir = temp.path();
     std::string pictures[3];
     for (int i = 0; i < 3; ++i) {
         const fs::path out = dir / ("battle-" + std::to_string(i) + ".png");
@@ -574,8 +561,6 @@ TEST(ShotCommand, TheSameSceneGivesTheSamePicture) {
     }
     EXPECT_EQ(pictures[0], pictures[1]);
     EXPECT_EQ(pictures[0], pictures[2]);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 } // namespace
