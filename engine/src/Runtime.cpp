@@ -95,10 +95,12 @@ void Runtime::Step(float unscaledDelta) {
     // A popup opened in one of the steps stops the time of the steps after it.
     for (int32_t i = 0; i < steps && (i == 0 || timeScale == scale); ++i) {
         ++frameCount;
-        unscaledDeltaTime = part;
         deltaTime = unscaledDelta * (timeScale / static_cast<float>(steps)); // exactly the 1x step at 3x
+        // Split, each step is a whole step of normal speed on the real clock too: waits in real
+        // time inside play (a support's strike) then take the steps they take at 1x.
+        unscaledDeltaTime = steps > 1 ? deltaTime : part;
         time += deltaTime;
-        unscaledTime += part;
+        unscaledTime += unscaledDeltaTime;
 
         RunSystems(SystemPhase::PreUpdate);
         RunStarts();
@@ -118,8 +120,8 @@ void Runtime::Step(float unscaledDelta) {
 }
 
 void Runtime::Advance(float seconds, float step) {
-    double target = unscaledTime + seconds - kTimeEpsilon;
-    while (unscaledTime < target) Step(step);
+    // Frames of real time: above 2x the steps' real clock runs ahead of the frames.
+    for (double done = 0.0; done < seconds - kTimeEpsilon; done += step) Step(step);
 }
 
 void Runtime::RunSystems(SystemPhase phase) {

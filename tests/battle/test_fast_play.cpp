@@ -5,6 +5,7 @@
 
 #include "engine/Button.h"
 #include "engine/KeyValueStore.h"
+#include "game/battle/BattleDigest.h"
 #include "game/battle/TheGameStatus.h"
 #include "tests/battle/test_battle_scene_fixture.h"
 #include "tools/PlayerActions.h"
@@ -12,22 +13,26 @@
 namespace battle_scene_test {
 namespace {
 
+using SUPPORT = TheEnumManager::SUPPORT;
+
 struct Outcome {
     GAME_STATUS status;
     int32_t hearts, killed, missed, coins, waves;
     double seconds; // battle time from the start to the end
-    std::vector<engine::Vector2> enemiesAtOneMinute;
+    uint64_t hashAtOneMinute, hashAtEnd;
 };
 
 class FastPlay : public BattleSceneTest {
 protected:
-    // The second level with two soldiers built before the start, played to its end at `speed`.
+    // The second level with two soldiers built before the start and every support fired during
+    // play, in a game of its own, played to its end at `speed`.
     Outcome Play(float speed) {
+        // A fresh game: the play does not start where an earlier one left the clock.
+        TearDown();
+        SetUp();
         engine::Random::InitState(11);
         EnterBattle(1, 2);
         Run(0.5f);
-        for (auto popup : {TheUIManager::SCREEN::win, TheUIManager::SCREEN::gameover}) // left by the battle before
-            if (TheUIManager::Instance->GetPoup(popup)->activeSelf()) TheUIManager::Instance->HidePopup(popup);
         EXPECT_FALSE(player::PopupShowing());
         for (int32_t i = 0; i < 2; ++i) {
             const std::vector<player::Spot> spots = player::FreeSpots();
@@ -45,11 +50,19 @@ protected:
         const double start = rt.time;
         Outcome out{};
         TheGameStatus& status = *TheGameStatus::Instance;
-        for (int32_t frame = 0; status.CURRENT_STATUS == GAME_STATUS::Playing && frame < 60 * 900; ++frame) {
-            Frame();
-            // Each frame at 3x is three steps of 1x; a minute is 3600 steps.
-            if ((frame + 1) * static_cast<int32_t>(speed) == 3600)
-                for (const player::Enemy& e : player::Enemies()) out.enemiesAtOneMinute.push_back(e.pos);
+        // Three steps of normal speed a turn: one frame at 3x, three at 1x, so both are looked
+        // at after the same steps.
+        const int32_t frames = speed == 3.f ? 1 : 3;
+        for (int32_t steps = 0; status.CURRENT_STATUS == GAME_STATUS::Playing && steps < 60 * 900; steps += 3) {
+            // The supports' routines wait in real time as well as in play time.
+            if (steps == 60 * 15) {
+                for (SUPPORT s : {SUPPORT::level_up, SUPPORT::freeze}) EXPECT_TRUE(player::UseSupport(s));
+            }
+            if (steps == 60 * 30) {
+                for (SUPPORT s : {SUPPORT::home_defense, SUPPORT::coinX5}) EXPECT_TRUE(player::UseSupport(s));
+            }
+            for (int32_t f = 0; f < frames; ++f) Frame();
+            if (steps + 3 == 60 * 60) out.hashAtOneMinute = FinalStateHash();
         }
         out.status = status.CURRENT_STATUS;
         out.seconds = rt.time - start;
@@ -59,17 +72,17 @@ protected:
         out.missed = level.m_iMiss;
         out.coins = level.COIN();
         out.waves = level.CURRENT_WAVE();
+        out.hashAtEnd = FinalStateHash();
         TheGameStatus::ThirdSpeedOffered(false);
-        Run(1.5f); // the result popup opens after a real second
         return out;
     }
 };
 
-TEST_F(FastPlay, ThirdSpeedEndsTheBattleAsNormalSpeedDoes) {
+TEST_F(FastPlay, ThirdSpeedPlaysTheBattleAsNormalSpeedDoes) {
     const Outcome normal = Play(1.f);
     const Outcome third = Play(3.f);
     ASSERT_NE(normal.status, GAME_STATUS::Playing) << "the battle did not end";
-    ASSERT_FALSE(normal.enemiesAtOneMinute.empty());
+    ASSERT_NE(normal.hashAtOneMinute, 0u) << "the battle ended before a minute";
     EXPECT_EQ(third.status, normal.status);
     EXPECT_EQ(third.hearts, normal.hearts);
     EXPECT_EQ(third.killed, normal.killed);
@@ -77,7 +90,9 @@ TEST_F(FastPlay, ThirdSpeedEndsTheBattleAsNormalSpeedDoes) {
     EXPECT_EQ(third.coins, normal.coins);
     EXPECT_EQ(third.waves, normal.waves);
     EXPECT_EQ(third.seconds, normal.seconds);
-    EXPECT_EQ(third.enemiesAtOneMinute.size(), normal.enemiesAtOneMinute.size());
+    // Every enemy's and defender's place, level and hit points alike.
+    EXPECT_EQ(third.hashAtOneMinute, normal.hashAtOneMinute);
+    EXPECT_EQ(third.hashAtEnd, normal.hashAtEnd);
 }
 
 } // namespace
