@@ -14,13 +14,10 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/TempDir.h"
-#include "engine/Time.h"
 #include "game/battle/TheEnemyManager.h"
 #include "game/battle/ThePrefabLevel.h"
 #include "engine/Log.h"
 #include "game/progression/TheDataManager.h"
-#include "game/monetisation/TheAdsManager.h"
-#include "game/screens/Sreen_RewarededVideo.h"
 #include "game/ui/TheUIManager.h"
 #include "headless/HeadlessBackend.h"
 #include "tools/PlayerActions.h"
@@ -191,19 +188,15 @@ private:
 struct MonkeySandbox {
     MonkeySandbox() {
         headless::Install();
+        ResetGlobals();
         engine::AppServices::SetLinkOpener(&links);
         engine::AppServices::SetDateOverride(engine::AppServices::Date{2024, 5, 10});
-        TheAdsManager::bShowOneTime = false;
-        Sreen_RewarededVideo::iIndex = 1;
         engine::Log::SetEcho(false);
     }
     ~MonkeySandbox() {
         ShutdownGame();
         engine::Log::SetEcho(echo);
-        engine::AppServices::SetDateOverride(std::nullopt);
-        engine::AppServices::SetLinkOpener(nullptr);
-        engine::AppServices::ClearQuit();
-        engine::Time::timeScale(1.f);
+        ResetGlobals();
     }
     MonkeySandbox(const MonkeySandbox&) = delete;
     MonkeySandbox& operator=(const MonkeySandbox&) = delete;

@@ -2,12 +2,18 @@
 
 #include <system_error>
 
+#include "engine/AppServices.h"
 #include "engine/DataFolder.h"
 #include "engine/DataFolderLock.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "engine/Time.h"
 #include "game/battle/LevelLibrary.h"
+#include "game/foundation/FoundationContext.h"
+#include "game/foundation/TheEventManager.h"
+#include "game/monetisation/TheAdsManager.h"
 #include "game/progression/InitDataToSDAndroid.h"
 #include "game/scenes/FrontEndScenes.h"
 #include "game/scenes/GameContentStore.h"
@@ -65,4 +71,19 @@ void ShutdownGame() {
     engine::Runtime::Reset();
     engine::KeyValueStore::Instance().Close();
     engine::DataFolderLock::Release();
+}
+
+void ResetGlobals(std::optional<uint32_t> seed) {
+    engine::Runtime::Reset();
+    TheEventManager::ClearAll();
+    TheAdsManager::OnAdsOpened.Clear();
+    TheAdsManager::OnAdsClosed.Clear();
+    FoundationContext::Reset();
+    engine::Time::timeScale(1.f);
+    engine::AppServices::SetDateOverride(std::nullopt);
+    engine::AppServices::SetLinkOpener(nullptr);
+    engine::AppServices::ClearQuit();
+    TheAdsManager::bShowOneTime = false;
+    TheAdsManager::iNextVideoGift = 1;
+    if (seed) engine::Random::InitState(*seed);
 }

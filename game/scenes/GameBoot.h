@@ -1,7 +1,9 @@
 // Start-up of the game process: data folder and store, content, scenes and templates.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 struct BootOptions {
@@ -35,3 +37,10 @@ std::filesystem::path GameStoreFile(const std::filesystem::path& dataDir);
 void BootGame(const BootOptions& opts);
 // Destroys every object, closes the store and lets go of the data folder.
 void ShutdownGame();
+// Puts every process-wide system back as a fresh start has it, so that a run (a test, a monkey
+// run) sees nothing an earlier one left: the objects, scenes, templates and engine systems, the
+// event buses, the formulas' context, the time scale, the date override, the link opener, a
+// pending quit, the start-up advert's once-a-run mark and the next video gift. The generator is
+// seeded only when a seed is given, so a test can still see it unseeded. The store and the data
+// folder are ShutdownGame's.
+void ResetGlobals(std::optional<uint32_t> seed = std::nullopt);

@@ -27,7 +27,7 @@
 #include "game/foundation/EnemyConfigData.h"
 #include "game/foundation/FoundationContext.h"
 #include "game/foundation/TheEventManager.h"
-#include "support/Globals.h"
+#include "game/scenes/GameBoot.h"
 
 namespace defender_test {
 
@@ -55,7 +55,7 @@ protected:
     static constexpr float kRange = 2.2f;
 
     void SetUp() override {
-        test_support::ResetGlobals(11);
+        ResetGlobals(11);
         for (int i = 1; i <= 7; ++i) {
             engine::Sprite s;
             s.width = s.height = 8;
@@ -73,7 +73,7 @@ protected:
         MakePools();
     }
 
-    void TearDown() override { test_support::ResetGlobals(); }
+    void TearDown() override { ResetGlobals(); }
 
     void MakePools() {
         const engine::Template* fx = engine::Templates::Register("T_test_fx", [](GameObject&) {});

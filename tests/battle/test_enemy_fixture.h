@@ -35,7 +35,7 @@
 #include "game/foundation/TheCharacterManager.h"
 #include "game/foundation/TheEventManager.h"
 #include "support/PopupManager.h"
-#include "support/Globals.h"
+#include "game/scenes/GameBoot.h"
 
 namespace enemy_test {
 
@@ -74,7 +74,7 @@ protected:
     static constexpr int32_t kBaseHp = 10;
 
     void SetUp() override {
-        test_support::ResetGlobals(5);
+        ResetGlobals(5);
         engine::Log::SetEcho(false);
         MakeCharacters();
         MakePools();
@@ -86,7 +86,7 @@ protected:
     }
 
     void TearDown() override {
-        test_support::ResetGlobals();
+        ResetGlobals();
         engine::Log::SetEcho(true);
     }
 

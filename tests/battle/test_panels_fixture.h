@@ -40,7 +40,7 @@
 #include "game/battle/Screen_Shop.h"
 #include "game/ui/TheUIManager.h"
 #include "support/PopupManager.h"
-#include "support/Globals.h"
+#include "game/scenes/GameBoot.h"
 
 namespace panels_test {
 
@@ -80,7 +80,7 @@ inline const char* TemplateName(DEFENDER kind) {
 class BattleBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::ResetGlobals(7);
+        ResetGlobals(7);
         engine::KeyValueStore::Instance().Close();
         engine::KeyValueStore::Instance().DeleteAll();
         for (const char* path : {"Test/Spot", "Test/Badge", "UI/Coin", "UI/CoinX5"}) {
@@ -101,7 +101,7 @@ protected:
     }
 
     void TearDown() override {
-        test_support::ResetGlobals();
+        ResetGlobals();
         engine::KeyValueStore::Instance().DeleteAll();
     }
 

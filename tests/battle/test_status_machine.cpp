@@ -18,7 +18,7 @@
 #include "game/foundation/TheEventManager.h"
 #include "game/ui/TheUIManager.h"
 #include "support/PopupManager.h"
-#include "support/Globals.h"
+#include "game/scenes/GameBoot.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ engine::Button* MakeButton(const std::string& name, GameObject* parent) {
 class StatusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::ResetGlobals();
+        ResetGlobals();
         for (const char* path : {"Test/Pause", "Test/SpeedNormal", "Test/SpeedFast"}) {
             engine::Sprite s;
             s.width = s.height = 4;
@@ -61,7 +61,7 @@ protected:
         }
         Run(0.02f); // Start wires the buttons
     }
-    void TearDown() override { test_support::ResetGlobals(); }
+    void TearDown() override { ResetGlobals(); }
 
     void MakeUi() { ui = test_support::MakePopupManager(); }
 

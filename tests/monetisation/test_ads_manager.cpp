@@ -45,9 +45,8 @@ protected:
         temp = std::make_unique<engine::TempDir>("bulwark-ads");
         dir = temp->path();
         headless::Install();
+        ResetGlobals();
         BootGame({dir, BULWARK_CONTENT_DIR});
-        TheAdsManager::bShowOneTime = false;
-        Sreen_RewarededVideo::iIndex = 1;
         engine::Log::Clear();
         {
             engine::BuildScope scope; // as a scene build does: fields are set before Awake
@@ -61,12 +60,8 @@ protected:
         TheAdsManager::OnAdsClosed.Subscribe(&notices, &Notices::Closed);
     }
     void TearDown() override {
-        TheAdsManager::OnAdsOpened.Clear();
-        TheAdsManager::OnAdsClosed.Clear();
-        TheEventManager::OnAdsOpened.Unsubscribe(&notices, &Notices::BusOpened);
-        TheEventManager::OnAdsClosed.Unsubscribe(&notices, &Notices::BusClosed);
         ShutdownGame();
-        engine::Time::timeScale(1.f);
+        ResetGlobals(); // the subscriptions of `notices` too
         temp.reset();
     }
     void Run(float seconds) { engine::Runtime::Current().Advance(seconds); }

@@ -24,7 +24,7 @@
 #include "game/progression/InitDataToSDAndroid.h"
 #include "game/progression/ThePathDataManager.h"
 #include "support/Files.h"
-#include "support/Globals.h"
+#include "game/scenes/GameBoot.h"
 
 namespace progression_test {
 
@@ -46,9 +46,8 @@ inline std::string StarDocument(const std::vector<int>& stars, int levels = 30, 
 class ProgressionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::ResetGlobals();
+        ResetGlobals();
         engine::KeyValueStore::Instance().Close(); // an empty in-memory store
-        engine::Time::timeScale(1.f);
         engine::Log::Clear();
         temp = std::make_unique<engine::TempDir>("bulwark-stars");
         dir = temp->path();
@@ -60,7 +59,7 @@ protected:
         for (int i = 0; i < 4; ++i) dm->LIST_MAP_DATA.push_back({static_cast<MAP>(i), names[i]});
     }
     void TearDown() override {
-        test_support::ResetGlobals();
+        ResetGlobals();
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, ec);
         temp.reset();

@@ -46,9 +46,9 @@ public:
         temp = std::make_unique<engine::TempDir>("bulwark-front");
         dir = temp->path();
         headless::Install();
+        ResetGlobals();
         engine::AppServices::SetDateOverride(kToday);
         engine::AppServices::SetLinkOpener(&links);
-        engine::AppServices::ClearQuit();
         BootGame({dir, BULWARK_CONTENT_DIR});
         engine::Random::InitState(7);
         engine::SceneManager::LoadSceneNow("Slash");
@@ -56,11 +56,7 @@ public:
     }
     void TearDown() override {
         ShutdownGame();
-        engine::AppServices::SetLinkOpener(nullptr);
-        engine::AppServices::SetDateOverride(std::nullopt);
-        engine::AppServices::ClearQuit();
-        engine::Time::timeScale(1.f);
-        Sreen_RewarededVideo::iIndex = 1;
+        ResetGlobals();
         temp.reset();
     }
 

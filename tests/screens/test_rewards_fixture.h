@@ -33,7 +33,7 @@
 #include "game/ui/TheUIManager.h"
 #include "support/PopupManager.h"
 #include "game/screens/TrackIAP.h"
-#include "support/Globals.h"
+#include "game/scenes/GameBoot.h"
 
 namespace rewards_test {
 
@@ -60,10 +60,9 @@ struct ShopPosts {
 class RewardsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::ResetGlobals(11);
+        ResetGlobals(11);
         engine::KeyValueStore::Instance().Close();
         engine::KeyValueStore::Instance().DeleteAll();
-        Sreen_RewarededVideo::iIndex = 1;
         {
             engine::BuildScope scope;
             data = engine::CreateObject("Data")->AddComponent<TheDataManager>();
@@ -89,9 +88,8 @@ protected:
     }
 
     void TearDown() override {
-        test_support::ResetGlobals();
+        ResetGlobals();
         engine::KeyValueStore::Instance().DeleteAll();
-        Sreen_RewarededVideo::iIndex = 1;
     }
 
     void MakeUi() {

@@ -17,7 +17,7 @@
 #include "game/foundation/TheEventManager.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/TheUIManager.h"
-#include "support/Globals.h"
+#include "game/scenes/GameBoot.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ struct PopupPosts {
 class UiManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::ResetGlobals();
-        engine::AppServices::ClearQuit();
+        ResetGlobals();
         engine::AppServices::SetLinkOpener(&links);
         g_loaded.clear();
         for (int32_t i = 0; i < TheEnumManager::Count<SCENE>; ++i) {
@@ -64,9 +63,7 @@ protected:
         TheEventManager::OnHidePopup.Subscribe(&posts, &PopupPosts::OnHide);
     }
     void TearDown() override {
-        test_support::ResetGlobals();
-        engine::AppServices::SetLinkOpener(nullptr);
-        engine::AppServices::ClearQuit();
+        ResetGlobals();
         scenes::RegisterAll(); // later tests in this process load the game's own scenes
     }
 
