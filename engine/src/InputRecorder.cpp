@@ -2,6 +2,7 @@
 
 #include "SystemHooks.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 
@@ -20,6 +21,8 @@ struct RecorderState {
     RecordedStart start;
     std::vector<RecordedEvent> events;
     std::function<void()> stepEnd;
+    bool held = false;                 // the pointer is down, as the recorded events leave it
+    const Button* movedOver = nullptr; // what the last recorded move points at
 };
 
 RecorderState& State() {
@@ -57,7 +60,13 @@ void InputRecorder::Start() {
     s.frames = 0;
     s.events.clear();
     s.start = {rt.time, rt.unscaledTime, rt.frameCount, input_system::Pointer(), Screen::width(), Screen::height()};
-    for (const InputEvent& pending : input_system::Pending()) Add(RecordedEvent::Type::Input).input = pending;
+    s.movedOver = nullptr;
+    s.held = s.start.pointer.held;
+    for (const InputEvent& pending : input_system::Pending()) {
+        Add(RecordedEvent::Type::Input).input = pending;
+        if (pending.kind == InputEvent::Kind::PointerDown || pending.kind == InputEvent::Kind::PointerUp)
+            s.held = pending.kind == InputEvent::Kind::PointerDown;
+    }
 }
 
 void InputRecorder::Stop() {
@@ -123,17 +132,28 @@ namespace recorder_system {
 
 void Pushed(const InputEvent& e) {
     if (!Taking()) return;
-    auto& events = State().events;
-    // Moves within one frame end where the last one does, so only that one is kept.
-    if (e.kind == InputEvent::Kind::PointerMove && !events.empty()) {
-        RecordedEvent& last = events.back();
-        if (last.frame == State().frames && last.type == RecordedEvent::Type::Input &&
-            last.input.kind == InputEvent::Kind::PointerMove) {
-            last.input = e;
-            return;
-        }
+    RecorderState& s = State();
+    if (e.kind == InputEvent::Kind::PointerDown) s.held = true;
+    if (e.kind == InputEvent::Kind::PointerUp) s.held = false;
+    if (e.kind != InputEvent::Kind::PointerMove) {
+        Add(RecordedEvent::Type::Input).input = e;
+        return;
+    }
+    const Button* over = UiRaycast(e.position);
+    RecordedEvent* last = s.events.empty() ? nullptr : &s.events.back();
+    const bool afterMove =
+        last && last->type == RecordedEvent::Type::Input && last->input.kind == InputEvent::Kind::PointerMove;
+    // Moves within one frame end where the last one does, so only that one is kept. A pointer
+    // that is not down steers nothing but what it rests on (the tips): a run of moves over the
+    // same button, or over none, is kept as where it ends, from the frame it began, so a mouse
+    // that wanders all battle long costs a line per button it crosses, not one a frame.
+    if (afterMove && (last->frame == s.frames || (!s.held && over == s.movedOver))) {
+        last->input.position = e.position;
+        s.movedOver = over;
+        return;
     }
     Add(RecordedEvent::Type::Input).input = e;
+    s.movedOver = over;
 }
 
 void Resized(int32_t width, int32_t height) {

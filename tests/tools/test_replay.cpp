@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
 #include "engine/Component.h"
 #include "engine/InputRecorder.h"
 #include "engine/Runtime.h"
@@ -82,6 +84,59 @@ TEST(InputRecorder, TakesWhatComesBetweenFramesWithTheFrameItCameBefore) {
     EXPECT_EQ(ev[7].type, RecordedEvent::Type::Step);
     EXPECT_FLOAT_EQ(ev[7].seconds, 0.05f);
     for (size_t i = 4; i < 8; ++i) EXPECT_EQ(ev[i].frame, 1);
+    engine::Runtime::Reset();
+}
+
+// A mouse moves on most frames; with no button down it steers only the tips of what it rests
+// on, so a run of moves over one button (or over none) is kept as one move: where it ends, from
+// the frame it began. Moves while the button is down are all kept.
+TEST(InputRecorder, APointerThatWandersIsKeptAsTheButtonsItCrosses) {
+    engine::Runtime::Reset();
+    engine::Runtime& rt = engine::Runtime::Current();
+    engine::Screen::SetSize(1920, 1080); // canvas (x, y) is screen (960 + x, 540 - y)
+    engine::GameObject* go =
+        engine::CreateObject("Button", &engine::CreateObject("Canvas")->AddComponent<engine::Canvas>()->gameObject());
+    go->AddComponent<engine::Image>()->size = {200, 100};
+    go->AddComponent<engine::Button>();
+    rt.Step(1.f / 60.f);
+
+    engine::InputRecorder::Start();
+    auto moveFor = [&](int frames, engine::Vector2 from, engine::Vector2 step) {
+        for (int i = 0; i < frames; ++i) {
+            engine::Input::MovePointer(from + step * static_cast<float>(i));
+            rt.Step(1.f / 60.f);
+        }
+    };
+    moveFor(100, {100.f, 100.f}, {2.f, 1.f}); // frames 0-99 over the field: ends at (298, 199)
+    moveFor(30, {900.f, 530.f}, {1.f, 0.f});  // frames 100-129 over the button
+    moveFor(10, {100.f, 900.f}, {0.f, 1.f});  // 130-139 off it again
+    engine::Input::PushPointer(true, {100.f, 909.f});
+    moveFor(5, {100.f, 910.f}, {3.f, 0.f}); // 140-144 held: a drag, every frame
+    engine::Input::PushPointer(false, {112.f, 910.f});
+    moveFor(3, {200.f, 910.f}, {1.f, 0.f}); // 145-147 free again
+    engine::InputRecorder::Stop();
+
+    using K = InputEvent::Kind;
+    struct Want {
+        int32_t frame;
+        K kind;
+        engine::Vector2 at;
+    };
+    const std::vector<Want> want = {
+        {0, K::PointerMove, {298.f, 199.f}},   {100, K::PointerMove, {929.f, 530.f}},
+        {130, K::PointerMove, {100.f, 909.f}}, {140, K::PointerDown, {100.f, 909.f}},
+        {140, K::PointerMove, {100.f, 910.f}}, {141, K::PointerMove, {103.f, 910.f}},
+        {142, K::PointerMove, {106.f, 910.f}}, {143, K::PointerMove, {109.f, 910.f}},
+        {144, K::PointerMove, {112.f, 910.f}}, {145, K::PointerUp, {112.f, 910.f}},
+        {145, K::PointerMove, {202.f, 910.f}},
+    };
+    const auto& ev = engine::InputRecorder::events();
+    ASSERT_EQ(ev.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(ev[i].frame, want[i].frame) << i;
+        EXPECT_EQ(ev[i].input.kind, want[i].kind) << i;
+        EXPECT_EQ(ev[i].input.position, want[i].at) << i;
+    }
     engine::Runtime::Reset();
 }
 
