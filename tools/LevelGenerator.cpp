@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "game/battle/BattleField.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -54,6 +56,7 @@ struct WorldStyle {
     Ramp spots;         // build spots besides one per road, the air road included
     double approach;    // length of the lanes side by side into the home, world units
     bool escortedRaids; // air raids bring the world's gentlest vehicles along
+    bool armourBeside;  // armour levels have their spots right beside the roads
 };
 
 // Every world grows tougher towards its end: tougher types, more waves (whose hit points grow
@@ -75,7 +78,8 @@ constexpr WorldStyle kStyles[LevelGenerator::kWorlds] = {
      .waves = {8, 10, 13, 15},
      .spots = {8, 3},
      .approach = 4.5,
-     .escortedRaids = false},
+     .escortedRaids = false,
+     .armourBeside = false},
     {.sprPlayerPos = "Level/PlayerPos_Sand",
      .home = {7.8, -0.6},
      .maxTurns = 2,
@@ -88,7 +92,8 @@ constexpr WorldStyle kStyles[LevelGenerator::kWorlds] = {
      .waves = {10, 12, 14, 15},
      .spots = {8, 4},
      .approach = 4.5,
-     .escortedRaids = true},
+     .escortedRaids = true,
+     .armourBeside = false},
     {.sprPlayerPos = "Level/PlayerPos_Snow",
      .home = {7.4, 0.6},
      .maxTurns = 4,
@@ -101,7 +106,8 @@ constexpr WorldStyle kStyles[LevelGenerator::kWorlds] = {
      .waves = {16, 16, 16, 16},
      .spots = {9, 4},
      .approach = 4.5,
-     .escortedRaids = true},
+     .escortedRaids = true,
+     .armourBeside = true},
     {.sprPlayerPos = "Level/PlayerPos_Stone",
      .home = {8.0, 0.0},
      .maxTurns = 3,
@@ -114,7 +120,8 @@ constexpr WorldStyle kStyles[LevelGenerator::kWorlds] = {
      .waves = {13, 15, 17, 19},
      .spots = {8, 4},
      .approach = 4.5,
-     .escortedRaids = true},
+     .escortedRaids = true,
+     .armourBeside = true},
 };
 
 struct EnemyType {
@@ -274,10 +281,22 @@ double Score(const std::vector<double>& cover, size_t road) {
     return cover[road] + kSharedWorth * others;
 }
 
+// A spot here would show partly under a piece of the battle's HUD.
+bool UnderHud(Pt p) {
+    constexpr double kSpotHalf = 0.5; // the spot's picture, with a little to spare
+    return std::any_of(std::begin(BattleField::kHudAreas), std::end(BattleField::kHudAreas),
+                       [&](const BattleField::Area& a) {
+                           const double unit = BattleField::kCanvasPerWorld;
+                           return p.x + kSpotHalf > a.left / unit && p.x - kSpotHalf < a.right / unit &&
+                                  p.y + kSpotHalf > a.bottom / unit && p.y - kSpotHalf < a.top / unit;
+                       });
+}
+
 // Spots beside the roads, shared out among them so that every road can be defended: the roads
 // take turns in `order`, where a road may stand more than once.
 std::vector<Pt> BuildSpots(Rng& rng, const std::vector<Road>& roads, const std::vector<size_t>& order,
-                           const std::vector<size_t>& reaches, Pt home, int count) {
+                           const std::vector<bool>& underFlight, const std::vector<size_t>& reaches, Pt home, int count,
+                           double grid) {
     struct Candidate {
         Pt p;
         std::vector<double> cover[std::size(kReaches)]; // per reach, per road
@@ -285,28 +304,40 @@ std::vector<Pt> BuildSpots(Rng& rng, const std::vector<Road>& roads, const std::
     };
     std::vector<Candidate> cands;
     const double ox = R1(rng.Range(0.0, 0.4)), oy = R1(rng.Range(0.0, 0.4));
-    for (int gx = 0; gx <= 36; ++gx)
-        for (int gy = 0; gy <= 15; ++gy) {
-            Pt p{R1(-9.0 + ox + gx * 0.5), R1(-3.8 + oy + gy * 0.5)};
+    const int nx = static_cast<int>(std::lround(18.0 / grid)), ny = static_cast<int>(std::lround(7.5 / grid));
+    for (int gx = 0; gx <= nx; ++gx)
+        for (int gy = 0; gy <= ny; ++gy) {
+            Pt p{R1(-9.0 + ox + gx * grid), R1(-3.8 + oy + gy * grid)};
             if (p.x > 9.0 || p.y > 4.0) continue;
             if (std::hypot(p.x - home.x, p.y - home.y) < 1.6) continue;
             if (Clearance(p, roads) < kSpotClearance) continue;
             Candidate c{p, {}};
             for (size_t k = 0; k < std::size(kReaches); ++k)
                 for (const Road& r : roads) c.cover[k].push_back(Coverage(p, r, kReaches[k]) + rng.Range(0.0, 0.3));
-            cands.push_back(std::move(c));
+            // A spot under the HUD could be neither seen nor tapped; its draws above still
+            // count, so that the spots elsewhere stay where they were.
+            if (!UnderHud(p)) cands.push_back(std::move(c));
         }
     std::vector<Pt> spots;
     for (int round = 0; static_cast<int>(spots.size()) < count && round < count * 2; ++round) {
         const size_t road = order[round % order.size()];
         const size_t reach = reaches[(round / order.size()) % reaches.size()];
+        // A turn under the flight path wants the air road alone: what the widest reach finds of
+        // the ground roads there counts against the spot.
+        const bool alone = underFlight[round % order.size()];
+        auto Worth = [&](const Candidate& c, size_t k) {
+            if (!alone) return Score(c.cover[k], road);
+            double ground = 0;
+            for (size_t r = 0; r < roads.size(); ++r) ground += r == road ? 0.0 : c.cover[std::size(kReaches) - 1][r];
+            return c.cover[k][road] - ground;
+        };
         Candidate* best = nullptr;
         for (Candidate& c : cands) {
             if (c.taken) continue;
             bool apart = std::all_of(spots.begin(), spots.end(),
                                      [&](Pt s) { return std::hypot(s.x - c.p.x, s.y - c.p.y) >= kSpotSpacing; });
             if (!apart) continue;
-            if (!best || Score(c.cover[reach], road) > Score(best->cover[reach], road)) best = &c;
+            if (!best || Worth(c, reach) > Worth(*best, reach)) best = &c;
         }
         if (!best) break;
         best->taken = true;
@@ -350,7 +381,8 @@ int Waves(const WorldStyle& st, int level) {
 
 // A few levels of every world send one family only, besides the soldiers: each calls for the
 // defender that answers it best (machine guns for a rush of cars, cannons for armour, flak
-// for an air raid).
+// for an air raid). The last mixed level of every ten brings aircraft whenever the world sends
+// them, so that flak is asked for besides the raids.
 enum class Theme { Mixed, Rush, Armour, AirRaid };
 
 Theme ThemeOf(int level) {
@@ -421,6 +453,18 @@ std::vector<int> Enemies(Rng& rng, const WorldStyle& st, int level, Theme& theme
         if (!air && InTheme(theme, e) && std::find(picked.begin(), picked.end(), e) == picked.end())
             picked.push_back(e);
     }
+    const bool hasAir = std::any_of(picked.begin(), picked.end(), [](int p) { return kTypes[p].air; });
+    if (theme == Theme::Mixed && level % 10 == 9 && !hasAir) {
+        // The toughest aircraft below the level's toughest type takes the place of the last type drawn.
+        int plane = top - 1;
+        while (plane >= lowest && !kTypes[plane].air) --plane;
+        if (plane >= lowest) {
+            if (picked.size() > 2)
+                picked.back() = plane;
+            else
+                picked.push_back(plane);
+        }
+    }
     std::sort(picked.begin(), picked.end());
     return picked;
 }
@@ -459,13 +503,24 @@ std::string LevelGenerator::Json(int32_t world, int32_t level) {
     std::vector<size_t> order(all.size());
     for (size_t r = 0; r < order.size(); ++r) order[r] = r;
     // The air road takes two turns: aircraft pass the spots of the ground roads by, and the
-    // flak guns want places of their own under the flight path; an air raid takes four.
+    // flak guns want places of their own under the flight path; an air raid takes four, all of
+    // them under the flight path away from the ground roads, where only flak earns its place. In
+    // the last third of a world, whose fewer spots must hold the ground too, two of them.
     if (air) order.push_back(all.size() - 1);
     if (air && theme == Theme::AirRaid) order.insert(order.end(), 2, all.size() - 1);
+    std::vector<bool> underFlight(order.size(), false);
+    if (air && theme == Theme::AirRaid) {
+        int apart = level > 20 ? 2 : 4;
+        for (size_t i = order.size(); i-- > 0 && apart > 0;)
+            if (order[i] == all.size() - 1) underFlight[i] = true, --apart;
+    }
     // Rushes and armour are met close to the road, where the short-range kinds shoot longest.
     const std::vector<size_t> reaches =
         theme == Theme::Rush || theme == Theme::Armour ? std::vector<size_t>{1} : std::vector<size_t>{0, 1, 2};
-    const auto spots = BuildSpots(rng, all, order, reaches, home, spotCount);
+    // Armour is met right beside the road: a finer grid lets a spot stand as close as the
+    // roads allow, where a short reach covers the most road per coin.
+    const double grid = theme == Theme::Armour && st.armourBeside ? 0.2 : 0.5;
+    const auto spots = BuildSpots(rng, all, order, underFlight, reaches, home, spotCount, grid);
 
     std::string out = "{\n  \"MAX_WAVE\": " + std::to_string(waves) + ",\n  \"iDEBUG_PLAY_LEVEL\": 0,\n";
     out += "  \"sprPlayerPos\": \"" + std::string(st.sprPlayerPos) + "\",\n  \"enemies\": [";

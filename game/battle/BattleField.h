@@ -16,4 +16,17 @@ inline bool Inside(float x, float y, float margin = 0.f) {
            y <= kHalfHeight + margin;
 }
 
+// Where the battle's HUD lies over the field, in canvas units (a hundred to a world unit at
+// the reference size): the strip of boards and buttons along the top edge, the START button in
+// the bottom-right corner, and the hint and the wave board on the bottom edge. Levels keep their
+// home, spots and roads clear of them.
+inline constexpr float kCanvasPerWorld = 100.f;
+struct Area {
+    float left, bottom, right, top;
+};
+inline constexpr Area kTopStrip{-960.f, 450.f, 960.f, 540.f};
+inline constexpr Area kStartButton{710.f, -480.f, 930.f, -360.f};
+inline constexpr Area kBottomStrip{-350.f, -540.f, 350.f, -435.f};
+inline constexpr Area kHudAreas[] = {kTopStrip, kStartButton, kBottomStrip};
+
 } // namespace BattleField

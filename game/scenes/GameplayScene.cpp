@@ -151,8 +151,11 @@ Bar BuildBattleBar(GameObject* canvas, TheGameStatus* status) {
         ui::MakeText(&status->m_buFastSpeed->gameObject(), "txtSpeedThree", {30.f, -28.f}, {60.f, 40.f}, "3x", 30);
     status->m_objSpeedThree = &three->gameObject();
     status->m_objSpeedThree->SetActive(false);
+    // The START button fills its corner of the HUD, which the levels keep clear.
+    constexpr BattleField::Area start = BattleField::kStartButton;
     status->m_buStartGame =
-        ui::MakeButton(canvas, "m_buStartGame", {820.f, -420.f}, {220.f, 120.f}, "UI/ButtonStart", "START", 44);
+        ui::MakeButton(canvas, "m_buStartGame", {(start.left + start.right) / 2.f, (start.bottom + start.top) / 2.f},
+                       {start.right - start.left, start.top - start.bottom}, "UI/ButtonStart", "START", 44);
     status->m_spPause = "UI/ButtonPause";
     // Along the bottom edge on a plate of its own, clear of the field's middle.
     GameObject* hint = &ui::MakeImage(canvas, "m_objTextPause", {0.f, -492.f}, {700.f, 64.f}, "UI/Plate")->gameObject();

@@ -119,6 +119,26 @@ TEST_F(BattleSceneTest, TheHudLeavesEveryLevelsHomeSpotsAndRoadsInSight) {
     });
 }
 
+// The level generator keeps spots out of the HUD's areas: every piece of the HUD lies inside one.
+TEST_F(BattleSceneTest, TheHudStaysInsideTheAreasTheLevelsKeepClear) {
+    EnterBattle(1, 1);
+    constexpr float kSlack = 1e-3f; // the camera's float round trip
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1024, 768}}) {
+        engine::Screen::SetSize(w, h);
+        SetViewOfCamera::Apply();
+        for (const Box& b : HudInWorld()) {
+            const bool inside =
+                std::any_of(std::begin(BattleField::kHudAreas), std::end(BattleField::kHudAreas), [&](const auto& a) {
+                    const float unit = BattleField::kCanvasPerWorld;
+                    return b.lo.x >= a.left / unit - kSlack && b.hi.x <= a.right / unit + kSlack &&
+                           b.lo.y >= a.bottom / unit - kSlack && b.hi.y <= a.top / unit + kSlack;
+                });
+            EXPECT_TRUE(inside) << w << "x" << h << ": " << b.what << " leaves the HUD's areas";
+        }
+    }
+    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+}
+
 // The next wave's panels: every road of every level gets a place, at 16:9 and at 4:3, that
 // covers no spot, road or home, nor the HUD, nor another road's place, inside the field and
 // within 6 units of the road's entry.

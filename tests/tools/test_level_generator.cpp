@@ -136,3 +136,42 @@ TEST(LevelContent, EveryLevelLoadsAndLaysOutRoadsAndSpotsCleanly) {
         }
     }
 }
+
+// An air raid calls for flak: in the first two thirds of a world some spot within the flak's
+// reach of the flight path lies two units or more from every ground road, where a ground
+// defender finds little to shoot. (The last third's fewer spots must hold the ground too.)
+TEST(LevelContent, AirRaidsHaveSpotsUnderTheFlightPathAwayFromTheGroundRoads) {
+    constexpr float kFlakReach = 3.5f, kAwayFromTheGround = 2.f;
+    auto distance = [](engine::Vector2 s, const LevelRoad& road) {
+        float best = 1e9f;
+        for (size_t k = 0; k + 1 < road.points.size(); ++k)
+            best = std::min(best, SegmentDistance(s, road.points[k], road.points[k + 1]));
+        return best;
+    };
+    for (int w = 1; w <= LevelGenerator::kWorlds; ++w)
+        for (int l = 5; l <= 15; l += 10) {
+            SCOPED_TRACE("world " + std::to_string(w) + " level " + std::to_string(l));
+            const LevelDefinition def = LoadLevelDefinition(kContent, LevelResourcePath(w - 1, l - 1));
+            auto air = std::find_if(def.roads.begin(), def.roads.end(), [](const LevelRoad& r) { return r.isAir(); });
+            if (air == def.roads.end()) continue; // the world sends no aircraft yet: a mixed level
+            const auto flakOnly = std::count_if(def.buildSpots.begin(), def.buildSpots.end(), [&](engine::Vector2 s) {
+                return distance(s, *air) <= kFlakReach &&
+                       std::all_of(def.roads.begin(), def.roads.end(), [&](const LevelRoad& r) {
+                           return r.isAir() || distance(s, r) >= kAwayFromTheGround;
+                       });
+            });
+            EXPECT_GE(flakOnly, 1);
+        }
+}
+
+// Flak is asked for besides the raids: the last mixed level of every ten brings aircraft and
+// their road (every world sends aircraft by its ninth level).
+TEST(LevelContent, TheLastMixedLevelOfEveryTenBringsAircraft) {
+    for (int w = 1; w <= LevelGenerator::kWorlds; ++w)
+        for (int l = 9; l <= LevelGenerator::kLevelsPerWorld; l += 10) {
+            SCOPED_TRACE("world " + std::to_string(w) + " level " + std::to_string(l));
+            const LevelDefinition def = LoadLevelDefinition(kContent, LevelResourcePath(w - 1, l - 1));
+            EXPECT_TRUE(std::any_of(def.enemies.begin(), def.enemies.end(), BattleRules::IsAirforce));
+            EXPECT_TRUE(std::any_of(def.roads.begin(), def.roads.end(), [](const LevelRoad& r) { return r.isAir(); }));
+        }
+}
