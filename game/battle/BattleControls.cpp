@@ -138,6 +138,21 @@ std::string BattleControls::KeyLabel(engine::KeyCode key) {
     return name;
 }
 
+void BattleControls::NextTargeting() {
+    const ThePlayer* defender = properties->m_thePlayer.Get();
+    if (!defender) return;
+    const auto count = properties->buTargeting.size();
+    const auto now = static_cast<size_t>(defender->eTargeting);
+    // The modes a kind does not offer are greyed: pressing them does nothing, so they are passed.
+    for (size_t i = 1; i < count; ++i) {
+        engine::Button* next = properties->buTargeting[(now + i) % count];
+        if (next && next->interactable) {
+            KeyboardShortcuts::Press(next);
+            return;
+        }
+    }
+}
+
 void BattleControls::Update() {
     using engine::Input;
     if (Input::GetFocusLost() && TheGameStatus::Instance &&
@@ -149,6 +164,7 @@ void BattleControls::Update() {
     if (Shown(properties)) {
         if (Input::GetKeyDown(kUpgradeKey)) KeyboardShortcuts::Press(properties->buLevelUp);
         if (Input::GetKeyDown(kSellKey)) KeyboardShortcuts::Press(properties->buSell);
+        if (Input::GetKeyDown(kTargetingKey)) NextTargeting();
     }
     if (supports)
         for (size_t i = 0; i < kSupportKeys.size() && i < supports->LIST_SUPPORT_UI.size(); ++i)

@@ -1,5 +1,5 @@
 // Keyboard play of the battle: 1 to 6 press the build panel's buy buttons in their order, U and
-// S the properties panel's upgrade and sell, Q W E R the supports bar's buttons in their order,
+// S the properties panel's upgrade and sell, T its next targeting mode, Q W E R the supports bar's buttons in their order,
 // and Tab and Shift+Tab move the selection over the build spots and the defenders in reading
 // order (left to right, then top to bottom), as a touch on them would select them.
 //
@@ -40,6 +40,8 @@ public:
                                                                     engine::KeyCode::E, engine::KeyCode::R};
     static constexpr engine::KeyCode kUpgradeKey = engine::KeyCode::U;
     static constexpr engine::KeyCode kSellKey = engine::KeyCode::S;
+    // The selected defender's next targeting mode it offers, round the four.
+    static constexpr engine::KeyCode kTargetingKey = engine::KeyCode::T;
     static constexpr engine::KeyCode kNextKey = engine::KeyCode::Tab;
     static constexpr std::array<engine::PadButton, 4> kSupportPads = {
         engine::PadButton::LeftShoulder, engine::PadButton::RightShoulder, engine::PadButton::LeftTrigger,
@@ -81,4 +83,5 @@ protected:
 
 private:
     static bool Select(const Selectable& s);
+    void NextTargeting();
 };

@@ -164,7 +164,7 @@ bool BattleHints::ShowTipFor(engine::Button* button) {
     if (!kind && !other && Shown(properties) && button)
         for (size_t m = 0; m < properties->buTargeting.size() && m < NAME_OF_TARGETING.size(); ++m) {
             if (properties->buTargeting[m] != button) continue;
-            txtTipName->text(NAME_OF_TARGETING[m]);
+            txtTipName->text(WithKey(NAME_OF_TARGETING[m], BattleControls::kTargetingKey));
             txtTipRole->text(ROLE_OF_TARGETING[m]);
             at = CanvasCentre(*button) + engine::Vector2{0.f, kAboveBuyButton * k};
             other = true;

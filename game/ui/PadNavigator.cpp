@@ -176,11 +176,38 @@ void PadNavigator::OnBattleButtons() {
         KeyboardShortcuts::PressNamed("m_buFastSpeed");
 }
 
+void PadNavigator::Cycle(int32_t step, const std::vector<Spot>& spots) {
+    if (spots.empty()) return;
+    const auto n = static_cast<int32_t>(spots.size());
+    const auto now = Find(spots);
+    const int32_t next =
+        now == spots.end() ? (step > 0 ? 0 : n - 1) : ((static_cast<int32_t>(now - spots.begin()) + step) % n + n) % n;
+    Focus(spots[static_cast<size_t>(next)]);
+}
+
+void PadNavigator::OnMenuKeys(const std::vector<Target>& targets) {
+    using engine::Input;
+    using engine::KeyCode;
+    const std::vector<Spot> spots = Candidates(targets);
+    if (Input::GetKeyDown(KeyCode::Tab, engine::KeyMod::None)) Cycle(1, spots);
+    if (Input::GetKeyDown(KeyCode::Tab, engine::KeyMod::Shift)) Cycle(-1, spots);
+    if (Input::GetKeyDown(KeyCode::Return)) {
+        const auto now = Find(spots);
+        if (now == spots.end()) return;
+        if (now->button) KeyboardShortcuts::Press(now->button);
+        if (now->target && now->target->press) now->target->press();
+    }
+}
+
 void PadNavigator::Update() {
     bool pressed = false;
     for (size_t i = 0; i < static_cast<size_t>(PadButton::Count); ++i)
         pressed = pressed || engine::Input::GetPadDown(static_cast<PadButton>(i));
-    m_used = m_used || pressed;
+    // Keys walk the menus and popups too; a battle's field keeps its own keys (Tab over the spots).
+    const bool keyed = !(g_field && !PopupOpen()) && (engine::Input::GetKeyDown(engine::KeyCode::Tab) ||
+                                                      engine::Input::GetKeyDown(engine::KeyCode::Return));
+    if (keyed) m_inPanel = false;
+    m_used = m_used || pressed || keyed;
     if (!m_used) return;
 
     std::vector<Target> targets;
@@ -193,6 +220,7 @@ void PadNavigator::Update() {
             OnMenuPress(targets);
         OnBattleButtons();
     }
+    if (keyed) OnMenuKeys(targets);
     DrawRing(Candidates(targets));
 }
 

@@ -4,14 +4,19 @@
 // presses it, B takes the top popup's way out. Start pauses a battle (and resumes it from the
 // pause popup); X presses the battle's start button, then toggles its speed.
 //
+// The keyboard walks the same focus over menus and popups: Tab and Shift+Tab go to the next and
+// previous in reading order, Return presses (Esc is the way out, as everywhere). In a battle with
+// no popup open the field keeps its own keys.
+//
 // The battle's field takes the pad while no popup is open: the directions move the selection
 // over the spots and defenders, A steps into the open panel (its buttons get the focus), B steps
 // back out of it, and B on the field lets the selection go. The ring shows only once a pad has
-// been used, so mouse and touch players never see it.
+// been used (or Tab or Return in a menu), so mouse and touch players never see it.
 //
 // Lives on the popup manager's object; the ring has a canvas of its own over every other.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -71,11 +76,14 @@ private:
     void OnBattleButtons();
     void Focus(const Spot& s);
     void Step(engine::Vector2 direction, const std::vector<Spot>& spots);
+    // The next (1) or previous (-1) one in reading order; nothing focused: the first or the last.
+    void Cycle(int32_t step, const std::vector<Spot>& spots);
+    void OnMenuKeys(const std::vector<Target>& targets);
     void DrawRing(const std::vector<Spot>& spots);
 
     engine::Weak<engine::Button> m_button;
     const void* m_target = nullptr;
-    bool m_used = false;                     // a pad was pressed since the scene started
+    bool m_used = false;                     // a pad or a menu key was pressed since the scene started
     bool m_inPanel = false;                  // the focus is in the field's open panel
     engine::Weak<engine::GameObject> m_ring; // four dark bars under four bright ones
 };

@@ -147,7 +147,7 @@ TEST_F(BattleHintsTest, ATargetingButtonsTipSaysWhatItShoots) {
     PointAt("buTarget_first");
     Run(BattleHints::kRestSeconds + 0.05f);
     ASSERT_TRUE(Active("objTip"));
-    EXPECT_EQ(Named("txtTipName").text(), "FIRST");
+    EXPECT_EQ(Named("txtTipName").text(), "FIRST  [T]");
     EXPECT_EQ(Named("txtTipRole").text(), "Shoots the enemy closest to the home");
 }
 
