@@ -15,15 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AllocCounter.h"
 #include "BenchUtil.h"
-#include "engine/AdSdk.h"
-#include "engine/Audio.h"
+#include "app/WindowBoot.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -34,11 +32,9 @@
 #include "game/battle/TheGameStatus.h"
 #include "game/battle/ThePrefabLevel.h"
 #include "game/progression/TheDataManager.h"
-#include "game/scenes/BackgroundAssets.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
 #include "sdl/ProcessMemory.h"
-#include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlWindow.h"
 #include "tools/Bots.h"
 #include "tools/XvfbServer.h"
@@ -74,13 +70,10 @@ const LevelDefinition& EnterLateBattle() {
     return level;
 }
 
-// The sound device and a 1280x720 window, opened as the windowed game opens them.
-void OpenLikeTheGame(sdl::SdlAudioDevice& audio, sdl::SdlWindow& window) {
-    sdl::KeepLargeBuffersMapped();
-    audio.Open();
-    engine::Audio::SetDevice(&audio);
-    if (!window.Open({.width = 1280, .height = 720, .vsync = false, .softwareRenderer = true}))
-        throw std::runtime_error("cannot open a window: " + window.error());
+// The windowed game's boot with the sound device open, in a software-drawn 1280x720 window.
+void Boot(WindowBoot& boot, WindowBootOptions opts) {
+    opts.game.contentDir = BULWARK_CONTENT_DIR;
+    if (!boot.Start(opts)) throw std::runtime_error("cannot open a window: " + boot.error());
 }
 
 int32_t Wave() { return ThePrefabLevel::Instance ? ThePrefabLevel::Instance->CURRENT_WAVE() : 0; }
@@ -216,8 +209,8 @@ int RunAllocBench(const std::vector<std::string>&) {
 // reported on fd 3.
 int RunStartupChild(const std::vector<std::string>& args) {
     const bool windowed = !args.empty() && args[0] == "windowed";
-    engine::TempDir data("bulwark-bench");
     if (!windowed) {
+        engine::TempDir data("bulwark-bench");
         headless::Install();
         BootGame({data.path(), BULWARK_CONTENT_DIR});
         engine::SceneManager::LoadSceneNow("Slash");
@@ -227,21 +220,18 @@ int RunStartupChild(const std::vector<std::string>& args) {
         return 0;
     }
     // As the windowed game starts.
-    sdl::SdlAudioDevice audio;
-    sdl::SdlWindow window;
-    OpenLikeTheGame(audio, window);
-    engine::AdOverlay::Configure({-1.f, 5.f});
-    BootGame({data.path(), BULWARK_CONTENT_DIR});
-    scenes::BackgroundAssets assets;
-    engine::SceneManager::LoadSceneNow("Slash");
-    window.PumpEvents();
-    assets.Pump();
+    WindowBoot boot;
+    Boot(boot, {.software = true,
+                .sound = true,
+                .playerClosesAds = true,
+                .art = WindowArt::InBackground,
+                .firstScene = "Slash"});
+    boot.window().PumpEvents();
+    boot.assets()->Pump();
     engine::Runtime::Current().Step(kStep);
-    window.Present();
+    boot.window().Present();
     Report();
-    assets.Finish();
-    ShutdownGame();
-    engine::Audio::SetDevice(nullptr);
+    boot.assets()->Finish();
     return 0;
 }
 
@@ -270,13 +260,10 @@ void CountWindowedAllocations(engine::Runtime& rt, sdl::SdlWindow& window, long&
 }
 
 int RunBattleChild(const std::vector<std::string>&) {
-    engine::TempDir data("bulwark-bench");
-    sdl::SdlAudioDevice audio;
-    sdl::SdlWindow window;
-    OpenLikeTheGame(audio, window);
-    BootGame({data.path(), BULWARK_CONTENT_DIR});
-    scenes::BackgroundAssets assets; // as the game makes them, all in before the battle
-    assets.Finish();
+    WindowBoot boot;
+    Boot(boot, {.software = true, .sound = true, .art = WindowArt::InBackground});
+    boot.assets()->Finish(); // all in before the battle
+    sdl::SdlWindow& window = boot.window();
     const LevelDefinition& level = EnterLateBattle();
     Report();
     engine::Runtime& rt = engine::Runtime::Current();
@@ -313,8 +300,6 @@ int RunBattleChild(const std::vector<std::string>&) {
     std::printf("frame_p50_ms %.3f\n", Percentile(ms, 0.5));
     std::printf("frame_p99_ms %.3f\n", Percentile(ms, 0.99));
     std::printf("peak_rss_battle_windowed_mb %.1f\n", static_cast<double>(PeakResidentKb()) / 1024.0);
-    ShutdownGame();
-    engine::Audio::SetDevice(nullptr);
     return 0;
 }
 

@@ -8,14 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/AdSdk.h"
 #include "engine/AppServices.h"
-#include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/DataFolder.h"
@@ -23,16 +20,12 @@
 #include "engine/Time.h"
 #include "engine/SceneManager.h"
 #include "engine/Weak.h"
-#include "game/battle/SetViewOfCamera.h"
 #include "game/scenes/ArtGenerator.h"
-#include "game/scenes/BackgroundAssets.h"
-#include "game/scenes/GameBoot.h"
-#include "headless/HeadlessBackend.h"
-#include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlWindow.h"
 #include "tools/ScriptRunner.h"
 #include "tools/ShotScene.h"
 #include "SdlScriptDriver.h"
+#include "WindowBoot.h"
 
 namespace {
 
@@ -91,10 +84,8 @@ public:
 };
 
 struct Page {
-    sdl::SdlAudioDevice audio;
-    sdl::SdlWindow window;
+    WindowBoot boot;
     PageLinkOpener links;
-    std::unique_ptr<scenes::BackgroundAssets> assets;
     bool scripted = false; // after a script or a shot the scene holds still, as it was left
     double last = 0.0;
     engine::FixedStepClock clock;
@@ -116,13 +107,13 @@ void Frame() {
     const double start = emscripten_get_now() / 1000.0;
     const int32_t steps = p.clock.Advance(std::max(start - p.last, 0.0));
     p.last = start;
-    p.window.PumpEvents();
+    p.boot.window().PumpEvents();
     if (!p.scripted) {
-        if (p.assets) p.assets->Pump();
+        if (p.boot.assets()) p.boot.assets()->Pump();
         // Fixed steps, as in the desktop window, so a battle here replays anywhere.
         for (int32_t i = 0; i < steps; ++i) engine::Runtime::Current().Step(engine::FixedStepClock::kStep);
     }
-    p.window.Present();
+    p.boot.window().Present();
     TellScene();
     const double spent = emscripten_get_now() - start * 1000.0;
     EM_ASM({ Module.bulwarkFrameDone($0, $1); }, spent, p.firstFrame ? 1 : 0);
@@ -211,23 +202,18 @@ int main(int argc, char** argv) {
     p.scripted = !scriptFile.empty() || !shot.empty();
     engine::AppServices::SetLinkOpener(&p.links);
     engine::DataFolder::SetChangeListener([] { EM_ASM({ Module.bulwarkPersist(); }); });
-    if (p.scripted) {
-        // As with `bulwark script --window` and `bulwark shot`: the clock and the sound stay
-        // headless.
-        headless::Install();
-    } else {
-        p.audio.Open();
-        engine::Audio::SetDevice(&p.audio);
-    }
-    if (!p.window.Open({})) {
-        std::fprintf(stderr, "bulwark: %s\n", p.window.error().c_str());
-        return 1;
-    }
-    p.window.onResize = [](int32_t, int32_t) { SetViewOfCamera::Refit(); };
-    // A player closes an ad with the card's button; a rewarded video runs five seconds.
-    if (!p.scripted) engine::AdOverlay::Configure({-1.f, 5.f});
     try {
-        BootGame({kDataDir, kContentDir});
+        // A script or a shot plays as with `bulwark script --window` and `bulwark shot`: the
+        // clock and the sound stay headless, an ad closes by itself, the art is made once the
+        // script is read or the scene is known.
+        if (!p.boot.Start({.game = {kDataDir, kContentDir},
+                           .sound = !p.scripted,
+                           .playerClosesAds = !p.scripted,
+                           .art = p.scripted ? WindowArt::None : WindowArt::InBackground,
+                           .firstScene = p.scripted ? "" : "Slash"})) {
+            std::fprintf(stderr, "bulwark: %s\n", p.boot.error().c_str());
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bulwark: %s\n", e.what());
         return 1;
@@ -236,10 +222,7 @@ int main(int argc, char** argv) {
         StageShotScene(shot);
         p.scripted = !live;
     } else if (p.scripted) {
-        RunScript(scriptFile, seed, p.window);
-    } else {
-        p.assets = std::make_unique<scenes::BackgroundAssets>();
-        engine::SceneManager::LoadSceneNow("Slash");
+        RunScript(scriptFile, seed, p.boot.window());
     }
     p.last = emscripten_get_now() / 1000.0;
     emscripten_set_main_loop(Frame, 0, 0);

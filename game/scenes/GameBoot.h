@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 struct BootOptions {
-    std::filesystem::path dataDir;
-    std::filesystem::path contentDir;
+    std::filesystem::path dataDir = {};
+    std::filesystem::path contentDir = {};
     // Nothing of the run is kept: the store is not opened (it lives in memory) and files written
     // into the data folder are not brought to the disk. For runs whose data folder is thrown
     // away after them (the simulator's), where making the store's file and syncing the writes

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "game/foundation/ConfigLoader.h"
-#include "tools/XvfbServer.h"
+#include "support/Display.h"
 #include "support/Files.h"
 #include "engine/TempDir.h"
 
@@ -277,9 +277,7 @@ TEST_F(BadContentTest, ASpoiledInitialStarFileStopsTheGameBeforeItPlays) {
 class WindowBadContent : public BadContentTest {};
 
 TEST_F(WindowBadContent, ABadLevelStopsTheGameAtItsStart) {
-    XvfbServer xvfb;
-    if (const std::string why = xvfb.Start(); !why.empty()) GTEST_SKIP() << "no X server: " << why;
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    SKIP_WITHOUT_DISPLAY();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     json j = ReadJson(Data("Levels/World_2/Level_9.json"));
     j["build_spots"] = json::array();

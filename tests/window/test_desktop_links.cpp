@@ -26,7 +26,7 @@
 #include "engine/World.h"
 #include "game/scenes/GameBoot.h"
 #include "headless/HeadlessBackend.h"
-#include "tools/XvfbServer.h"
+#include "support/Display.h"
 
 namespace fs = std::filesystem;
 
@@ -87,11 +87,8 @@ int ZombieChildren(pid_t parent) {
 
 class DesktopLinks : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_skip = s_xvfb.Start(); }
-    static void TearDownTestSuite() { s_xvfb.Stop(); }
-
     void SetUp() override {
-        if (!s_skip.empty()) GTEST_SKIP() << "window tests skipped: " << s_skip;
+        SKIP_WITHOUT_DISPLAY();
         if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "window tests skipped: xdotool is not installed";
         fs::create_directories(m_dir / "bin");
@@ -139,16 +136,11 @@ protected:
         return Wait(Spawn(all, m_dir / "headless.log"));
     }
 
-    static XvfbServer s_xvfb;
-    static std::string s_skip;
     const engine::TempDir m_temp{"bulwark-links"};
     const fs::path m_dir = m_temp.path();
     std::string m_path;
     pid_t m_game = -1;
 };
-
-XvfbServer DesktopLinks::s_xvfb;
-std::string DesktopLinks::s_skip;
 
 TEST_F(DesktopLinks, TheWindowedGameHandsTheLinkToXdgOpenAndHeadlessRunsDoNot) {
     const auto [x, y] = FacebookButtonCentre();

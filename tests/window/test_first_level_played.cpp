@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/WindowBoot.h"
 #include "engine/AdSdk.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
@@ -18,7 +19,6 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
-#include "engine/TempDir.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "engine/Xml.h"
@@ -28,41 +28,26 @@
 #include "game/scenes/GameBoot.h"
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlWindow.h"
-#include "tools/XvfbServer.h"
+#include "support/Display.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-XvfbServer g_server;
-std::string g_skipReason;
-
 class FirstLevelInTheWindow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        g_skipReason = g_server.Start();
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1); // no sound card under test; the mixer still runs
-    }
-    static void TearDownTestSuite() { g_server.Stop(); }
-
     void SetUp() override {
-        if (!g_skipReason.empty()) GTEST_SKIP() << "window tests skipped: " << g_skipReason;
-        if (!m_window.Open(
-                {.title = "Bulwark test", .width = 1280, .height = 720, .vsync = false, .softwareRenderer = true}))
-            GTEST_SKIP() << "window tests skipped: " << m_window.error();
-        ASSERT_TRUE(m_audio.Open()) << "the mixer did not open";
-        engine::Audio::SetDevice(&m_audio);
-        engine::AdOverlay::Configure({-1.f, 5.f}); // as the game: a player closes an ad
-        BootGame({m_data, BULWARK_CONTENT_DIR});
-        scenes::GenerateAssets();
+        SKIP_WITHOUT_DISPLAY();
+        setenv("SDL_AUDIODRIVER", "dummy", 1); // no sound card under test; the mixer still runs
+        if (!m_boot.Start({.game = {.contentDir = BULWARK_CONTENT_DIR},
+                           .software = true,
+                           .sound = true,
+                           .playerClosesAds = true, // as the game: a player closes an ad
+                           .art = WindowArt::Everything}))
+            GTEST_SKIP() << "window tests skipped: " << m_boot.error();
+        ASSERT_TRUE(m_audio.open()) << "the mixer did not open";
         engine::Random::InitState(11);
         engine::SceneManager::LoadSceneNow("Slash");
-        m_opened = true;
-    }
-    void TearDown() override {
-        if (m_opened) ShutdownGame();
-        engine::Audio::SetDevice(nullptr);
     }
 
     // One frame as the window plays it: its events, a step of the game, a picture on screen.
@@ -135,15 +120,13 @@ protected:
 
     int32_t StoredStars(int32_t level) const {
         engine::XmlDocument doc;
-        if (!doc.LoadFile((m_data / "UserData_1.xml").string())) return -1;
+        if (!doc.LoadFile((m_boot.dataDir() / "UserData_1.xml").string())) return -1;
         return std::atoi(doc.Root().Child(static_cast<size_t>(level - 1)).Child(1).InnerText().c_str());
     }
 
-    sdl::SdlWindow m_window;
-    sdl::SdlAudioDevice m_audio;
-    const engine::TempDir m_temp{"bulwark-first-level"};
-    const fs::path m_data = m_temp.path();
-    bool m_opened = false;
+    WindowBoot m_boot;
+    sdl::SdlWindow& m_window = m_boot.window();
+    sdl::SdlAudioDevice& m_audio = m_boot.audio();
 };
 
 TEST_F(FirstLevelInTheWindow, FromTheSplashToAThreeStarVictoryWithSound) {

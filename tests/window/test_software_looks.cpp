@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/WindowBoot.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
-#include "engine/TempDir.h"
 #include "engine/World.h"
 #include "game/battle/TheEnemyManager.h"
 #include "game/progression/TheDataManager.h"
@@ -225,17 +225,13 @@ TEST_F(LookCacheTest, UniformSpritesAreRecognised) {
 class KeptFrontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (!m_window.Open({.title = "Bulwark test",
-                            .width = 960,
-                            .height = 540,
-                            .hidden = true,
-                            .vsync = false,
-                            .softwareRenderer = true}))
-            GTEST_SKIP() << "no software window: " << m_window.error();
-        headless::Install();
-        BootGame({m_data, BULWARK_CONTENT_DIR});
-        scenes::GenerateArt();
+        if (!m_boot.Start({.game = {.contentDir = BULWARK_CONTENT_DIR},
+                           .width = 960,
+                           .height = 540,
+                           .software = true,
+                           .offscreen = true,
+                           .art = WindowArt::Pictures}))
+            GTEST_SKIP() << "no software window: " << m_boot.error();
         engine::Random::InitState(5);
         engine::SceneManager::LoadSceneNow("Slash");
         engine::Runtime::Current().Step(1.f / 60.f);
@@ -243,10 +239,6 @@ protected:
         TheDataManager::Instance->THE_PLAYER.iCurrentLevel = 2;
         engine::SceneManager::LoadSceneNow("Gameplay");
         engine::Runtime::Current().Advance(0.5f);
-        m_opened = true;
-    }
-    void TearDown() override {
-        if (m_opened) ShutdownGame();
     }
 
     std::vector<uint8_t> Frame(sdl::SdlRenderer& r) {
@@ -269,10 +261,8 @@ protected:
         EXPECT_LT(differing, a.size() / 50);
     }
 
-    sdl::SdlWindow m_window;
-    const engine::TempDir m_temp{"bulwark-front"};
-    const fs::path m_data = m_temp.path();
-    bool m_opened = false;
+    WindowBoot m_boot;
+    sdl::SdlWindow& m_window = m_boot.window();
 };
 
 TEST_F(KeptFrontTest, KeptFrontDrawsWhatAFullDrawShowsAndFollowsAChange) {

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "app/WindowBoot.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
-#include "engine/TempDir.h"
 #include "engine/Text.h"
 #include "engine/TextMesh.h"
 #include "game/battle/ThePrefabLevel.h"
@@ -185,15 +185,16 @@ TEST(TextFit, NoTextLeavesItsBoxOrCoversAnotherOnAnyScreenAtAnySize) {
     struct Size {
         int32_t w, h;
     };
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     for (const Size size : {Size{800, 600}, Size{1024, 768}, Size{1280, 720}, Size{1920, 1080}}) {
-        headless::Install();
-        sdl::SdlWindow window;
-        if (!window.Open({.width = size.w, .height = size.h, .hidden = true, .vsync = false, .softwareRenderer = true}))
-            GTEST_SKIP() << "no offscreen window to measure texts in: " << window.error();
-        const engine::TempDir data("bulwark-text-fit");
-        BootGame({data.path(), BULWARK_CONTENT_DIR});
-        scenes::GenerateArt();
+        WindowBoot boot;
+        if (!boot.Start({.game = {.contentDir = BULWARK_CONTENT_DIR},
+                         .width = size.w,
+                         .height = size.h,
+                         .software = true,
+                         .offscreen = true,
+                         .art = WindowArt::Pictures}))
+            GTEST_SKIP() << "no offscreen window to measure texts in: " << boot.error();
+        sdl::SdlWindow& window = boot.window();
         std::vector<Placed> placed;
         for (const int32_t percent : UiScale::kChoices) {
             UiScale::SetPercent(percent); // every scene staged after this opens at the size
@@ -212,7 +213,6 @@ TEST(TextFit, NoTextLeavesItsBoxOrCoversAnotherOnAnyScreenAtAnySize) {
             }
         }
         UiScale::SetPercent(100);
-        ShutdownGame();
     }
 }
 

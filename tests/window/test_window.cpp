@@ -42,8 +42,9 @@
 #include "headless/HeadlessBackend.h"
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlWindow.h"
-#include "tools/XvfbServer.h"
+#include "app/WindowBoot.h"
 #include "support/Child.h"
+#include "support/Display.h"
 #include "support/Files.h"
 
 namespace fs = std::filesystem;
@@ -140,35 +141,22 @@ TEST(SdlAudio, WavImageHoldsTheSamples) {
 
 // ---- the window under Xvfb ----------------------------------------------------------------
 
-XvfbServer g_xvfb;
-std::string g_skipReason;
-
 class WindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        g_skipReason = g_xvfb.Start();
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-    }
-    static void TearDownTestSuite() { g_xvfb.Stop(); }
-
     void SetUp() override {
-        if (!g_skipReason.empty()) GTEST_SKIP() << "window tests skipped: " << g_skipReason;
-        if (!m_window.Open(
-                {.title = "Bulwark test", .width = 1280, .height = 800, .vsync = false, .softwareRenderer = true}))
-            GTEST_SKIP() << "window tests skipped: " << m_window.error();
-        headless::Install();
-        BootGame({m_data, BULWARK_CONTENT_DIR});
-        scenes::GenerateArt();
-        engine::SceneManager::LoadSceneNow("Slash");
+        SKIP_WITHOUT_DISPLAY();
+        if (!m_boot.Start({.game = {.contentDir = BULWARK_CONTENT_DIR},
+                           .width = 1280,
+                           .height = 800,
+                           .software = true,
+                           .art = WindowArt::Pictures,
+                           .firstScene = "Slash"}))
+            GTEST_SKIP() << "window tests skipped: " << m_boot.error();
         engine::Runtime::Current().Step(1.f / 60.f);
         TheDataManager::Instance->THE_PLAYER.eCurrentMap = TheEnumManager::MAP::map1;
         TheDataManager::Instance->THE_PLAYER.iCurrentLevel = 0;
         engine::SceneManager::LoadSceneNow("Gameplay");
         engine::Runtime::Current().Advance(0.5f);
-        m_opened = true;
-    }
-    void TearDown() override {
-        if (m_opened) ShutdownGame();
     }
 
     // The centre of a widget's rectangle in window points (top-left origin).
@@ -199,10 +187,8 @@ protected:
         return &f[(static_cast<size_t>(y) * w + x) * 4];
     }
 
-    sdl::SdlWindow m_window;
-    const engine::TempDir m_temp{"bulwark-window"};
-    const fs::path m_data = m_temp.path();
-    bool m_opened = false;
+    WindowBoot m_boot;
+    sdl::SdlWindow& m_window = m_boot.window();
 };
 
 TEST_F(WindowTest, BattleIsDrawnWithBarsFieldAndStartButton) {
@@ -449,11 +435,7 @@ ProcessResult RunBulwark(const std::vector<std::string>& args, const fs::path& e
 
 class WindowScriptTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_skipReason = g_xvfb.Start(); }
-    static void TearDownTestSuite() { g_xvfb.Stop(); }
-    void SetUp() override {
-        if (!g_skipReason.empty()) GTEST_SKIP() << "window tests skipped: " << g_skipReason;
-    }
+    void SetUp() override { SKIP_WITHOUT_DISPLAY(); }
     ProcessResult Play(const std::string& text) {
         std::ofstream(m_dir / "s.bwk") << text;
         return RunBulwark({"script", (m_dir / "s.bwk").string(), "--window", "--data-dir", (m_dir / "data").string()},
