@@ -15,6 +15,7 @@
 #include "game/battle/TheGameStatus.h"
 #include "game/battle/ThePrefabLevel.h"
 #include "game/battle/isRoad.h"
+#include "game/ui/UiScale.h"
 
 using engine::Vector2;
 using Box = NextWavePreview::Box;
@@ -200,16 +201,19 @@ const Wave* NextWavePreview::ComingWave() const {
 }
 
 void NextWavePreview::Update() {
-    if (!m_laidOut && ThePrefabLevel::Instance && !ThePrefabLevel::Instance->LIST_WAVE.empty()) LayOut();
+    // The battle bar moves and grows with the interface size: the places are worked out again.
+    const bool resized = m_laidOut && m_uiVersion != UiScale::Version();
+    if ((!m_laidOut || resized) && ThePrefabLevel::Instance && !ThePrefabLevel::Instance->LIST_WAVE.empty()) LayOut();
     const Wave* wave = m_laidOut ? ComingWave() : nullptr;
     const int32_t index = wave ? wave->iIndex : 0;
-    if (index == m_shownIndex) return;
+    if (index == m_shownIndex && !resized) return;
     m_shownIndex = index;
     Show(wave);
 }
 
 void NextWavePreview::LayOut() {
     m_laidOut = true;
+    m_uiVersion = UiScale::Version();
     if (!Main_Gameplay::Instance || Main_Gameplay::Instance->m_strLevelPath.empty()) return;
     try {
         const LevelDefinition& def = LevelLibrary::Definition(Main_Gameplay::Instance->m_strLevelPath);

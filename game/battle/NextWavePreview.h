@@ -96,4 +96,5 @@ private:
     std::vector<engine::Vector2> m_entries;
     int32_t m_shownIndex = 0; // the wave shown, from 1; 0 for none
     bool m_laidOut = false;
+    uint32_t m_uiVersion = 0; // the interface size the places were worked out for
 };

@@ -35,6 +35,7 @@
 #include "game/battle/TrackOfBuildingPlayer.h"
 #include "game/battle/TrackOfProperties.h"
 #include "game/battle/isRoad.h"
+#include "game/scenes/BattleLayout.h"
 #include "game/scenes/BattlePanels.h"
 #include "game/scenes/LevelDressing.h"
 #include "game/scenes/Managers.h"
@@ -224,6 +225,7 @@ void BuildGameplayScene() {
     TrackOfProperties* propertiesPanel = BuildPropertiesPanel(canvas);
     TheSkillManager* supports = BuildSupportsBar(canvas, bar.coinPicture);
     BuildBattleHints(canvas, buildPanel, propertiesPanel, supports);
+    ArrangeBattleHud(*canvas);
     preview->LIST_KEEP_CLEAR = {bar.top, bar.board, &status->m_buStartGame->gameObject(), status->m_objTextPause};
     for (const TheSkillManager::SupportElement& element : supports->LIST_SUPPORT_UI)
         if (element.buSupport) preview->LIST_KEEP_CLEAR.push_back(&element.buSupport->gameObject());

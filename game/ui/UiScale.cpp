@@ -16,6 +16,10 @@ using engine::Rect;
 using engine::Vector2;
 
 uint32_t g_version = 1;
+// What the scene's canvas covers at the chosen size beyond the strips, for the popups to keep
+// off; and a count of its changes.
+std::vector<Rect> g_keepOut;
+uint32_t g_keepOutVersion = 1;
 
 constexpr Vector2 kHalf{engine::Canvas::kReferenceSize.x * 0.5f, engine::Canvas::kReferenceSize.y * 0.5f};
 // Groups kept apart at 100 % stay at least this far apart (canvas units) when they grow.
@@ -114,9 +118,23 @@ std::array<Axis, 2> Spreads(const std::vector<UiScaler::Group>& groups, const st
     return axes;
 }
 
+// Where a group of the scope lands at scale `s` with the centres spread as `axes` allow.
+Rect Landed(const UiScaler::Group& g, float s, const std::array<Axis, 2>& axes) {
+    const Rect& r = g.baseRect;
+    const Vector2 c = Centre(r);
+    const float mx = std::clamp(s, axes[0].lo, axes[0].hi), my = std::clamp(s, axes[1].lo, axes[1].hi);
+    return Rect{c.x * mx - r.width * 0.5f * s, c.y * my - r.height * 0.5f * s, r.width * s, r.height * s};
+}
+
 bool Fits(const std::vector<UiScaler::Group>& groups, const std::vector<size_t>& scope, float s, bool popup) {
     const std::array<Axis, 2> axes = Spreads(groups, scope, s, popup);
-    return axes[0].ok && axes[1].ok;
+    if (!axes[0].ok || !axes[1].ok) return false;
+    if (!popup) return true;
+    // A popup keeps off what the scene's canvas covers, unless it lay over it at 100 % already.
+    for (size_t i : scope)
+        for (const Rect& q : g_keepOut)
+            if (!Meet(groups[i].baseRect, q) && Meet(Landed(groups[i], s, axes), q)) return false;
+    return true;
 }
 
 } // namespace
@@ -137,6 +155,9 @@ void SetPercent(int32_t percent) {
     std::vector<UiScaler*> scalers;
     for (engine::GameObject* root : engine::Runtime::Current().roots())
         root->GetComponentsInChildren<UiScaler>(scalers, true);
+    // The scene canvases first: the popups keep off what they cover at the new size.
+    std::stable_partition(scalers.begin(), scalers.end(),
+                          [](const UiScaler* s) { return s->GetComponent<TheUIManager>() == nullptr; });
     for (UiScaler* s : scalers) s->LayOut(static_cast<float>(percent) / 100.f);
 }
 
@@ -148,16 +169,26 @@ int32_t Next(int32_t percent) {
 
 uint32_t Version() { return g_version; }
 
+void SetKeepOut(std::vector<engine::Rect> rects) {
+    g_keepOut = std::move(rects);
+    ++g_keepOutVersion;
+}
+
+uint32_t KeepOutVersion() { return g_keepOutVersion; }
+
 } // namespace UiScale
 
 void UiScaler::Start() {
     m_version = UiScale::Version();
+    m_keepOutVersion = UiScale::KeepOutVersion();
     if (UiScale::Percent() != 100) LayOut(static_cast<float>(UiScale::Percent()) / 100.f);
 }
 
 void UiScaler::Update() {
-    if (m_version == UiScale::Version()) return;
+    const bool popups = GetComponent<TheUIManager>() != nullptr;
+    if (m_version == UiScale::Version() && (!popups || m_keepOutVersion == UiScale::KeepOutVersion())) return;
     m_version = UiScale::Version();
+    m_keepOutVersion = UiScale::KeepOutVersion();
     LayOut(static_cast<float>(UiScale::Percent()) / 100.f);
 }
 
@@ -198,10 +229,34 @@ void UiScaler::Collect() {
     }
 }
 
+bool UiScaler::Place(const engine::GameObject* go, Vector2 centre, float s) {
+    for (Group& g : m_groups) {
+        engine::GameObject* obj = g.object.Get();
+        if (!obj || obj != go) continue;
+        const Vector2 c = Centre(g.baseRect);
+        const engine::Vector3 p = g.basePosition;
+        obj->transform().position({centre.x - (c.x - p.x) * s, centre.y - (c.y - p.y) * s, p.z});
+        obj->transform().localScale(g.baseScale * s);
+        g.scale = s;
+        return true;
+    }
+    return false;
+}
+
+Rect UiScaler::BaseRect(const engine::GameObject* go) const {
+    for (const Group& g : m_groups)
+        if (g.object.Get() == go) return g.baseRect;
+    return Rect{0.f, 0.f, 0.f, 0.f};
+}
+
 void UiScaler::LayOut(float wanted) {
     if (!m_collected) {
         if (wanted == 1.f) return; // nothing to undo: 100 % is the layout as built
         Collect();
+    }
+    if (arrange) {
+        for (Group& g : m_groups) Place(g.object.Get(), Centre(g.baseRect), 1.f);
+        if (arrange(static_cast<int32_t>(std::lround(wanted * 100.f)))) return;
     }
     std::vector<std::vector<size_t>> scopes;
     for (size_t i = 0; i < m_groups.size(); ++i) {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -38,6 +39,12 @@ void SetPercent(int32_t percent);
 int32_t Next(int32_t percent);
 // Grows by one each time the choice changes.
 uint32_t Version();
+// What the scene's canvas covers at the chosen size (canvas units) outside the top and bottom
+// strips, set by a scene that lays itself out per size (UiScaler::arrange); the popups keep off
+// it (each rect they did not meet at 100 %). Empty by default.
+void SetKeepOut(std::vector<engine::Rect> rects);
+// Grows by one each time the keep-out changes; the popups are laid out again then.
+uint32_t KeepOutVersion();
 
 } // namespace UiScale
 
@@ -58,6 +65,18 @@ public:
 
     // Lays the canvas out for `wanted` (1 = 100 %) at once.
     void LayOut(float wanted);
+    // A canvas whose free room is no plain rectangle (the battle's HUD must leave every level's
+    // roads and spots in sight) or whose groups cannot all grow in one arrangement lays itself
+    // out per size: called with the percent once every group is back at its 100 % place and
+    // scale, it moves and scales the groups itself (Place) and returns true, or returns false
+    // to leave that size to the scaler. It is called at 100 % too, to undo what it changed
+    // besides the groups' places and scales.
+    std::function<bool(int32_t percent)> arrange;
+    // Puts group `go` at scale `s` (times its 100 % scale) with the centre of what it covered at
+    // 100 % at `centre`; false when `go` is not one of this canvas's groups.
+    bool Place(const engine::GameObject* go, engine::Vector2 centre, float s);
+    // The rect group `go` covered at 100 % (zero width when it is none of this canvas's groups).
+    engine::Rect BaseRect(const engine::GameObject* go) const;
     // What the widgets under `go` cover in canvas units, full-screen backdrops left out; zero
     // width when there are none.
     static engine::Rect Extent(const engine::GameObject& go);
@@ -70,5 +89,6 @@ private:
     void Collect();
     std::vector<Group> m_groups;
     uint32_t m_version = 0;
+    uint32_t m_keepOutVersion = 0;
     bool m_collected = false;
 };

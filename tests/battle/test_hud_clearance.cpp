@@ -1,6 +1,6 @@
 // The battle's HUD (top bar, supports, wave board, start button and hint) and the next wave's
 // panels never cover a level's home, a build spot or a road's drawn width, on every level, at
-// 16:9 and at 4:3.
+// 16:9 and at 4:3, at every interface size.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -15,6 +15,7 @@
 #include "game/battle/NextWavePreview.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/SetViewOfCamera.h"
+#include "game/ui/UiScale.h"
 #include "tests/battle/test_battle_scene_fixture.h"
 
 namespace battle_scene_test {
@@ -95,20 +96,25 @@ void ForEveryLevelAtBothShapes(Check check) {
     struct Size {
         int32_t w, h;
     };
-    for (Size s : {Size{1920, 1080}, Size{1024, 768}}) {
-        engine::Screen::SetSize(s.w, s.h);
-        SetViewOfCamera::Apply();
-        const std::vector<Box> hud = HudInWorld();
-        ASSERT_GT(hud.size(), 10u);
-        for (int32_t w = 0; w < TheEnumManager::Count<TheEnumManager::MAP>; ++w)
-            for (int32_t l = 0; l < 30; ++l) {
-                const LevelDefinition& def = LevelLibrary::Definition(LevelResourcePath(w, l));
-                check(def,
-                      "world " + std::to_string(w + 1) + " level " + std::to_string(l + 1) + " at " +
-                          std::to_string(s.w) + "x" + std::to_string(s.h) + ": ",
-                      hud);
-            }
+    for (int32_t percent : UiScale::kChoices) {
+        UiScale::SetPercent(percent);
+        for (Size s : {Size{1920, 1080}, Size{1024, 768}}) {
+            engine::Screen::SetSize(s.w, s.h);
+            SetViewOfCamera::Apply();
+            const std::vector<Box> hud = HudInWorld();
+            ASSERT_GT(hud.size(), 10u);
+            for (int32_t w = 0; w < TheEnumManager::Count<TheEnumManager::MAP>; ++w)
+                for (int32_t l = 0; l < 30; ++l) {
+                    const LevelDefinition& def = LevelLibrary::Definition(LevelResourcePath(w, l));
+                    check(def,
+                          "world " + std::to_string(w + 1) + " level " + std::to_string(l + 1) + " at " +
+                              std::to_string(s.w) + "x" + std::to_string(s.h) + " and " + std::to_string(percent) +
+                              " %: ",
+                          hud);
+                }
+        }
     }
+    UiScale::SetPercent(100);
     engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 

@@ -66,7 +66,11 @@ TEST_F(UiScaleTest, EveryCanvasGrowsApartAndInsideAndComesBackAtOneHundred) {
                     largest = std::max(largest, a.scale);
                     EXPECT_LE(a.scale, percent / 100.f + 1e-4f);
                     const Rect now = UiScaler::Extent(*ga);
-                    EXPECT_NEAR(now.width, built.at(ga).rect.width * a.scale, 0.5f) << ga->Path();
+                    // A canvas arranged per size may slim a group's plates, never widen them.
+                    if (s->arrange)
+                        EXPECT_LE(now.width, built.at(ga).rect.width * a.scale + 0.5f) << ga->Path();
+                    else
+                        EXPECT_NEAR(now.width, built.at(ga).rect.width * a.scale, 0.5f) << ga->Path();
                     EXPECT_TRUE(!Inside(built.at(ga).rect) || Inside(now)) << ga->Path() << " left the screen";
                     for (const UiScaler::Group& b : s->groups()) {
                         const engine::GameObject* gb = b.object.Get();
