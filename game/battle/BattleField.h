@@ -24,9 +24,14 @@ inline constexpr float kCanvasPerWorld = 100.f;
 struct Area {
     float left, bottom, right, top;
 };
+// At the larger interface sizes the supports take the top-right corner with the speed and pause
+// buttons under them, START grows in its corner and the hint and the wave board along the
+// bottom edge (the battle canvas's layouts per size).
 inline constexpr Area kTopStrip{-960.f, 450.f, 960.f, 540.f};
+inline constexpr Area kTopRightCorner{415.f, 275.f, 960.f, 540.f};
 inline constexpr Area kStartButton{710.f, -480.f, 930.f, -360.f};
-inline constexpr Area kBottomStrip{-350.f, -540.f, 350.f, -435.f};
-inline constexpr Area kHudAreas[] = {kTopStrip, kStartButton, kBottomStrip};
+inline constexpr Area kStartCorner{615.f, -540.f, 960.f, -350.f};
+inline constexpr Area kBottomStrip{-485.f, -540.f, 485.f, -415.f};
+inline constexpr Area kHudAreas[] = {kTopStrip, kTopRightCorner, kStartCorner, kBottomStrip};
 
 } // namespace BattleField

@@ -129,19 +129,23 @@ TEST_F(BattleSceneTest, TheHudLeavesEveryLevelsHomeSpotsAndRoadsInSight) {
 TEST_F(BattleSceneTest, TheHudStaysInsideTheAreasTheLevelsKeepClear) {
     EnterBattle(1, 1);
     constexpr float kSlack = 1e-3f; // the camera's float round trip
-    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1024, 768}}) {
-        engine::Screen::SetSize(w, h);
-        SetViewOfCamera::Apply();
-        for (const Box& b : HudInWorld()) {
-            const bool inside =
-                std::any_of(std::begin(BattleField::kHudAreas), std::end(BattleField::kHudAreas), [&](const auto& a) {
-                    const float unit = BattleField::kCanvasPerWorld;
-                    return b.lo.x >= a.left / unit - kSlack && b.hi.x <= a.right / unit + kSlack &&
-                           b.lo.y >= a.bottom / unit - kSlack && b.hi.y <= a.top / unit + kSlack;
-                });
-            EXPECT_TRUE(inside) << w << "x" << h << ": " << b.what << " leaves the HUD's areas";
+    for (int32_t percent : UiScale::kChoices)
+        for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1024, 768}}) {
+            UiScale::SetPercent(percent);
+            engine::Screen::SetSize(w, h);
+            SetViewOfCamera::Apply();
+            for (const Box& b : HudInWorld()) {
+                const bool inside = std::any_of(
+                    std::begin(BattleField::kHudAreas), std::end(BattleField::kHudAreas), [&](const auto& a) {
+                        const float unit = BattleField::kCanvasPerWorld;
+                        return b.lo.x >= a.left / unit - kSlack && b.hi.x <= a.right / unit + kSlack &&
+                               b.lo.y >= a.bottom / unit - kSlack && b.hi.y <= a.top / unit + kSlack;
+                    });
+                EXPECT_TRUE(inside) << w << "x" << h << " at " << percent << " %: " << b.what
+                                    << " leaves the HUD's areas";
+            }
         }
-    }
+    UiScale::SetPercent(100);
     engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
