@@ -1,5 +1,5 @@
 #include "WindowGame.h"
-#include "SdlScriptDriver.h"
+#include "WindowScriptDriver.h"
 
 #include <chrono>
 #include <cstdio>
@@ -14,7 +14,6 @@
 #include "engine/AppServices.h"
 #include "engine/Button.h"
 #include "engine/SceneManager.h"
-#include "engine/Weak.h"
 #include "game/scenes/ArtGenerator.h"
 #include "game/ui/TheUIManager.h"
 #include "sdl/PngFile.h"
@@ -23,59 +22,6 @@
 #include "tools/ScriptCommand.h"
 #include "tools/ScriptRunner.h"
 #include "tools/ShotScene.h"
-
-namespace {
-
-// Plays a script in the real window: every press and release travels through SDL's event queue
-// and the window's own pointer handling, and every frame is drawn and shown.
-class WindowScriptDriver final : public SdlScriptDriver {
-public:
-    using SdlScriptDriver::SdlScriptDriver;
-
-    void Tap(engine::Vector2 screen) override {
-        int32_t x = 0, y = 0;
-        m_window.ToWindow(screen, x, y);
-        m_window.QueuePointer(sdl::SdlWindow::Pointer::Move, x, y);
-        m_window.QueuePointer(sdl::SdlWindow::Pointer::Press, x, y);
-        Frame();
-        m_window.QueuePointer(sdl::SdlWindow::Pointer::Release, x, y);
-        Frame();
-    }
-
-    bool Click(engine::Button& button) override {
-        int32_t x = 0, y = 0;
-        ButtonCentre(button, x, y);
-        engine::Weak<engine::Button> target(&button);
-        m_window.QueuePointer(sdl::SdlWindow::Pointer::Move, x, y);
-        m_window.QueuePointer(sdl::SdlWindow::Pointer::Press, x, y);
-        m_window.QueuePointer(sdl::SdlWindow::Pointer::Release, x, y);
-        m_window.PumpEvents();
-        const bool clicked = target.Get() && m_window.lastClicked() == target.Get();
-        Step();
-        return clicked;
-    }
-
-    void Hover(engine::Vector2 screen) override {
-        int32_t x = 0, y = 0;
-        m_window.ToWindow(screen, x, y);
-        m_window.QueuePointer(sdl::SdlWindow::Pointer::Move, x, y);
-        Frame();
-    }
-
-    bool Shot(const std::string& path, std::string& error) override {
-        if (m_window.SavePng(path)) return true;
-        error = m_window.error();
-        return false;
-    }
-
-private:
-    void Step() override {
-        SdlScriptDriver::Step();
-        m_window.Present();
-    }
-};
-
-} // namespace
 
 int RunWindowedGame(const BootOptions& opts, const volatile std::sig_atomic_t& interrupted) {
     WindowBoot boot;

@@ -53,33 +53,12 @@ class TouchScriptDriver final : public SdlScriptDriver {
 public:
     using SdlScriptDriver::SdlScriptDriver;
 
-    void Tap(engine::Vector2 screen) override {
-        int32_t x = 0, y = 0;
-        m_window.ToWindow(screen, x, y);
-        Touch("touchstart", x, y);
-        Frame();
-        Touch("touchend", x, y);
-        Frame();
-    }
-
-    bool Click(engine::Button& button) override {
-        int32_t x = 0, y = 0;
-        ButtonCentre(button, x, y);
-        engine::Weak<engine::Button> target(&button);
-        Touch("touchstart", x, y);
-        Touch("touchend", x, y);
-        m_window.PumpEvents();
-        const bool clicked = target.Get() && m_window.lastClicked() == target.Get();
-        Step();
-        return clicked;
-    }
-
+private:
+    void Press(int32_t x, int32_t y) override { Touch("touchstart", x, y); }
+    void Release(int32_t x, int32_t y) override { Touch("touchend", x, y); }
     // A finger cannot hover: the mouse moves over the canvas instead.
-    void Hover(engine::Vector2 screen) override {
-        int32_t x = 0, y = 0;
-        m_window.ToWindow(screen, x, y);
+    void Move(int32_t x, int32_t y) override {
         EM_ASM({ Module.bulwarkMouseMove($0, $1); }, x, y);
-        Frame();
     }
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/WindowBoot.h"
+#include "app/WindowScriptDriver.h"
 #include "engine/AdSdk.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
@@ -51,11 +52,7 @@ protected:
     }
 
     // One frame as the window plays it: its events, a step of the game, a picture on screen.
-    void Frame() {
-        m_window.PumpEvents();
-        engine::Runtime::Current().Step(1.f / 60.f);
-        m_window.Present();
-    }
+    void Frame() { m_player.Frame(); }
     // Frames until `done` holds, for at most `seconds`; whether it came to hold.
     bool Until(const std::function<bool()>& done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) {
@@ -69,15 +66,7 @@ protected:
     }
 
     // A press and release at a screen point (engine pixels, bottom-left origin), a frame apart.
-    void Tap(engine::Vector2 screen) {
-        int32_t x = 0, y = 0;
-        m_window.ToWindow(screen, x, y);
-        m_window.QueuePointer(sdl::SdlWindow::Pointer::Move, x, y);
-        m_window.QueuePointer(sdl::SdlWindow::Pointer::Press, x, y);
-        Frame();
-        m_window.QueuePointer(sdl::SdlWindow::Pointer::Release, x, y);
-        Frame();
-    }
+    void Tap(engine::Vector2 screen) { m_player.Tap(screen); }
     void TapWorld(const std::string& object) {
         engine::GameObject* go = engine::FindObject(object);
         ASSERT_NE(go, nullptr) << object;
@@ -127,6 +116,7 @@ protected:
     WindowBoot m_boot;
     sdl::SdlWindow& m_window = m_boot.window();
     sdl::SdlAudioDevice& m_audio = m_boot.audio();
+    WindowScriptDriver m_player{m_window}; // the mouse and the frames of `bulwark script --window`
 };
 
 TEST_F(FirstLevelInTheWindow, FromTheSplashToAThreeStarVictoryWithSound) {
