@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -67,30 +68,115 @@ uint8_t KindsOf(engine::Component& c) {
     return KindsOfType(c);
 }
 
-// Like GetComponent of each kind: the first component of that kind on an object counts.
-void Look(const engine::GameObject& go, Screen& s) {
-    if (!go.activeInHierarchy() || go.pendingDestroy()) return;
+// The objects of one root's tree the bots can read, in the order of a walk of the scene: every
+// object whose subtree holds a component of a kind they read, with its own such components
+// (like GetComponent of each kind: the first component of a kind on an object counts). Objects
+// with nothing of the kinds below them are left out. Made again when the tree changes shape;
+// which objects are active is read at each look.
+struct Chart {
+    struct Node {
+        const engine::GameObject* go;
+        uint32_t end; // the node after this one's subtree
+        uint32_t firstPart, endPart;
+    };
+    struct Part {
+        engine::Component* component;
+        uint8_t kinds;
+    };
+    std::vector<Node> nodes;
+    std::vector<Part> parts;
+    uint64_t shape = 0; // the root's shapeVersion it was made for
+};
+
+void Draw(const engine::GameObject& go, Chart& chart) {
+    const auto at = static_cast<uint32_t>(chart.nodes.size());
+    const auto firstPart = static_cast<uint32_t>(chart.parts.size());
     uint8_t found = 0;
     for (const auto& owned : go.components()) {
         engine::Component* c = owned.get();
         const uint8_t kinds = KindsOf(*c) & ~found;
         if (!kinds) continue;
         found |= kinds;
-        if (kinds & kButton) s.buttons.push_back(static_cast<engine::Button*>(c));
-        if (kinds & kText) s.texts.push_back(static_cast<engine::Text*>(c));
-        if (kinds & kImage) s.images.push_back(static_cast<engine::Image*>(c));
-        if (kinds & kSpot) s.spots.push_back(static_cast<ThePlayerPos*>(c));
-        if (kinds & kDefender) s.defenders.push_back(static_cast<ThePlayer*>(c));
-        if (kinds & kEnemy) s.enemies.push_back(static_cast<TheEnemy*>(c));
+        chart.parts.push_back({c, kinds});
     }
-    for (const engine::GameObject* ch : go.children()) Look(*ch, s);
+    chart.nodes.push_back({&go, 0, firstPart, static_cast<uint32_t>(chart.parts.size())});
+    for (const engine::GameObject* ch : go.children()) Draw(*ch, chart);
+    if (chart.nodes.size() == at + 1 && !found) {
+        chart.nodes.pop_back();
+        return;
+    }
+    chart.nodes[at].end = static_cast<uint32_t>(chart.nodes.size());
+}
+
+// The charts of every root, in the roots' order; a root's chart is drawn again only when its
+// own tree changed shape (most changes touch one small tree: a pooled enemy, a range circle).
+struct Plan {
+    std::unordered_map<const engine::GameObject*, Chart> byRoot;
+    std::vector<const Chart*> order;
+    uint64_t reset = ~0ull, tree = ~0ull;
+};
+
+const Plan& Charted(engine::Runtime& rt) {
+    static Plan plan;
+    if (plan.reset != rt.resetCount) plan.byRoot.clear();
+    if (plan.reset != rt.resetCount || plan.tree != rt.treeVersion) {
+        const auto& roots = rt.roots();
+        // Charts of released roots are dropped now and then; an object made later at the same
+        // address has a newer shape version, so a stale chart is never taken for its own.
+        if (plan.byRoot.size() > 2 * roots.size() + 64) {
+            std::unordered_map<const engine::GameObject*, Chart> kept;
+            for (const engine::GameObject* root : roots)
+                if (auto it = plan.byRoot.find(root); it != plan.byRoot.end())
+                    kept.emplace(root, std::move(it->second));
+            plan.byRoot.swap(kept);
+        }
+        plan.order.clear();
+        for (const engine::GameObject* root : roots) {
+            auto [it, added] = plan.byRoot.try_emplace(root);
+            Chart& chart = it->second;
+            if (added || chart.shape != root->shapeVersion()) {
+                chart.nodes.clear();
+                chart.parts.clear();
+                Draw(*root, chart);
+                chart.shape = root->shapeVersion();
+            }
+            if (!chart.nodes.empty()) plan.order.push_back(&chart);
+        }
+        plan.reset = rt.resetCount;
+        plan.tree = rt.treeVersion;
+    }
+    return plan;
+}
+
+// What the active objects show, skipping inactive subtrees and objects on their way out.
+void Look(const Plan& plan, Screen& s) {
+    for (const Chart* chart : plan.order) {
+        const auto n = static_cast<uint32_t>(chart->nodes.size());
+        for (uint32_t i = 0; i < n;) {
+            const Chart::Node& node = chart->nodes[i];
+            if (!node.go->activeInHierarchy() || node.go->pendingDestroy()) {
+                i = node.end;
+                continue;
+            }
+            for (uint32_t p = node.firstPart; p < node.endPart; ++p) {
+                engine::Component* c = chart->parts[p].component;
+                const uint8_t kinds = chart->parts[p].kinds;
+                if (kinds & kButton) s.buttons.push_back(static_cast<engine::Button*>(c));
+                if (kinds & kText) s.texts.push_back(static_cast<engine::Text*>(c));
+                if (kinds & kImage) s.images.push_back(static_cast<engine::Image*>(c));
+                if (kinds & kSpot) s.spots.push_back(static_cast<ThePlayerPos*>(c));
+                if (kinds & kDefender) s.defenders.push_back(static_cast<ThePlayer*>(c));
+                if (kinds & kEnemy) s.enemies.push_back(static_cast<TheEnemy*>(c));
+            }
+            ++i;
+        }
+    }
 }
 
 // Bumped by every action, since a tap or a click can show, hide or add objects.
 uint64_t g_actions = 0;
 
-// Read in one walk of the scene per frame (and again after an action): bots look many times
-// per decision, and walking the whole scene for each look dominated a simulated battle.
+// Read once per frame (and again after an action): bots look many times per decision.
 const Screen& Seen() {
     static Screen seen;
     static uint64_t seenReset = ~0ull, seenActions = ~0ull;
@@ -103,7 +189,7 @@ const Screen& Seen() {
         seen.spots.clear();
         seen.defenders.clear();
         seen.enemies.clear();
-        for (const engine::GameObject* root : rt.roots()) Look(*root, seen);
+        Look(Charted(rt), seen);
         seenReset = rt.resetCount;
         seenFrame = rt.frameCount;
         seenActions = g_actions;

@@ -47,6 +47,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 
 void GameObject::SetAsLastSibling() {
     if (!m_parent) return;
+    Runtime::Lifecycle::ShapeChanged(Runtime::Current(), *this);
     auto& siblings = m_parent->m_children;
     std::erase(siblings, this);
     siblings.push_back(this);
@@ -54,6 +55,7 @@ void GameObject::SetAsLastSibling() {
 
 void GameObject::SetAsFirstSibling() {
     if (!m_parent) return;
+    Runtime::Lifecycle::ShapeChanged(Runtime::Current(), *this);
     auto& siblings = m_parent->m_children;
     std::erase(siblings, this);
     siblings.insert(siblings.begin(), this);

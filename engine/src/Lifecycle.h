@@ -15,6 +15,8 @@ struct Runtime::Lifecycle {
     static void ActiveChanged(GameObject& go);
     static void ParentChanged(GameObject& go, GameObject* oldParent);
     static void SetComponentEnabled(Component& c, bool value);
+    // The tree that holds `go` changed shape: counted in treeVersion and on its root.
+    static void ShapeChanged(Runtime& rt, GameObject& go);
 
     static void ActivateTree(Runtime& rt, GameObject& go);
     static void DeactivateTree(Runtime& rt, GameObject& go);

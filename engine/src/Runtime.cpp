@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -40,6 +41,7 @@ struct Runtime::RoutineSlot {
 
 Runtime::Runtime() {
     m_updatables.reserve(1024);
+    m_updateEnabled.reserve(1024 / 64);
     m_startQueue.reserve(256);
     m_startScratch.reserve(256);
     m_scheduled.reserve(1024);
@@ -71,6 +73,7 @@ void Runtime::Reset() {
     rt.m_scheduled.clear();
     rt.m_startQueue.clear();
     rt.m_updatables.clear();
+    rt.m_updateEnabled.clear();
     rt.m_destroyQueue.clear();
     rt.m_buildRoots.clear();
     rt.m_buildDepth = 0;
@@ -144,9 +147,19 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::RunUpdates() {
+    // In list order, as a plain loop over the list would: the next enabled entry is looked up
+    // after each Update, which may enable or disable others.
     const size_t n = m_updatables.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_updatables[i];
+    for (size_t i = 0; i < n;) {
+        const size_t word = i / 64;
+        const uint64_t bits = m_updateEnabled[word] & (~uint64_t{0} << (i % 64));
+        if (!bits) {
+            i = (word + 1) * 64;
+            continue;
+        }
+        i = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+        if (i >= n) break;
+        Component* c = m_updatables[i++];
         if (c->m_started && c->m_enableCalled && !c->m_destroyed && c->m_gameObject->m_activeInHierarchy) c->Update();
     }
 }
@@ -247,6 +260,7 @@ GameObject* Runtime::Create(std::string name, GameObject* parent) {
     } else {
         m_roots.push_back(go);
     }
+    Lifecycle::ShapeChanged(*this, *go);
     if (m_buildDepth > 0) {
         go->m_lifecycleDeferred = true;
         m_buildRoots.push_back(go);
@@ -281,17 +295,30 @@ void Runtime::EndBuild() {
 
 void Runtime::Lifecycle::ComponentAttached(GameObject& go, Component& c) {
     Runtime& rt = Current();
+    ShapeChanged(rt, go);
     c.m_gameObject = &go;
-    if (c.m_usesUpdate) rt.m_updatables.push_back(&c);
+    if (c.m_usesUpdate) {
+        c.m_updateSlot = static_cast<uint32_t>(rt.m_updatables.size());
+        rt.m_updatables.push_back(&c);
+        if (rt.m_updatables.size() > rt.m_updateEnabled.size() * 64) rt.m_updateEnabled.push_back(0);
+        rt.MarkUpdateEnabled(c.m_updateSlot, c.m_enableCalled);
+    }
     if (go.m_lifecycleDeferred || !go.m_activeInHierarchy) return;
     c.m_awoken = true;
     c.Awake();
     if (c.m_enabled && go.m_activeInHierarchy && !c.m_destroyed) EnableComponent(rt, c);
 }
 
+void Runtime::Lifecycle::ShapeChanged(Runtime& rt, GameObject& go) {
+    GameObject* root = &go;
+    while (root->m_parent) root = root->m_parent;
+    root->m_shapeVersion = ++rt.treeVersion;
+}
+
 void Runtime::Lifecycle::EnableComponent(Runtime& rt, Component& c) {
     if (c.m_enableCalled) return;
     c.m_enableCalled = true;
+    if (c.m_updateSlot != Component::kNoUpdateSlot) rt.MarkUpdateEnabled(c.m_updateSlot, true);
     c.OnEnable();
     if (!c.m_started && !c.m_startQueued) {
         c.m_startQueued = true;
@@ -302,6 +329,7 @@ void Runtime::Lifecycle::EnableComponent(Runtime& rt, Component& c) {
 void Runtime::Lifecycle::DisableComponent(Component& c) {
     if (!c.m_enableCalled) return;
     c.m_enableCalled = false;
+    if (c.m_updateSlot != Component::kNoUpdateSlot) Current().MarkUpdateEnabled(c.m_updateSlot, false);
     c.OnDisable();
 }
 
@@ -359,6 +387,8 @@ void Runtime::Lifecycle::ActiveChanged(GameObject& go) {
 
 void Runtime::Lifecycle::ParentChanged(GameObject& go, GameObject* oldParent) {
     Runtime& rt = Current();
+    if (oldParent) ShapeChanged(rt, *oldParent);
+    ShapeChanged(rt, go);
     if (oldParent == nullptr && go.m_parent != nullptr) std::erase(rt.m_roots, &go);
     if (oldParent != nullptr && go.m_parent == nullptr) rt.m_roots.push_back(&go);
     ActiveChanged(go);
@@ -387,6 +417,7 @@ void Runtime::Lifecycle::DestroyTree(Runtime& rt, GameObject& go) {
 void Runtime::Lifecycle::ReleaseObject(Runtime& rt, GameObject& go) {
     // Children are released first; each release unlinks the object from its parent.
     while (!go.m_children.empty()) ReleaseObject(rt, *go.m_children.back());
+    ShapeChanged(rt, go);
     if (go.m_parent)
         std::erase(go.m_parent->m_children, &go);
     else
@@ -401,7 +432,16 @@ void Runtime::Lifecycle::ReleaseObject(Runtime& rt, GameObject& go) {
 
 void Runtime::Lifecycle::CompactLists(Runtime& rt) {
     if (!rt.m_componentsDestroyed) return;
-    std::erase_if(rt.m_updatables, [](Component* c) { return c->m_destroyed; });
+    std::erase_if(rt.m_updatables, [](Component* c) {
+        if (c->m_destroyed) c->m_updateSlot = Component::kNoUpdateSlot;
+        return c->m_destroyed;
+    });
+    rt.m_updateEnabled.assign((rt.m_updatables.size() + 63) / 64, 0);
+    for (size_t i = 0; i < rt.m_updatables.size(); ++i) {
+        Component& c = *rt.m_updatables[i];
+        c.m_updateSlot = static_cast<uint32_t>(i);
+        rt.MarkUpdateEnabled(c.m_updateSlot, c.m_enableCalled);
+    }
     std::erase_if(rt.m_startQueue, [](Component* c) { return c->m_destroyed; });
     rt.m_componentsDestroyed = false;
 }

@@ -127,6 +127,93 @@ TEST_F(RuntimeTest, ComponentCreatedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(s->made->updates, 1);
 }
 
+// The frame loop skips idle components without reading them, yet runs the rest in list order
+// and sees what an Update switches on or off later in the list, across more than one word of
+// the list's bits and after destroyed entries have been squeezed out.
+TEST_F(RuntimeTest, UpdatesFollowTheListAsEarlierUpdatesSwitchLaterObjects) {
+    std::vector<int> order;
+    struct Counted : Component {
+        std::vector<int>* order = nullptr;
+        int index = 0;
+        std::vector<GameObject*> wake, sleep;
+        void Update() override {
+            order->push_back(index);
+            for (GameObject* go : wake) go->SetActive(true);
+            for (GameObject* go : sleep) go->SetActive(false);
+            wake.clear();
+            sleep.clear();
+        }
+    };
+    std::vector<Counted*> all;
+    for (int i = 0; i < 150; ++i) {
+        auto* c = CreateObject("U" + std::to_string(i))->AddComponent<Counted>();
+        c->order = &order;
+        c->index = i;
+        all.push_back(c);
+    }
+    Frames(1); // every one starts
+    for (int i : {3, 70, 71, 140}) all[static_cast<size_t>(i)]->gameObject().SetActive(false);
+    all[2]->wake = {&all[3]->gameObject(), &all[140]->gameObject()}; // same word, and two words on
+    all[5]->sleep = {&all[6]->gameObject(), &all[130]->gameObject()};
+    all[69]->wake = {&all[71]->gameObject()};
+    order.clear();
+    Frames(1);
+    std::vector<int> expected;
+    for (int i = 0; i < 150; ++i)
+        if (i != 6 && i != 70 && i != 130) expected.push_back(i);
+    EXPECT_EQ(order, expected);
+
+    for (int i : {0, 1, 64, 100}) Destroy(&all[static_cast<size_t>(i)]->gameObject());
+    Frames(1); // destroyed at its end
+    all[130]->gameObject().SetActive(true);
+    order.clear();
+    Frames(1);
+    expected.clear();
+    for (int i = 0; i < 150; ++i)
+        if (i != 0 && i != 1 && i != 64 && i != 100 && i != 6 && i != 70) expected.push_back(i);
+    EXPECT_EQ(order, expected);
+}
+
+// A root's shape version moves with every change of where things sit in its own tree, and
+// only then: switching objects on and off is not a change of shape.
+TEST_F(RuntimeTest, ARootsShapeVersionMovesWithItsOwnTreeOnly) {
+    GameObject* a = CreateObject("A");
+    GameObject* b = CreateObject("B");
+    GameObject* child = CreateObject("C", a);
+    GameObject* grandchild = CreateObject("G", child);
+    GameObject* sibling = CreateObject("S", a);
+    uint64_t va = a->shapeVersion(), vb = b->shapeVersion(), tree = rt().treeVersion;
+    auto moved = [&](bool aMoved, bool bMoved) {
+        const bool ok = (a->shapeVersion() != va) == aMoved && (b->shapeVersion() != vb) == bMoved &&
+                        (rt().treeVersion != tree) == (aMoved || bMoved);
+        va = a->shapeVersion();
+        vb = b->shapeVersion();
+        tree = rt().treeVersion;
+        return ok;
+    };
+    child->SetActive(false);
+    child->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(moved(false, false));
+    grandchild->AddComponent<Probe>("g");
+    EXPECT_TRUE(moved(true, false));
+    CreateObject("N", grandchild);
+    EXPECT_TRUE(moved(true, false));
+    sibling->SetAsFirstSibling();
+    EXPECT_TRUE(moved(true, false));
+    sibling->SetAsLastSibling();
+    EXPECT_TRUE(moved(true, false));
+    child->SetParent(b);
+    EXPECT_TRUE(moved(true, true));
+    Destroy(grandchild);
+    EXPECT_TRUE(moved(false, false)); // still there until the end of the frame
+    Frames(1);
+    EXPECT_TRUE(moved(false, true));
+    child->SetParent(nullptr);
+    EXPECT_TRUE(moved(false, true));
+    EXPECT_NE(child->shapeVersion(), 0u);
+}
+
 TEST_F(RuntimeTest, StaleIdResolvesToNothingAfterSlotReuse) {
     GameObject* a = CreateObject("A");
     ObjectId old = a->id();

@@ -1,5 +1,6 @@
 // What the bots read from the screen: every read must show the effect of the actions and the
 // frames before it, although the screen is looked at only once per frame and action.
+#include "engine/Button.h"
 #include "game/battle/SoldierLazer.h"
 #include "game/battle/TheEnemy.h"
 #include "game/foundation/EnemyConfigData.h"
@@ -91,6 +92,35 @@ TEST_F(PlayerActions, AFrameShowsWhatTheGameAddedAndRemoved) {
     engine::Runtime::Reset(); // a new run: nothing of the old one may be read
     EXPECT_TRUE(player::FreeSpots().empty());
     EXPECT_EQ(player::FindButton("buLevelUp"), nullptr);
+}
+
+// The screen is read from charts of the tree kept while its shape stays the same: each change
+// of shape (a component attached, siblings reordered, an object moved or released) shows in
+// the next read, in the order of the tree.
+TEST_F(PlayerActions, ReadsFollowTheTreeAsItChangesShape) {
+    GameObject* holder = engine::CreateObject("Holder");
+    GameObject* first = engine::CreateObject("buTwin", holder);
+    GameObject* second = engine::CreateObject("buTwin", holder);
+    engine::Button* early = first->AddComponent<engine::Button>();
+    Step();
+    EXPECT_EQ(player::FindButton("buTwin"), early);
+    engine::Button* late = second->AddComponent<engine::Button>();
+    Step();
+    EXPECT_EQ(player::FindButton("buTwin"), early);
+    first->SetAsLastSibling();
+    Step();
+    EXPECT_EQ(player::FindButton("buTwin"), late);
+    GameObject* off = engine::CreateObject("Off");
+    off->SetActive(false);
+    second->SetParent(off);
+    Step();
+    EXPECT_EQ(player::FindButton("buTwin"), early);
+    engine::Destroy(first);
+    Step();
+    EXPECT_EQ(player::FindButton("buTwin"), nullptr);
+    off->SetActive(true);
+    Step();
+    EXPECT_EQ(player::FindButton("buTwin"), late);
 }
 
 TEST_F(PlayerActions, ASupportIsUsedOnlyFromStockAndNotWhileCoolingDown) {

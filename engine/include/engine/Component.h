@@ -130,6 +130,8 @@ private:
     bool m_destroyed = false;
     uint32_t m_scheduledCount = 0;
     uint32_t m_routineCount = 0;
+    static constexpr uint32_t kNoUpdateSlot = ~0u;
+    uint32_t m_updateSlot = kNoUpdateSlot; // index in the runtime's list of components with an Update
 };
 
 } // namespace engine

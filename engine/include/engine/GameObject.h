@@ -46,6 +46,9 @@ public:
     GameObject* FindChild(std::string_view path) const;
     // "Root/Child/This".
     std::string Path() const;
+    // On a root object: the runtime's treeVersion when its tree last changed shape (an object
+    // made, released or moved in it, a component attached). Unused on other objects.
+    uint64_t shapeVersion() const { return m_shapeVersion; }
 
     ObjectId id() const { return m_id; }
     // True from Destroy until the end of the frame, when the object goes away.
@@ -96,6 +99,7 @@ private:
     bool m_pendingDestroy = false;
     bool m_dontDestroyOnLoad = false;
     ObjectId m_id{};
+    uint64_t m_shapeVersion = 0;
     GameObject* m_parent = nullptr;
     std::vector<GameObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

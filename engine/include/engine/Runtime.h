@@ -57,6 +57,10 @@ public:
     int32_t targetFrameRate = -1;
     // Counts resets, so a cache keyed by frame number cannot mistake a new run for the old one.
     uint64_t resetCount = 0;
+    // Counts changes of the object tree's shape: an object made or released, a component
+    // attached, a child moved or re-parented. Activity is not part of it. A cache of what sits
+    // where in the tree is good while this stays the same (per root: GameObject::shapeVersion).
+    uint64_t treeVersion = 0;
 
     // objects
     GameObject* Create(std::string name, GameObject* parent);
@@ -123,6 +127,16 @@ private:
     int m_buildDepth = 0;
 
     std::vector<Component*> m_updatables;
+    // A bit per entry of m_updatables, set while its OnEnable has run and no OnDisable since:
+    // most of the list is pooled objects lying idle, and the frame loop skips them unread.
+    std::vector<uint64_t> m_updateEnabled;
+    void MarkUpdateEnabled(uint32_t slot, bool on) {
+        const uint64_t bit = uint64_t{1} << (slot % 64);
+        if (on)
+            m_updateEnabled[slot / 64] |= bit;
+        else
+            m_updateEnabled[slot / 64] &= ~bit;
+    }
     std::vector<Component*> m_startQueue;
     std::vector<Component*> m_startScratch;
     std::vector<Scheduled> m_scheduled;
