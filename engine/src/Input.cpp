@@ -55,10 +55,11 @@ struct InputState {
     }
 };
 
-InputState& State() {
-    static InputState s;
-    return s;
-}
+// At namespace scope rather than made on first use: the game polls keys and pad buttons many
+// times a frame, and a guarded local static costs a call and a check on every poll.
+InputState g_input;
+
+InputState& State() { return g_input; }
 
 } // namespace
 
@@ -144,6 +145,9 @@ bool Input::GetKeyDown(KeyCode key, KeyMod mod) {
 bool Input::GetPadDown(PadButton button) {
     return button < PadButton::Count && State().padDown[static_cast<size_t>(button)];
 }
+
+bool Input::anyKeyDown() { return State().keysDown.any(); }
+bool Input::anyPadDown() { return State().padDown.any(); }
 
 bool Input::GetFocusLost() { return State().focusLost; }
 bool Input::GetFocusGained() { return State().focusGained; }

@@ -155,6 +155,7 @@ void BattleControls::NextTargeting() {
 
 void BattleControls::Update() {
     using engine::Input;
+    if (!Input::anyKeyDown() && !Input::anyPadDown() && !Input::GetFocusLost()) return;
     if (Input::GetFocusLost() && TheGameStatus::Instance &&
         TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing)
         KeyboardShortcuts::Press(TheGameStatus::Instance->m_buPause);

@@ -90,6 +90,7 @@ bool KeyboardShortcuts::Press(engine::Button* button) {
 }
 
 void KeyboardShortcuts::Update() {
+    if (!engine::Input::anyKeyDown()) return;
     for (const Shortcut& s : Table())
         if (engine::Input::GetKeyDown(s.key)) s.press();
 }

@@ -200,12 +200,11 @@ void PadNavigator::OnMenuKeys(const std::vector<Target>& targets) {
 }
 
 void PadNavigator::Update() {
-    bool pressed = false;
-    for (size_t i = 0; i < static_cast<size_t>(PadButton::Count); ++i)
-        pressed = pressed || engine::Input::GetPadDown(static_cast<PadButton>(i));
+    const bool pressed = engine::Input::anyPadDown();
     // Keys walk the menus and popups too; a battle's field keeps its own keys (Tab over the spots).
-    const bool keyed = !(g_field && !PopupOpen()) && (engine::Input::GetKeyDown(engine::KeyCode::Tab) ||
-                                                      engine::Input::GetKeyDown(engine::KeyCode::Return));
+    const bool keyed =
+        engine::Input::anyKeyDown() && !(g_field && !PopupOpen()) &&
+        (engine::Input::GetKeyDown(engine::KeyCode::Tab) || engine::Input::GetKeyDown(engine::KeyCode::Return));
     if (keyed) m_inPanel = false;
     m_used = m_used || pressed || keyed;
     if (!m_used) return;

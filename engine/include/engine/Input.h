@@ -169,6 +169,10 @@ public:
     static bool GetKeyDown(KeyCode key, KeyMod mod);
     // True on the frame the pad's button (or direction) was pressed.
     static bool GetPadDown(PadButton button);
+    // True on a frame some key, or some pad button, was pressed: the frame's pollers skip
+    // their lists of keys on the many frames without any.
+    static bool anyKeyDown();
+    static bool anyPadDown();
     // True on the frame the window lost (or got back) the player's focus.
     static bool GetFocusLost();
     static bool GetFocusGained();
