@@ -34,8 +34,10 @@ const char* kUsage =
     "  bulwark sim --world W --level L --difficulty easy|normal|hard --bot idle|basic|strong\n"
     "              --seed N [--json] [--record FILE]      play one level headless and print the outcome\n"
     "                                                     (--record: write the battle's replay)\n"
-    "  bulwark replay FILE [--window] [--json]            play a recorded battle again and print its end;\n"
+    "  bulwark replay FILE [--window [--out FILE.png]] [--json]\n"
+    "                                                     play a recorded battle again and print its end;\n"
     "                                                     status 1 when it ends otherwise than recorded\n"
+    "                                                     (--out: the window's last frame as a picture)\n"
     "  bulwark script FILE [--seed N] [--window [--size WxH]]\n"
     "                                                     run a script of player actions and checks\n"
     "                                                     (in a window: presses go through its events,\n"
@@ -233,14 +235,16 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     std::string record;
     Value(sim, "--record", record, "write the battle's replay there", "FILE")->check(NotEmpty())->excludes(batch);
 
+    std::string out; // replay, shot, balance, gen-levels, icon
     CLI::App* replay = command("replay", "play a recorded battle again and print its end");
     replay->add_option("FILE", cl.replayFile, "the replay")
         ->type_name("")
         ->required()
         ->check(NotAFlag())
         ->check(InputFile(kMaxReplayBytes));
-    replay->add_flag("--window", cl.window, "play it in a window");
+    CLI::Option* replayWindow = replay->add_flag("--window", cl.window, "play it in a window");
     replay->add_flag("--json", cl.json, "one JSON line");
+    Value(replay, "--out", out, "the window's last frame as a picture", "PATH")->check(NotEmpty())->needs(replayWindow);
 
     CLI::App* script = command("script", "run a script of player actions and checks");
     script->add_option("FILE", cl.scriptFile, "the script")
@@ -257,7 +261,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& cl) {
     std::string size;
     shot->add_option("SCENE", cl.shot.scene, "the scene")->type_name("")->required()->check(NotAFlag());
     shot->add_option("PLACE", cl.shot.place, "world=W level=L difficulty=D")->type_name("");
-    std::string popup, out;
+    std::string popup;
     Value(shot, "--popup", popup, "a popup shown over the scene", "SCREEN")->check(NotEmpty());
     Value(shot, "--out", out, "the picture", "PATH")->check(NotEmpty());
     Value(shot, "--size", size, "the picture's size", "SIZE")->check(Size());

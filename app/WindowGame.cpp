@@ -14,6 +14,7 @@
 #include "engine/AppServices.h"
 #include "engine/Button.h"
 #include "engine/SceneManager.h"
+#include "game/battle/BattleDigest.h"
 #include "game/scenes/ArtGenerator.h"
 #include "game/ui/TheUIManager.h"
 #include "sdl/PngFile.h"
@@ -96,10 +97,12 @@ int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& o
     return 1;
 }
 
-int RunWindowReplayCommand(const std::string& file, bool json, const BootOptions& opts) {
+int RunWindowReplayCommand(const std::string& file, bool json, const std::filesystem::path& out,
+                           const BootOptions& opts) {
     WindowBoot boot;
     auto next = std::chrono::steady_clock::now();
-    return RunReplayCommand(file, json, opts, [&](const Replay& replay) -> std::function<void()> {
+    bool pictureFailed = false;
+    const int status = RunReplayCommand(file, json, opts, [&](const Replay& replay) -> std::function<void()> {
         // As for a script in a window, the clock and the sound stay headless; the replay boots
         // the game in a data folder of its own.
         if (!boot.OpenWindow({.width = replay.start.width, .height = replay.start.height, .software = true})) {
@@ -107,9 +110,15 @@ int RunWindowReplayCommand(const std::string& file, bool json, const BootOptions
             return {};
         }
         // Events are not pumped: a pointer over the window must not play along.
-        return [&, drawn = false]() mutable {
+        return [&, drawn = false, frames = 0]() mutable {
             if (!drawn) scenes::GenerateArt(); // once the game has booted
             drawn = true;
+            // The last frame: the recording's last or the one that ends the battle.
+            if (!out.empty() && (++frames == replay.frames || BattleFinished()) &&
+                !boot.window().SavePng(out.string())) {
+                std::fprintf(stderr, "bulwark: %s\n", boot.window().error().c_str());
+                pictureFailed = true;
+            }
             boot.window().Present();
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
@@ -117,6 +126,7 @@ int RunWindowReplayCommand(const std::string& file, bool json, const BootOptions
                 next = std::chrono::steady_clock::now();
         };
     });
+    return status == 0 && pictureFailed ? 1 : status;
 }
 
 int RunIconCommand(const std::filesystem::path& outPath, int32_t size) {

@@ -24,9 +24,11 @@ int RunShotCommand(const ShotArgs& args, bool namedDataDir, const BootOptions& o
 // The window is `width` x `height` screen points.
 int RunWindowScriptCommand(const std::string& file, uint32_t seed, int32_t width, int32_t height,
                            const BootOptions& opts);
-// `bulwark replay FILE --window [--json]`: the replay played in a window of the recorded screen's
-// size, drawn at 60 frames a second; the player's own pointer and keys do not reach it.
-int RunWindowReplayCommand(const std::string& file, bool json, const BootOptions& opts);
+// `bulwark replay FILE --window [--out FILE.png] [--json]`: the replay played in a window of the
+// recorded screen's size, drawn at 60 frames a second; the player's own pointer and keys do not
+// reach it. `out` (unless empty) gets the last frame the window shows: the battle's end.
+int RunWindowReplayCommand(const std::string& file, bool json, const std::filesystem::path& out,
+                           const BootOptions& opts);
 // `bulwark icon --out FILE.png [--size N]`: the game's icon, drawn like the rest of its art.
 int RunIconCommand(const std::filesystem::path& out, int32_t size);
 
@@ -36,7 +38,7 @@ struct WindowCommands {
     int (*shot)(const ShotArgs& args, bool namedDataDir, const BootOptions& opts);
     int (*windowScript)(const std::string& file, uint32_t seed, int32_t width, int32_t height, const BootOptions& opts);
     int (*icon)(const std::filesystem::path& out, int32_t size);
-    int (*windowReplay)(const std::string& file, bool json, const BootOptions& opts);
+    int (*windowReplay)(const std::string& file, bool json, const std::filesystem::path& out, const BootOptions& opts);
 };
 // The module's one entry point, looked up by this name.
 extern "C" const WindowCommands* BulwarkWindowCommands();

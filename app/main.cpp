@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         const std::string& c = cl.command;
         if (c == "prefs") return PrintPrefs(opts.dataDir);
         if (c == "sim") return cl.simBatch ? RunSimBatchCommand(cl.sim, opts) : RunSimCommand(cl.sim, cl.json, opts);
-        if (c == "replay" && cl.window) return Window().windowReplay(cl.replayFile, cl.json, opts);
+        if (c == "replay" && cl.window) return Window().windowReplay(cl.replayFile, cl.json, cl.out, opts);
         if (c == "replay") return RunReplayCommand(cl.replayFile, cl.json, opts);
         if (c == "monkey") return RunMonkeyCommand(cl.monkey, opts);
         if (c == "shot") return Window().shot(cl.shot, !cl.dataDir.empty(), opts);

@@ -68,3 +68,12 @@ for script in "$root"/scripts/gallery/*.bwk; do
     (cd "$out" && "$bulwark" script "$script" --data-dir "$data" --seed "${seed:-7}" --window --size "$size" >"$work/log" 2>&1) || { cat "$work/log" >&2; exit 1; }
     sed -n 's/^shot //p' "$script"
 done
+
+# A battle the game recorded, played again in a window (at its own pace, about twenty seconds):
+# its last frame. The battle is left unfinished, so the replay plays its recorded frames.
+mkdir -p "$work/data-replay"
+printf '%s\n' "start Gameplay world=1 level=2 difficulty=easy" "tap-at PlayerPos_1" "click buBuy_soldier_normal" \
+    "tap-at PlayerPos_2" "click buBuy_soldier_normal" "click m_buStartGame" "click m_buFastSpeed" "wait 20" >"$work/replay.bwk"
+"$bulwark" script "$work/replay.bwk" --data-dir "$work/data-replay" --seed 7 --window --size "$size" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+"$bulwark" replay "$work"/data-replay/replays/*.replay --window --out "$out/replay-window.png" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+echo replay-window.png

@@ -194,6 +194,7 @@ TEST_F(CliTest, UsageErrorsNameTheFlagAndExitTwo) {
         {"replay " + (dir / "big.replay").string(),
          "FILE: \"" + (dir / "big.replay").string() + "\" is larger than 4194304 bytes"},
         {"replay " + script.string() + " --seed 1", "replay: unknown flag \"--seed\""},
+        {"replay " + script.string() + " --out x.png", "--out requires --window"},
         {"sim --record ''", "--record: must not be empty"},
         {"sim --batch --record " + (dir / "r").string(), "--batch excludes --record"},
         {"monkey --frames 99999999999999999999",

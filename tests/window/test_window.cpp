@@ -488,6 +488,34 @@ TEST_F(WindowScriptTest, ScriptedClicksGoThroughTheWindowAndShotsSaveItsPicture)
     EXPECT_NE(r.err.find("s.bwk:2: cannot write"), std::string::npos) << r.err;
 }
 
+// A recorded battle played again in a window leaves its last frame as a picture of the screen
+// it was recorded on.
+TEST_F(WindowScriptTest, AReplayInAWindowSavesItsLastFrame) {
+    // Left unfinished when the script ends: the replay plays its recorded frames.
+    ProcessResult r = Play("start Gameplay world=1 level=1\nclick tutorial/buSkip\nclick m_buStartGame\nwait 1.5\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(m_dir / "data/replays")) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    const fs::path out = m_dir / "end.png";
+    r = RunBulwark({"replay", kept[0].string(), "--window", "--out", out.string()}, m_dir / "err.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    SDL_Surface* s = LoadPng(out);
+    ASSERT_TRUE(s) << IMG_GetError();
+    EXPECT_EQ(s->w, 1280);
+    EXPECT_EQ(s->h, 720);
+    // The battle, not an empty window: the field's ground is drawn across the middle.
+    const auto* p = static_cast<const uint8_t*>(s->pixels);
+    size_t lit = 0;
+    for (int y = 200; y < 520; y += 16)
+        for (int x = 100; x < 1180; x += 16) {
+            const size_t i = static_cast<size_t>(y) * s->pitch + x * 4;
+            lit += p[i] + p[i + 1] + p[i + 2] > 150;
+        }
+    EXPECT_GT(lit, 1000u);
+    SDL_FreeSurface(s);
+}
+
 } // namespace
 
 namespace {
