@@ -20,6 +20,7 @@
 #include "game/scenes/Managers.h"
 #include "game/scenes/RewardScreens.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenes/WorldSelectionLayout.h"
 #include "game/scenes/art/WorldStyles.h"
 #include "game/screens/MainCode_Slash.h"
 #include "game/screens/Main_LevelSelection.h"
@@ -281,6 +282,7 @@ void BuildWorldSelectionScene() {
     main->txtVersion = ui::MakeText(canvas, "txtVersion", {700.f, -520.f}, {480.f, 40.f}, "", 24);
     BuildGemBoard(canvas, Board::KIND_OF_BOARD::gem, "BoardGem", kGemBoardAt);
     QuitConfirmation(canvas);
+    ArrangeWorldSelection(*canvas);
     FadeIn(canvas);
 }
 

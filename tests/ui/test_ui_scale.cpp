@@ -1,10 +1,14 @@
 // The interface size: stored in the preferences, it lays every canvas out larger without a
 // group leaving the screen or meeting another one, and 100 % puts every group back as built.
 #include <map>
+#include <set>
+#include <string>
 
 #include "screens/test_front_fixture.h"
 
+#include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/Widget.h"
 #include "game/ui/UiScale.h"
 
 namespace front_test {
@@ -18,6 +22,13 @@ bool Meet(const Rect& a, const Rect& b) {
 bool Inside(const Rect& r) {
     const engine::Vector2 half = engine::Canvas::kReferenceSize * 0.5f;
     return r.x >= -half.x && r.y >= -half.y && r.x + r.width <= half.x && r.y + r.height <= half.y;
+}
+
+// Whether any widget of the group is on screen.
+bool Shows(const engine::GameObject& go) {
+    std::vector<engine::Widget*> widgets;
+    go.GetComponentsInChildren<engine::Widget>(widgets, false);
+    return go.activeInHierarchy() && !widgets.empty();
 }
 
 std::vector<UiScaler*> Scalers() {
@@ -74,7 +85,9 @@ TEST_F(UiScaleTest, EveryCanvasGrowsApartAndInsideAndComesBackAtOneHundred) {
                     EXPECT_TRUE(!Inside(built.at(ga).rect) || Inside(now)) << ga->Path() << " left the screen";
                     for (const UiScaler::Group& b : s->groups()) {
                         const engine::GameObject* gb = b.object.Get();
-                        if (!gb || gb <= ga || a.scope != b.scope || Meet(built.at(ga).rect, built.at(gb).rect))
+                        // A hidden group (a card paged out, a confirmation not asked for) draws nothing.
+                        if (!gb || gb <= ga || a.scope != b.scope || Meet(built.at(ga).rect, built.at(gb).rect) ||
+                            !Shows(*ga) || !Shows(*gb))
                             continue;
                         EXPECT_FALSE(Meet(now, UiScaler::Extent(*gb))) << ga->Path() << " meets " << gb->Path();
                     }
@@ -88,6 +101,71 @@ TEST_F(UiScaleTest, EveryCanvasGrowsApartAndInsideAndComesBackAtOneHundred) {
             EXPECT_EQ(go->transform().localScale(), built.at(go).scale) << go->Path();
         }
     }
+}
+
+// The world selection's cards and buttons grow by nearly the whole size: all four cards side
+// by side at 125 %, three at a time at 150 % with arrows that bring each world in, every shown
+// card and button where a press reaches it; back at 100 % the arrows go.
+TEST_F(UiScaleTest, TheWorldSelectionGrowsAndItsArrowsBringEveryWorldInAtTheLargestSize) {
+    Enter("WorldSelection");
+    Run(1.f);            // the scene's fade-in
+    Ui().HideAllPopup(); // a first visit's gift
+    auto height = [](const char* name) {
+        engine::GameObject* go = engine::FindObject(name, true);
+        return go ? go->GetComponent<engine::Widget>()->layoutRect().height : 0.f;
+    };
+    auto pressable = [](const char* name) {
+        engine::GameObject* go = engine::FindObject(name, true);
+        if (!go || !go->activeInHierarchy()) return false;
+        const Rect r = go->GetComponent<engine::Widget>()->layoutRect();
+        return engine::UiRaycast(engine::Canvas::CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f})) ==
+               go->GetComponent<engine::Button>();
+    };
+    const char* const cards[] = {"CanvasWorldSelection/World_1", "CanvasWorldSelection/World_2",
+                                 "CanvasWorldSelection/World_3", "CanvasWorldSelection/World_4"};
+    const char* const buttons[] = {"CanvasWorldSelection/buFacebook", "CanvasWorldSelection/buEncyclopedia",
+                                   "CanvasWorldSelection/buSpin", "CanvasWorldSelection/buSetting",
+                                   "CanvasWorldSelection/m_arrButtonDiffcult_Hard"};
+    std::map<std::string, float> built;
+    for (const char* name : cards) built[name] = height(name);
+    for (const char* name : buttons) built[name] = height(name);
+    for (int32_t percent : {125, 150}) {
+        SCOPED_TRACE(percent);
+        UiScale::SetPercent(percent);
+        Frame();
+        const float least = percent == 150 ? 1.45f : 1.24f;
+        for (const char* name : buttons) {
+            EXPECT_GE(height(name) / built[name], least) << name;
+            EXPECT_TRUE(pressable(name)) << name;
+        }
+        std::set<std::string> seen;
+        for (int32_t page = 0; page < 4; ++page) {
+            size_t shown = 0;
+            for (const char* name : cards) {
+                if (!engine::FindObject(name, true)->activeInHierarchy()) continue;
+                ++shown;
+                seen.insert(name);
+                // The cards are as tall as the room between the rows allows.
+                EXPECT_GE(height(name) / built[name], least - 0.05f) << name;
+                EXPECT_TRUE(pressable(name)) << name;
+            }
+            EXPECT_EQ(shown, percent == 150 ? 3u : 4u);
+            if (!pressable("buWorldsRight")) break;
+            Click("buWorldsRight");
+        }
+        EXPECT_EQ(seen.size(), 4u) << "a world the arrows never bring in";
+        if (percent == 150) {
+            EXPECT_FALSE(pressable("buWorldsRight"));
+            ASSERT_TRUE(pressable("buWorldsLeft"));
+            Click("buWorldsLeft");
+            EXPECT_TRUE(pressable(cards[0]) || pressable(cards[1]));
+        }
+    }
+    UiScale::SetPercent(100);
+    Frame();
+    for (const char* name : cards) EXPECT_TRUE(pressable(name)) << name;
+    EXPECT_FALSE(pressable("buWorldsLeft"));
+    EXPECT_FALSE(pressable("buWorldsRight"));
 }
 
 TEST_F(UiScaleTest, TheSettingsButtonStepsTheStoredSizeAndANewSceneStartsAtIt) {
