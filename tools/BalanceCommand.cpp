@@ -275,10 +275,10 @@ std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<
     return png;
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): the worker pool's one poll loop
-std::vector<BalanceRun> RunBalance(const BalanceOptions& opts) {
-    if (opts.seeds < 1) throw std::runtime_error("--seeds must be 1 or more");
-    if (opts.bots.empty()) throw std::runtime_error("no bot to play with");
+namespace {
+
+// Every battle of the options, in their order: bot, difficulty, world, level, seed.
+std::vector<BalanceRun> PlannedRuns(const BalanceOptions& opts) {
     std::vector<BalanceRun> runs;
     for (const std::string& b : opts.bots)
         for (const std::string& d : opts.difficulties)
@@ -293,72 +293,126 @@ std::vector<BalanceRun> RunBalance(const BalanceOptions& opts) {
                         run.difficulty = d;
                         runs.push_back(std::move(run));
                     }
-    const size_t jobs = std::min(runs.size(), opts.jobs > 0 ? static_cast<size_t>(opts.jobs)
-                                                            : std::max<size_t>(1, std::thread::hardware_concurrency()));
-    // A worker that dies or is killed for a late battle costs that battle only: a fresh one
-    // takes its place. Writing to a worker that died must not end this process.
-    signal(SIGPIPE, SIG_IGN);
-    std::vector<Worker> workers;
-    size_t next = 0, done = 0;
-    if (opts.progress) DrawProgress(0, runs.size());
-    auto finish = [&](Worker& w, const std::string& error, const std::string& line) {
-        if (error.empty())
-            ParseResult(line, runs[w.run]);
-        else
-            runs[w.run].error = error;
-        w.busy = false;
-        ++done;
-        if (opts.progress) DrawProgress(done, runs.size());
-    };
-    while (done < runs.size()) {
-        if (stop::Requested()) {
-            // Workers started by this run go with it; a report of part of the runs is none.
-            for (Worker& w : workers) {
-                kill(w.pid, SIGTERM);
-                Stop(w, false);
+    return runs;
+}
+
+// The workers playing the runs: each is handed one battle at a time, and its answer line fills
+// the battle's run. A worker that dies or is killed for a late battle costs that battle only: a
+// fresh one takes its place.
+class WorkerPool {
+public:
+    WorkerPool(const BalanceOptions& opts, std::vector<BalanceRun>& runs)
+        : m_opts(opts), m_runs(runs),
+          m_jobs(std::min(runs.size(), opts.jobs > 0 ? static_cast<size_t>(opts.jobs)
+                                                     : std::max<size_t>(1, std::thread::hardware_concurrency()))) {}
+
+    // Plays every run; false when a signal stopped the pool first.
+    bool Play() {
+        if (m_opts.progress) DrawProgress(0, m_runs.size());
+        while (m_done < m_runs.size()) {
+            if (stop::Requested()) {
+                StopAll();
+                return false;
             }
-            if (opts.progress) std::fputc('\n', stderr);
-            return runs;
+            Staff();
+            HandOut();
+            Collect();
         }
-        while (workers.size() < jobs && workers.size() < runs.size() - done) workers.push_back(Spawn(opts));
-        for (Worker& w : workers)
-            if (!w.busy && next < runs.size()) {
-                const size_t index = next++;
-                if (!Send(w, runs[index], index)) finish(w, "the worker went away", "");
+        for (Worker& w : m_workers) Stop(w, false);
+        return true;
+    }
+
+private:
+    // Workers started by this run go with it; a report of part of the runs is none.
+    void StopAll() {
+        for (Worker& w : m_workers) {
+            kill(w.pid, SIGTERM);
+            Stop(w, false);
+        }
+        if (m_opts.progress) std::fputc('\n', stderr);
+    }
+
+    // As many workers as jobs, but never more than battles left to play.
+    void Staff() {
+        while (m_workers.size() < m_jobs && m_workers.size() < m_runs.size() - m_done)
+            m_workers.push_back(Spawn(m_opts));
+    }
+
+    void HandOut() {
+        for (Worker& w : m_workers)
+            if (!w.busy && m_next < m_runs.size()) {
+                const size_t index = m_next++;
+                if (!Send(w, m_runs[index], index)) Finish(w, "the worker went away", "");
             }
+    }
+
+    // Waits a little for output, then reads what came; retires the workers that ended or are late.
+    void Collect() {
         std::vector<pollfd> fds;
-        for (const Worker& w : workers) fds.push_back({w.out, POLLIN, 0});
+        for (const Worker& w : m_workers) fds.push_back({w.out, POLLIN, 0});
         poll(fds.data(), fds.size(), 200);
         const auto now = std::chrono::steady_clock::now();
-        for (size_t i = workers.size(); i-- > 0;) {
-            Worker& w = workers[i];
-            bool ended = false;
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
-                char buf[4096];
-                ssize_t n = read(w.out, buf, sizeof buf);
-                if (n > 0)
-                    w.text.append(buf, static_cast<size_t>(n));
-                else
-                    ended = true;
-            }
-            // Every whole line that opens with a brace answers the battle in hand; log lines
-            // in between are skipped.
-            for (size_t eol; w.busy && (eol = w.text.find('\n')) != std::string::npos;) {
-                const std::string line = w.text.substr(0, eol);
-                w.text.erase(0, eol + 1);
-                if (!line.empty() && line[0] == '{') finish(w, "", line);
-            }
-            if (!w.busy) w.text.clear();
+        for (size_t i = m_workers.size(); i-- > 0;) {
+            Worker& w = m_workers[i];
+            const bool ended = (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) && !Read(w);
+            Answer(w);
             const bool late =
-                w.busy && std::chrono::duration<double>(now - w.started).count() > opts.childTimeoutSeconds;
+                w.busy && std::chrono::duration<double>(now - w.started).count() > m_opts.childTimeoutSeconds;
             if (ended || late) {
-                if (w.busy) finish(w, late ? "timed out" : "the worker ended without a result", "");
+                if (w.busy) Finish(w, late ? "timed out" : "the worker ended without a result", "");
                 Stop(w, true);
-                workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(i));
+                m_workers.erase(m_workers.begin() + static_cast<std::ptrdiff_t>(i));
             }
         }
     }
-    for (Worker& w : workers) Stop(w, false);
+
+    // Appends what the worker wrote; false when its output has ended.
+    static bool Read(Worker& w) {
+        char buf[4096];
+        const ssize_t n = read(w.out, buf, sizeof buf);
+        if (n <= 0) return false;
+        w.text.append(buf, static_cast<size_t>(n));
+        return true;
+    }
+
+    // Every whole line that opens with a brace answers the battle in hand; log lines in between
+    // are skipped.
+    void Answer(Worker& w) {
+        for (size_t eol; w.busy && (eol = w.text.find('\n')) != std::string::npos;) {
+            const std::string line = w.text.substr(0, eol);
+            w.text.erase(0, eol + 1);
+            if (!line.empty() && line[0] == '{') Finish(w, "", line);
+        }
+        if (!w.busy) w.text.clear();
+    }
+
+    void Finish(Worker& w, const std::string& error, const std::string& line) {
+        if (error.empty())
+            ParseResult(line, m_runs[w.run]);
+        else
+            m_runs[w.run].error = error;
+        w.busy = false;
+        ++m_done;
+        if (m_opts.progress) DrawProgress(m_done, m_runs.size());
+    }
+
+    const BalanceOptions& m_opts;
+    std::vector<BalanceRun>& m_runs;
+    const size_t m_jobs;
+    std::vector<Worker> m_workers;
+    size_t m_next = 0, m_done = 0;
+};
+
+} // namespace
+
+std::vector<BalanceRun> RunBalance(const BalanceOptions& opts) {
+    if (opts.seeds < 1) throw std::runtime_error("--seeds must be 1 or more");
+    if (opts.bots.empty()) throw std::runtime_error("no bot to play with");
+    std::vector<BalanceRun> runs = PlannedRuns(opts);
+    WorkerPool pool(opts, runs);
+    // Writing to a worker that died must not end this process.
+    signal(SIGPIPE, SIG_IGN);
+    pool.Play();
     return runs;
 }
 
@@ -440,123 +494,141 @@ bool Played(const BalanceOptions& o, const std::string& bot) {
     return std::find(o.bots.begin(), o.bots.end(), bot) != o.bots.end();
 }
 
+std::string WorldLabel(int32_t w, double rate) { return "world " + std::to_string(w) + ": " + Percent(rate); }
+
+// The world with the lowest win rate of a bot and difficulty over the worlds played, and the rate.
+std::pair<int32_t, double> LowestWorld(const Tally& t, const BalanceOptions& opts, const std::string& bot,
+                                       const std::string& d) {
+    std::pair<int32_t, double> pick{0, 2.0};
+    for (int32_t w : opts.worlds)
+        if (const BalanceCell c = t.World(bot, d, w); c.runs && c.WinRate() < pick.second) pick = {w, c.WinRate()};
+    return pick;
+}
+
+// Each step adds the goals of one bot and difficulty, in the report's order.
+using Targets = std::vector<BalanceTarget>;
+
+void BasicEasyTargets(const Tally& t, const BalanceOptions& opts, Targets& out) {
+    auto [w, rate] = LowestWorld(t, opts, "basic", "easy");
+    out.push_back({"basic wins at least 95 % of every world on easy", "lowest " + WorldLabel(w, rate), rate >= 0.95});
+    std::string lost;
+    for (int32_t ww : opts.worlds)
+        for (int32_t l : Levels(opts))
+            if (const BalanceCell c = t.Level("basic", "easy", ww, l); c.runs && c.wins == 0)
+                lost += (lost.empty() ? "" : ", ") + std::to_string(ww) + "-" + std::to_string(l);
+    out.push_back(
+        {"basic loses no level of easy on every seed", lost.empty() ? "none" : "lost: " + lost, lost.empty()});
+}
+
+// The largest rise of basic's normal win rate between two thirds in the order a player meets
+// them, world after world, with where it is ("1.3 to 2.1"); below -1 when fewer than two thirds ran.
+std::pair<double, std::string> LargestRise(const Tally& t, const BalanceOptions& opts) {
+    double rise = -1.0;
+    std::string where;
+    std::optional<std::pair<std::string, double>> before;
+    for (int32_t w : opts.worlds)
+        for (int32_t third = 0; third < kThirds; ++third) {
+            const BalanceCell c = t.Third("basic", "normal", w, third);
+            if (!c.runs) continue;
+            const std::string here = std::to_string(w) + "." + std::to_string(third + 1);
+            if (before && c.WinRate() - before->second > rise)
+                rise = c.WinRate() - before->second, where = before->first + " to " + here;
+            before = {{here, c.WinRate()}};
+        }
+    return {rise, where};
+}
+
+void BasicNormalTargets(const Tally& t, const BalanceOptions& opts, Targets& out) {
+    if (std::find(opts.worlds.begin(), opts.worlds.end(), 1) != opts.worlds.end()) {
+        const double rate = t.World("basic", "normal", 1).WinRate();
+        out.push_back({"basic wins at least 95 % of world 1 on normal", Percent(rate), rate >= 0.95});
+    }
+    if (const BalanceCell c = t.Sum("basic", "normal", 4, [](int32_t l) { return l > 20; }); c.runs) {
+        const double rate = c.WinRate();
+        out.push_back(
+            {"basic wins 40 % to 60 % of world 4 levels 21-30 on normal", Percent(rate), rate >= 0.40 && rate <= 0.60});
+    }
+    if (const auto [rise, where] = LargestRise(t, opts); rise > -1.0) {
+        char now[96];
+        std::snprintf(now, sizeof now, "largest rise %+.0f points (third %s)", 100.0 * rise, where.c_str());
+        out.push_back({"basic's normal win rate never rises more than 10 points from one third to the next", now,
+                       rise <= 0.10 + 1e-9});
+    }
+}
+
+void StrongNormalTargets(const Tally& t, const BalanceOptions& opts, Targets& out) {
+    auto [w, rate] = LowestWorld(t, opts, "strong", "normal");
+    out.push_back(
+        {"strong wins at least 98 % of every world on normal", "lowest " + WorldLabel(w, rate), rate >= 0.98});
+}
+
+void StrongHardTargets(const Tally& t, const BalanceOptions& opts, Targets& out) {
+    const double rate = t.World("strong", "hard", 0).WinRate();
+    out.push_back({"strong wins at least 85 % of hard", Percent(rate), rate >= 0.85});
+    std::string fails;
+    bool any = false;
+    for (int32_t w : opts.worlds) {
+        const BalanceCell last = t.Third("strong", "hard", w, kThirds - 1);
+        if (!last.runs) continue;
+        any = true;
+        for (int32_t third = 0; third + 1 < kThirds; ++third)
+            if (const BalanceCell c = t.Third("strong", "hard", w, third);
+                c.runs && c.MeanHearts() <= last.MeanHearts()) {
+                fails += (fails.empty() ? "" : ", ") + std::to_string(w);
+                break;
+            }
+    }
+    if (any)
+        out.push_back({"strong keeps the fewest hearts on hard in the last third of each world",
+                       fails.empty() ? "every world" : "not in world " + fails, fails.empty()});
+}
+
+void BasicHardTargets(const Tally& t, Targets& out) {
+    for (int32_t w : {3, 4})
+        if (const BalanceCell c = t.World("basic", "hard", w); c.runs)
+            out.push_back({"basic wins at most 35 % of world " + std::to_string(w) + " on hard", Percent(c.WinRate()),
+                           c.WinRate() <= 0.35});
+}
+
+// The share of each kind among strong's defenders, and the kinds it builds most on some level.
+void StrongMixTargets(const Tally& t, Targets& out) {
+    const auto mix = t.Mix("strong");
+    int64_t built = 0;
+    for (const auto& [kind, n] : mix) built += n;
+    if (built <= 0) return;
+    std::pair<std::string, double> lowest{"", 2.0};
+    for (const auto& [kind, n] : mix)
+        if (double share = static_cast<double>(n) / static_cast<double>(built); share < lowest.second)
+            lowest = {kind, share};
+    char now[96];
+    std::snprintf(now, sizeof now, "lowest %s: %.1f %%", lowest.first.c_str(), 100.0 * lowest.second);
+    out.push_back({"every kind is at least 8 % of strong's defenders", now, lowest.second >= 0.08});
+    const auto most = t.MostBuilt("strong");
+    std::string never;
+    for (const auto& [kind, n] : mix)
+        if (!most.count(kind)) never += (never.empty() ? "" : ", ") + kind;
+    out.push_back({"every kind is strong's most built on at least one level",
+                   never.empty() ? "every kind" : "never: " + never, never.empty()});
+}
+
+void IdleTargets(const std::vector<BalanceRun>& runs, Targets& out) {
+    int32_t wins = 0;
+    for (const BalanceRun& r : runs) wins += r.bot == "idle" && r.win;
+    out.push_back({"idle loses every level", wins ? std::to_string(wins) + " runs won" : "every run lost", wins == 0});
+}
+
 } // namespace
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): one flat list of the targets, each a few lines
 std::vector<BalanceTarget> BalanceTargets(const std::vector<BalanceRun>& runs, const BalanceOptions& opts) {
     const Tally t(runs);
-    std::vector<BalanceTarget> out;
-    auto worldLabel = [](int32_t w, double rate) { return "world " + std::to_string(w) + ": " + Percent(rate); };
-    // The lowest (or highest) win rate of a bot and difficulty over the worlds played.
-    auto extreme = [&](const std::string& bot, const std::string& d, bool lowest) {
-        std::pair<int32_t, double> pick{0, lowest ? 2.0 : -1.0};
-        for (int32_t w : opts.worlds)
-            if (const BalanceCell c = t.World(bot, d, w);
-                c.runs && (lowest ? c.WinRate() < pick.second : c.WinRate() > pick.second))
-                pick = {w, c.WinRate()};
-        return pick;
-    };
-    auto inWorld = [&](int32_t w) { return std::find(opts.worlds.begin(), opts.worlds.end(), w) != opts.worlds.end(); };
-
-    if (t.Has("basic", "easy")) {
-        auto [w, rate] = extreme("basic", "easy", true);
-        out.push_back(
-            {"basic wins at least 95 % of every world on easy", "lowest " + worldLabel(w, rate), rate >= 0.95});
-        std::string lost;
-        for (int32_t ww : opts.worlds)
-            for (int32_t l : Levels(opts))
-                if (const BalanceCell c = t.Level("basic", "easy", ww, l); c.runs && c.wins == 0)
-                    lost += (lost.empty() ? "" : ", ") + std::to_string(ww) + "-" + std::to_string(l);
-        out.push_back(
-            {"basic loses no level of easy on every seed", lost.empty() ? "none" : "lost: " + lost, lost.empty()});
-    }
-    if (t.Has("basic", "normal")) {
-        if (inWorld(1)) {
-            const double rate = t.World("basic", "normal", 1).WinRate();
-            out.push_back({"basic wins at least 95 % of world 1 on normal", Percent(rate), rate >= 0.95});
-        }
-        if (const BalanceCell c = t.Sum("basic", "normal", 4, [](int32_t l) { return l > 20; }); c.runs) {
-            const double rate = c.WinRate();
-            out.push_back({"basic wins 40 % to 60 % of world 4 levels 21-30 on normal", Percent(rate),
-                           rate >= 0.40 && rate <= 0.60});
-        }
-        // The thirds in the order a player meets them, world after world.
-        double rise = -1.0;
-        std::string where;
-        std::optional<std::pair<std::string, double>> before;
-        for (int32_t w : opts.worlds)
-            for (int32_t third = 0; third < kThirds; ++third) {
-                const BalanceCell c = t.Third("basic", "normal", w, third);
-                if (!c.runs) continue;
-                const std::string here = std::to_string(w) + "." + std::to_string(third + 1);
-                if (before && c.WinRate() - before->second > rise)
-                    rise = c.WinRate() - before->second, where = before->first + " to " + here;
-                before = {{here, c.WinRate()}};
-            }
-        if (rise > -1.0) {
-            char now[96];
-            std::snprintf(now, sizeof now, "largest rise %+.0f points (third %s)", 100.0 * rise, where.c_str());
-            out.push_back({"basic's normal win rate never rises more than 10 points from one third to the next", now,
-                           rise <= 0.10 + 1e-9});
-        }
-    }
-    if (t.Has("strong", "normal")) {
-        auto [w, rate] = extreme("strong", "normal", true);
-        out.push_back(
-            {"strong wins at least 98 % of every world on normal", "lowest " + worldLabel(w, rate), rate >= 0.98});
-    }
-    if (t.Has("strong", "hard")) {
-        const double rate = t.World("strong", "hard", 0).WinRate();
-        out.push_back({"strong wins at least 85 % of hard", Percent(rate), rate >= 0.85});
-        std::string fails;
-        bool any = false;
-        for (int32_t w : opts.worlds) {
-            const BalanceCell last = t.Third("strong", "hard", w, kThirds - 1);
-            if (!last.runs) continue;
-            any = true;
-            for (int32_t third = 0; third + 1 < kThirds; ++third)
-                if (const BalanceCell c = t.Third("strong", "hard", w, third);
-                    c.runs && c.MeanHearts() <= last.MeanHearts()) {
-                    fails += (fails.empty() ? "" : ", ") + std::to_string(w);
-                    break;
-                }
-        }
-        if (any)
-            out.push_back({"strong keeps the fewest hearts on hard in the last third of each world",
-                           fails.empty() ? "every world" : "not in world " + fails, fails.empty()});
-    }
-    if (t.Has("basic", "hard")) {
-        for (int32_t w : {3, 4})
-            if (const BalanceCell c = t.World("basic", "hard", w); c.runs)
-                out.push_back({"basic wins at most 35 % of world " + std::to_string(w) + " on hard",
-                               Percent(c.WinRate()), c.WinRate() <= 0.35});
-    }
-    if (Played(opts, "strong")) {
-        const auto mix = t.Mix("strong");
-        int64_t built = 0;
-        for (const auto& [kind, n] : mix) built += n;
-        if (built > 0) {
-            std::pair<std::string, double> lowest{"", 2.0};
-            for (const auto& [kind, n] : mix)
-                if (double share = static_cast<double>(n) / static_cast<double>(built); share < lowest.second)
-                    lowest = {kind, share};
-            char now[96];
-            std::snprintf(now, sizeof now, "lowest %s: %.1f %%", lowest.first.c_str(), 100.0 * lowest.second);
-            out.push_back({"every kind is at least 8 % of strong's defenders", now, lowest.second >= 0.08});
-            const auto most = t.MostBuilt("strong");
-            std::string never;
-            for (const auto& [kind, n] : mix)
-                if (!most.count(kind)) never += (never.empty() ? "" : ", ") + kind;
-            out.push_back({"every kind is strong's most built on at least one level",
-                           never.empty() ? "every kind" : "never: " + never, never.empty()});
-        }
-    }
-    if (Played(opts, "idle")) {
-        int32_t wins = 0;
-        for (const BalanceRun& r : runs) wins += r.bot == "idle" && r.win;
-        out.push_back(
-            {"idle loses every level", wins ? std::to_string(wins) + " runs won" : "every run lost", wins == 0});
-    }
+    Targets out;
+    if (t.Has("basic", "easy")) BasicEasyTargets(t, opts, out);
+    if (t.Has("basic", "normal")) BasicNormalTargets(t, opts, out);
+    if (t.Has("strong", "normal")) StrongNormalTargets(t, opts, out);
+    if (t.Has("strong", "hard")) StrongHardTargets(t, opts, out);
+    if (t.Has("basic", "hard")) BasicHardTargets(t, out);
+    if (Played(opts, "strong")) StrongMixTargets(t, out);
+    if (Played(opts, "idle")) IdleTargets(runs, out);
     return out;
 }
 
