@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "game/audio_effects/ObjectPolling.h"
+#include "game/foundation/Require.h"
 #include "game/battle/Main_Gameplay.h"
 #include "game/battle/TheGameStatus.h"
 #include "game/battle/ThePlayer.h"
@@ -53,8 +54,10 @@ std::vector<BattleControls::Selectable> BattleControls::Selectables() {
     return out;
 }
 
+// The controls are built into the battle scene with its controller, status and popup manager, so
+// each of them missing is a fault (see Require). The effect pools may be absent (ObjectPolling).
 BattleControls::Selectable BattleControls::Selected() {
-    Main_Gameplay* gameplay = Main_Gameplay::Instance;
+    Main_Gameplay* gameplay = Require(Main_Gameplay::Instance, "Main_Gameplay");
     if (!gameplay) return {};
     if (Shown(gameplay->TRACK_BUTTON_BUILDING_PLAYER))
         if (ThePlayerPos* spot = gameplay->_thePlayerPos.Get(); Live(spot)) return {spot, nullptr, spot->POS()};
@@ -65,9 +68,9 @@ BattleControls::Selectable BattleControls::Selected() {
 }
 
 bool BattleControls::Select(const Selectable& s) {
-    Main_Gameplay* gameplay = Main_Gameplay::Instance;
-    if (!gameplay || (!s.spot && !s.defender)) return false;
-    if (TheUIManager::Instance && TheUIManager::Instance->PopUpIsShowing()) return false;
+    if (!s.spot && !s.defender) return false;
+    Main_Gameplay* gameplay = Require(Main_Gameplay::Instance, "Main_Gameplay");
+    if (!gameplay || PopUpIsShowing()) return false;
     // Moving on from a defender takes its range circle along, as a touch on a spot does.
     if (ObjectPolling::Instance)
         ObjectPolling::Instance->GetPool(TheEnumManager::POOL::circle_distance_of_player).Hide();
@@ -127,7 +130,7 @@ engine::GameObject* BattleControls::OpenPanel() {
 }
 
 void BattleControls::Back() {
-    if (Main_Gameplay::Instance) Main_Gameplay::Instance->HidePanels();
+    if (Main_Gameplay* gameplay = Require(Main_Gameplay::Instance, "Main_Gameplay")) gameplay->HidePanels();
     if (ObjectPolling::Instance)
         ObjectPolling::Instance->GetPool(TheEnumManager::POOL::circle_distance_of_player).Hide();
 }
@@ -156,9 +159,7 @@ void BattleControls::NextTargeting() {
 void BattleControls::Update() {
     using engine::Input;
     if (!Input::anyKeyDown() && !Input::anyPadDown() && !Input::GetFocusLost()) return;
-    if (Input::GetFocusLost() && TheGameStatus::Instance &&
-        TheGameStatus::Instance->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Playing)
-        KeyboardShortcuts::Press(TheGameStatus::Instance->m_buPause);
+    if (Input::GetFocusLost() && BattleIsPlaying()) KeyboardShortcuts::Press(TheGameStatus::Instance->m_buPause);
     if (Shown(build))
         for (size_t i = 0; i < kBuildKeys.size() && i < build->LIST_BUTTON_BUY_PLAYER.size(); ++i)
             if (Input::GetKeyDown(kBuildKeys[i])) KeyboardShortcuts::Press(build->LIST_BUTTON_BUY_PLAYER[i].buBuy);

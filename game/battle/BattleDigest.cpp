@@ -51,6 +51,7 @@ void AddUnits(const engine::GameObject& go, Fnv& f) {
 
 } // namespace
 
+// Quiet throughout: the tools read these from whatever scene runs, a battle or not (see the header).
 bool BattleFinished() {
     const TheGameStatus* status = TheGameStatus::Instance;
     return status && (status->CURRENT_STATUS == TheGameStatus::GAME_STATUS::Winning ||

@@ -73,8 +73,8 @@ void BattleRecorder::Awake() {
     h.gameVersion = engine::AppServices::Version();
     h.seed = *engine::Random::seed();
     h.draws = engine::Random::drawCount();
-    if (TheDataManager::Instance) {
-        const ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
+    if (const TheDataManager* data = DataRoot()) {
+        const ThePlayerData& player = data->THE_PLAYER;
         h.world = static_cast<int32_t>(player.eCurrentMap) + 1;
         h.level = player.iCurrentLevel + 1;
         h.difficulty = player.eDifficuft;

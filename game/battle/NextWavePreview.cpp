@@ -15,6 +15,7 @@
 #include "game/battle/TheGameStatus.h"
 #include "game/battle/ThePrefabLevel.h"
 #include "game/battle/isRoad.h"
+#include "game/foundation/Require.h"
 #include "game/ui/UiScale.h"
 
 using engine::Vector2;
@@ -184,9 +185,11 @@ std::vector<Box> NextWavePreview::KeepOutBoxes() const {
 }
 
 const Wave* NextWavePreview::ComingWave() const {
+    // Quiet for the level: it comes a moment after the battle bar and goes before it at the end.
     const ThePrefabLevel* level = ThePrefabLevel::Instance;
-    const TheGameStatus* status = TheGameStatus::Instance;
-    if (!level || !status) return nullptr;
+    if (!level) return nullptr;
+    const TheGameStatus* status = Require(TheGameStatus::Instance, "TheGameStatus");
+    if (!status) return nullptr;
     using GAME_STATUS = TheGameStatus::GAME_STATUS;
     const GAME_STATUS now = status->CURRENT_STATUS;
     if (now != GAME_STATUS::WaittingUser && now != GAME_STATUS::Playing && now != GAME_STATUS::Pausing) return nullptr;
@@ -202,6 +205,7 @@ const Wave* NextWavePreview::ComingWave() const {
 
 void NextWavePreview::Update() {
     // The battle bar moves and grows with the interface size: the places are worked out again.
+    // Laid out once the level is there with its waves (see ComingWave).
     const bool resized = m_laidOut && m_uiVersion != UiScale::Version();
     if ((!m_laidOut || resized) && ThePrefabLevel::Instance && !ThePrefabLevel::Instance->LIST_WAVE.empty()) LayOut();
     const Wave* wave = m_laidOut ? ComingWave() : nullptr;
@@ -214,9 +218,10 @@ void NextWavePreview::Update() {
 void NextWavePreview::LayOut() {
     m_laidOut = true;
     m_uiVersion = UiScale::Version();
-    if (!Main_Gameplay::Instance || Main_Gameplay::Instance->m_strLevelPath.empty()) return;
+    const Main_Gameplay* gameplay = Require(Main_Gameplay::Instance, "Main_Gameplay");
+    if (!gameplay || gameplay->m_strLevelPath.empty()) return;
     try {
-        const LevelDefinition& def = LevelLibrary::Definition(Main_Gameplay::Instance->m_strLevelPath);
+        const LevelDefinition& def = LevelLibrary::Definition(gameplay->m_strLevelPath);
         m_places = Layout(def, KeepOutBoxes());
         m_roadNames.clear();
         m_entries.clear();

@@ -178,7 +178,7 @@ void BuildAdCard() {
 } // namespace
 
 void EnsureLongLivedManagers() {
-    if (TheDataManager::Instance) return;
+    if (TheDataManager::Instance) return; // built by an earlier scene: they outlive every scene
     BuildDataRoot();
     BuildPopupManager();
     BuildAudio();

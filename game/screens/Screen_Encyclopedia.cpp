@@ -10,6 +10,7 @@
 #include "game/audio_effects/TheSoundManager.h"
 #include "game/foundation/DefenderData.h"
 #include "game/foundation/EnemyConfigData.h"
+#include "game/foundation/Require.h"
 #include "game/foundation/TheCharacterManager.h"
 #include "game/progression/EnemyJournal.h"
 #include "game/ui/TheUIManager.h"
@@ -108,8 +109,8 @@ void Screen_Encyclopedia::ShowDefender(int32_t index) {
     SetText(txtPage, std::to_string(m_defender + 1) + " / " + std::to_string(kDefenderKinds));
     if (imaDefender)
         imaDefender->sprite = engine::Resources::LoadSprite(std::string("Defenders/") + TheEnumManager::Name(kind));
-    const DefenderData* d =
-        TheCharacterManager::Instance ? TheCharacterManager::Instance->GetDefenderData(kind) : nullptr;
+    const TheCharacterManager* characters = Require(TheCharacterManager::Instance, "TheCharacterManager");
+    const DefenderData* d = characters ? characters->GetDefenderData(kind) : nullptr;
     if (!d) return;
     SetText(txtDefenderName, Upper(d->strName));
     const char* targets = d->eDefenderCanKill == TheEnumManager::DEFENDER_CAN_KILL::infantry_only   ? "GROUND"
@@ -132,11 +133,11 @@ void Screen_Encyclopedia::ShowDefender(int32_t index) {
 }
 
 void Screen_Encyclopedia::FillEnemies() {
+    const TheCharacterManager* characters = Require(TheCharacterManager::Instance, "TheCharacterManager");
     for (int32_t i = 0; i < kEnemyKinds; ++i) {
         const auto id = static_cast<ENEMY_ID>(i);
         EnemyCard& card = cards[static_cast<size_t>(i)];
-        const EnemyConfigData* e =
-            TheCharacterManager::Instance ? TheCharacterManager::Instance->GetEnemyData(id) : nullptr;
+        const EnemyConfigData* e = characters ? characters->GetEnemyData(id) : nullptr;
         const bool met = e && EnemyJournal::Met(id);
         if (card.imaPicture) card.imaPicture->color = met ? kShown : kUnknown;
         SetText(card.txtName, met ? EnemyName(id) : "???");

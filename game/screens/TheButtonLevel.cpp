@@ -10,6 +10,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "game/audio_effects/TheSoundManager.h"
+#include "game/foundation/Require.h"
 #include "game/progression/TheDataManager.h"
 #include "game/screens/Main_LevelSelection.h"
 #include "game/ui/TheUIManager.h"
@@ -45,7 +46,8 @@ void TheButtonLevel::Init(MapManager::InfoLevel* level) {
     thisLevelData = level;
     if (!level) return;
     if (txtText) txtText->text(std::to_string(level->iLevel + 1));
-    Main_LevelSelection* screen = Main_LevelSelection::Instance;
+    // Only the level selection lays its buttons out, from its Start.
+    const Main_LevelSelection* screen = Require(Main_LevelSelection::Instance, "Main_LevelSelection");
     auto mark = [&](const engine::Sprite* sprite, engine::Color color) {
         if (!thisDifficuftSpriteRenderer) return;
         if (sprite) thisDifficuftSpriteRenderer->sprite = sprite;

@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/Widget.h"
 #include "engine/World.h"
+#include "game/foundation/Require.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/TheUIManager.h"
 
@@ -35,8 +36,6 @@ constexpr std::pair<PadButton, Vector2> kDirections[] = {{PadButton::Up, {0.f, 1
                                                          {PadButton::Left, {-1.f, 0.f}},
                                                          {PadButton::Right, {1.f, 0.f}}};
 
-bool PopupOpen() { return TheUIManager::Instance && TheUIManager::Instance->PopUpIsShowing(); }
-
 bool Under(const engine::GameObject& go, const engine::GameObject* root) {
     for (const engine::GameObject* cur = &go; cur; cur = cur->parent())
         if (cur == root) return true;
@@ -55,7 +54,7 @@ void PadNavigator::SetTargets(std::function<void(std::vector<Target>&)> provider
 
 void PadNavigator::SetField(Field* field) { g_field = field; }
 
-bool PadNavigator::onField() const { return g_field && !PopupOpen() && !m_inPanel; }
+bool PadNavigator::onField() const { return g_field && !PopUpIsShowing() && !m_inPanel; }
 
 void PadNavigator::Start() {
     // A canvas of its own over every other: a child of the popups' canvas would count as a popup.
@@ -164,8 +163,9 @@ void PadNavigator::OnMenuPress(const std::vector<Target>& targets) {
 void PadNavigator::OnBattleButtons() {
     using engine::Input;
     if (Input::GetPadDown(PadButton::Start)) {
-        engine::GameObject* pause =
-            TheUIManager::Instance ? TheUIManager::Instance->GetPoup(TheUIManager::SCREEN::pause) : nullptr;
+        // The navigator lives on the popup manager's own object: the manager is always there.
+        const TheUIManager* ui = Require(TheUIManager::Instance, "TheUIManager");
+        engine::GameObject* pause = ui ? ui->GetPoup(TheUIManager::SCREEN::pause) : nullptr;
         engine::Button* close = KeyboardShortcuts::TopCloseButton();
         if (pause && pause->activeInHierarchy() && close)
             close->Click();
@@ -203,15 +203,15 @@ void PadNavigator::Update() {
     const bool pressed = engine::Input::anyPadDown();
     // Keys walk the menus and popups too; a battle's field keeps its own keys (Tab over the spots).
     const bool keyed =
-        engine::Input::anyKeyDown() && !(g_field && !PopupOpen()) &&
+        engine::Input::anyKeyDown() && !(g_field && !PopUpIsShowing()) &&
         (engine::Input::GetKeyDown(engine::KeyCode::Tab) || engine::Input::GetKeyDown(engine::KeyCode::Return));
     if (keyed) m_inPanel = false;
     m_used = m_used || pressed || keyed;
     if (!m_used) return;
 
     std::vector<Target> targets;
-    if (g_targets && !PopupOpen()) g_targets(targets);
-    if (m_inPanel && (!g_field || PopupOpen() || !g_field->OpenPanel())) m_inPanel = false;
+    if (g_targets && !PopUpIsShowing()) g_targets(targets);
+    if (m_inPanel && (!g_field || PopUpIsShowing() || !g_field->OpenPanel())) m_inPanel = false;
     if (pressed) {
         if (onField())
             OnFieldPress();
