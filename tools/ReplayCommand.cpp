@@ -95,10 +95,10 @@ ReplayRun PlayReplay(const Replay& replay, const std::filesystem::path& contentD
         if (BattleFinished()) break;
     }
     const auto wallEnd = std::chrono::steady_clock::now();
-    const BattleOutcome end = ReadBattleOutcome();
-    run.result = OutcomeOfBattle(end);
-    run.result.unfinished = !end.finished;
-    run.result.interrupted = stop::Requested() && !end.finished;
+    run.result.outcome = ReadBattleOutcome();
+    const bool finished = run.result.outcome.finished;
+    run.result.unfinished = !finished;
+    run.result.interrupted = stop::Requested() && !finished;
     run.result.defenders = mostDefenders;
     run.result.simSeconds = rt.time - replay.start.time;
     run.result.wallMs = std::chrono::duration<double, std::milli>(wallEnd - wallStart).count();
@@ -111,12 +111,12 @@ std::string CompareReplay(const Replay& replay, const ReplayRun& run) {
     if (run.missedClicks) note(std::to_string(run.missedClicks) + " clicks found no button");
     if (!replay.finished) return diff;
     const BattleOutcome& want = replay.outcome;
-    const SimResult& got = run.result;
+    const BattleOutcome& got = run.result.outcome;
     auto field = [&](const char* name, int64_t recorded, int64_t played) {
         if (recorded != played)
             note(std::string(name) + " " + std::to_string(played) + " (recorded " + std::to_string(recorded) + ")");
     };
-    if (got.unfinished)
+    if (run.result.unfinished)
         note("the battle did not end in its " + std::to_string(replay.frames) + " frames");
     else if (got.win != want.win)
         note(std::string("a ") + (got.win ? "win" : "loss") + " (recorded a " + (want.win ? "win" : "loss") + ")");

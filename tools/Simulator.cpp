@@ -84,7 +84,7 @@ SimResult RunSimulation(const SimOptions& opts) {
     }
     auto wallEnd = std::chrono::steady_clock::now();
 
-    SimResult r = OutcomeOfBattle(ReadBattleOutcome());
+    SimResult r{.outcome = ReadBattleOutcome()};
     r.interrupted = stop::Requested() && !BattleFinished();
     r.defenders = mostDefenders;
     r.simSeconds = rt.time - simStart;
@@ -97,19 +97,6 @@ SimResult RunSimulation(const SimOptions& opts) {
     return r;
 }
 
-SimResult OutcomeOfBattle(const BattleOutcome& o) {
-    SimResult r;
-    r.win = o.win;
-    r.stars = o.stars;
-    r.hearts = o.hearts;
-    r.killed = o.killed;
-    r.missed = o.missed;
-    r.waves = o.waves;
-    r.coins = o.coins;
-    r.hash = o.hash;
-    return r;
-}
-
 std::string FormatSimResult(const SimResult& r, bool json) {
     char buf[512];
     std::string kinds;
@@ -118,20 +105,21 @@ std::string FormatSimResult(const SimResult& r, bool json) {
         kinds += json ? (k ? ", \"" : "\"") + std::string(name) + "\": " + std::to_string(r.defenders[k])
                       : (k ? " " : "") + std::string(name) + "=" + std::to_string(r.defenders[k]);
     }
-    const char* result = r.unfinished ? "unfinished" : r.win ? "win" : "lose";
+    const BattleOutcome& o = r.outcome;
+    const char* result = r.unfinished ? "unfinished" : o.win ? "win" : "lose";
     if (json) {
         std::snprintf(buf, sizeof buf,
                       "{\"result\": \"%s\", \"stars\": %d, \"hearts\": %d, \"killed\": %d, \"missed\": %d, "
                       "\"waves\": %d, \"coins\": %d, \"sim_seconds\": %.3f, \"wall_ms\": %.1f, \"defenders\": {%s}, "
                       "\"hash\": \"%s\"}",
-                      result, r.stars, r.hearts, r.killed, r.missed, r.waves, r.coins, r.simSeconds, r.wallMs,
-                      kinds.c_str(), HashText(r.hash).c_str());
+                      result, o.stars, o.hearts, o.killed, o.missed, o.waves, o.coins, r.simSeconds, r.wallMs,
+                      kinds.c_str(), HashText(o.hash).c_str());
     } else {
         std::snprintf(buf, sizeof buf,
                       "%s\nstars: %d\nhearts: %d\nkilled: %d\nmissed: %d\nwaves: %d\ncoins: %d\nsim_seconds: %.3f\n"
                       "wall_ms: %.1f\ndefenders: %s\nhash: %s",
-                      result, r.stars, r.hearts, r.killed, r.missed, r.waves, r.coins, r.simSeconds, r.wallMs,
-                      kinds.c_str(), HashText(r.hash).c_str());
+                      result, o.stars, o.hearts, o.killed, o.missed, o.waves, o.coins, r.simSeconds, r.wallMs,
+                      kinds.c_str(), HashText(o.hash).c_str());
     }
     return buf;
 }

@@ -22,18 +22,11 @@ struct SimOptions {
 };
 
 struct SimResult {
-    bool win = false;
-    int32_t stars = 0;
-    int32_t hearts = 0;
-    int32_t killed = 0;
-    int32_t missed = 0;
-    int32_t waves = 0;
-    int32_t coins = 0;
+    BattleOutcome outcome; // how the battle stood when the run ended
     double simSeconds = 0.0;
     double wallMs = 0.0;
     bool interrupted = false; // SIGINT or SIGTERM stopped the battle: the outcome is not one
     bool unfinished = false;  // a replay that ended before the battle did
-    uint64_t hash = 0;        // FinalStateHash at the end
     // The defenders on the field, by kind (DEFENDER order), when the field held the most.
     std::array<int32_t, 6> defenders{};
 };
@@ -42,5 +35,3 @@ struct SimResult {
 // in which SIGINT or SIGTERM arrived (see tools/StopSignal.h).
 SimResult RunSimulation(const SimOptions& opts);
 std::string FormatSimResult(const SimResult& r, bool json);
-// The outcome's fields as a result (wall time, seconds and defenders left at zero).
-SimResult OutcomeOfBattle(const BattleOutcome& o);

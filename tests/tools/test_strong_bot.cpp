@@ -26,13 +26,13 @@ TEST(StrongBot, WinsEarlyLevelsAndASeedFixesTheOutcome) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "world " << c.world << " level " << c.level);
         const SimResult r = Play(c.world, c.level, c.difficulty, 3);
-        EXPECT_TRUE(r.win);
-        EXPECT_GT(r.hearts, 0);
-        EXPECT_GT(r.killed, 0);
+        EXPECT_TRUE(r.outcome.win);
+        EXPECT_GT(r.outcome.hearts, 0);
+        EXPECT_GT(r.outcome.killed, 0);
         const SimResult again = Play(c.world, c.level, c.difficulty, 3);
-        EXPECT_EQ(again.hearts, r.hearts);
-        EXPECT_EQ(again.killed, r.killed);
-        EXPECT_EQ(again.coins, r.coins);
+        EXPECT_EQ(again.outcome.hearts, r.outcome.hearts);
+        EXPECT_EQ(again.outcome.killed, r.outcome.killed);
+        EXPECT_EQ(again.outcome.coins, r.outcome.coins);
         EXPECT_EQ(again.simSeconds, r.simSeconds);
     }
 }
