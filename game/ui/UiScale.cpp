@@ -185,8 +185,9 @@ void UiScaler::Start() {
 }
 
 void UiScaler::Update() {
-    const bool popups = GetComponent<TheUIManager>() != nullptr;
-    if (m_version == UiScale::Version() && (!popups || m_keepOutVersion == UiScale::KeepOutVersion())) return;
+    // Most frames change neither version; only then is the object's component list searched.
+    if (m_version == UiScale::Version() && m_keepOutVersion == UiScale::KeepOutVersion()) return;
+    if (m_version == UiScale::Version() && !GetComponent<TheUIManager>()) return;
     m_version = UiScale::Version();
     m_keepOutVersion = UiScale::KeepOutVersion();
     LayOut(static_cast<float>(UiScale::Percent()) / 100.f);
