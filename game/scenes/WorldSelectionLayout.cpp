@@ -175,9 +175,8 @@ void ArrangeWorldSelection(GameObject& canvas) {
     sc->left->gameObject().SetActive(false);
     sc->right->gameObject().SetActive(false);
     // The row opens on the player's world.
-    if (TheDataManager::Instance)
-        sc->first = static_cast<size_t>(
-            std::max(0, static_cast<int32_t>(TheDataManager::Instance->THE_PLAYER.eCurrentMap) - 1));
+    if (const TheDataManager* data = DataRoot())
+        sc->first = static_cast<size_t>(std::max(0, static_cast<int32_t>(data->THE_PLAYER.eCurrentMap) - 1));
     std::weak_ptr<Screen> weak = sc;
     auto move = [weak](int32_t by) {
         const std::shared_ptr<Screen> s = weak.lock();

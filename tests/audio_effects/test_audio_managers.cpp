@@ -29,6 +29,7 @@
 #include "game/audio_effects/TheTimeLife.h"
 #include "game/battle/ThePlayer.h"
 #include "game/foundation/TheEventManager.h"
+#include "game/scenes/GameBoot.h"
 
 namespace fs = std::filesystem;
 using engine::AudioSource;
@@ -88,7 +89,7 @@ protected:
         ASSERT_TRUE(KeyValueStore::Instance().Open("prefs.db"));
         previousDevice_ = &engine::Audio::device();
         engine::Audio::SetDevice(&device_);
-        engine::Runtime::Reset();
+        ResetGlobals();
         // Effect clips the game would have generated; kept when they already exist.
         for (int32_t i = 0; i < TheEnumManager::Count<SOUND>; ++i) {
             std::string path = std::string("Sounds/") + TheEnumManager::Name(static_cast<SOUND>(i));
@@ -96,7 +97,7 @@ protected:
         }
     }
     void TearDown() override {
-        engine::Runtime::Reset();
+        ResetGlobals();
         engine::Audio::SetDevice(previousDevice_);
         KeyValueStore::Instance().Close();
         engine::DataFolder::SetRoot(previousRoot_);

@@ -16,6 +16,7 @@
 #include "game/audio_effects/ObjectPolling.h"
 #include "game/audio_effects/TheTimeLife.h"
 #include "game/audio_effects/TimeLife.h"
+#include "game/scenes/GameBoot.h"
 
 using engine::GameObject;
 using TheEnumManager::POOL;
@@ -26,8 +27,8 @@ constexpr float kDt = 1.f / 60.f;
 
 class Effects : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Runtime::Reset(); }
-    void TearDown() override { engine::Runtime::Reset(); }
+    void SetUp() override { ResetGlobals(); }
+    void TearDown() override { ResetGlobals(); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::Runtime::Current().Step(kDt);
     }

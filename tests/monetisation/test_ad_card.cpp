@@ -8,19 +8,20 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "game/monetisation/AdCard.h"
+#include "game/scenes/GameBoot.h"
 
 namespace {
 
 class AdCardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Runtime::Reset();
+        ResetGlobals();
         engine::AdOverlay::Configure({-1.f, 0.5f}); // wait for the close button
         engine::unit_ads::Configure({0.1f, 1.f, 1u});
         engine::unit_ads::Initialize([] {});
     }
     void TearDown() override {
-        engine::Runtime::Reset();
+        ResetGlobals();
         engine::AdOverlay::Configure({});
     }
 };

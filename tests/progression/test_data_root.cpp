@@ -10,6 +10,7 @@
 #include "game/foundation/TheCharacterManager.h"
 #include "game/progression/TheDataManager.h"
 #include "game/foundation/TheEventManager.h"
+#include "game/scenes/GameBoot.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ struct BoardCounter {
 class DataRootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Runtime::Reset();
+        ResetGlobals();
         engine::KeyValueStore::Instance().Close(); // an empty in-memory store
     }
     void TearDown() override {
-        engine::Runtime::Reset();
+        ResetGlobals();
         engine::KeyValueStore::Instance().Close();
     }
     static TheDataManager* StartDataRoot() {
