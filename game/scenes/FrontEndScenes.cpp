@@ -20,7 +20,7 @@
 #include "game/scenes/Managers.h"
 #include "game/scenes/RewardScreens.h"
 #include "game/scenes/UiKit.h"
-#include "game/scenes/WorldSelectionLayout.h"
+#include "game/scenes/MenuLayouts.h"
 #include "game/scenes/art/WorldStyles.h"
 #include "game/screens/MainCode_Slash.h"
 #include "game/screens/Main_LevelSelection.h"
@@ -327,6 +327,7 @@ void BuildLevelSelectionScene() {
     main->buBugReport = LinkButton(canvas, "buBugReport", {0.f, -470.f}, "REPORT A BUG");
     BuildGemBoard(canvas, Board::KIND_OF_BOARD::gem, "BoardGem", kGemBoardAt);
     BoardControls(canvas, *main);
+    ArrangeLevelSelection(*canvas);
     FadeIn(canvas);
 }
 

@@ -168,6 +168,38 @@ TEST_F(UiScaleTest, TheWorldSelectionGrowsAndItsArrowsBringEveryWorldInAtTheLarg
     EXPECT_FALSE(pressable("buWorldsRight"));
 }
 
+// The level selection's rows grow by nearly the whole size (the bottom row as far as its six
+// buttons fit across), each button where a press reaches it.
+TEST_F(UiScaleTest, TheLevelSelectionsRowsGrow) {
+    Enter("LevelSelection");
+    Run(1.f);
+    Ui().HideAllPopup();
+    auto rect = [](const std::string& name) {
+        return engine::FindObject("CanvasLevelSelection/" + name, true)->GetComponent<engine::Widget>()->layoutRect();
+    };
+    const struct {
+        const char* name;
+        float at150;
+    } pieces[] = {
+        {"buBack", 1.45f}, {"buSetting", 1.45f}, {"buFacebook", 1.35f}, {"buSpin", 1.35f}, {"buBoardRight", 1.45f}};
+    std::map<std::string, float> built;
+    for (const auto& p : pieces) built[p.name] = rect(p.name).height;
+    for (int32_t percent : {125, 150}) {
+        SCOPED_TRACE(percent);
+        UiScale::SetPercent(percent);
+        Frame();
+        for (const auto& p : pieces) {
+            const Rect r = rect(p.name);
+            EXPECT_GE(r.height / built[p.name], percent == 150 ? p.at150 : 1.24f) << p.name;
+            EXPECT_EQ(
+                engine::UiRaycast(engine::Canvas::CanvasToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f})),
+                engine::FindObject("CanvasLevelSelection/" + std::string(p.name), true)->GetComponent<engine::Button>())
+                << p.name;
+        }
+    }
+    UiScale::SetPercent(100);
+}
+
 TEST_F(UiScaleTest, TheSettingsButtonStepsTheStoredSizeAndANewSceneStartsAtIt) {
     Enter("WorldSelection");
     Ui().ShowPopup(SCREEN::setting);

@@ -1,4 +1,4 @@
-#include "game/scenes/WorldSelectionLayout.h"
+#include "game/scenes/MenuLayouts.h"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +28,8 @@ constexpr size_t kShownAtLargest = 3;
 // The title's and the version line's boxes at the larger sizes: as wide as their words.
 constexpr float kTitleWidth = 700.f, kVersionWidth = 260.f;
 constexpr float kVersionScale = 1.25f;
+
+Vector2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
 struct Screen {
     UiScaler* scaler = nullptr;
@@ -142,7 +144,89 @@ bool Arrange(Screen& sc, int32_t percent) {
     return true;
 }
 
+// The level selection's canvas.
+struct Levels {
+    UiScaler* scaler = nullptr;
+    GameObject *back = nullptr, *gem = nullptr, *title = nullptr, *star = nullptr, *total = nullptr, *setting = nullptr,
+               *left = nullptr, *right = nullptr;
+    std::vector<GameObject*> bottom, dots; // left to right
+    engine::Text* titleText = nullptr;
+    Vector2 titleBuilt;
+};
+
+// The title's box at the larger sizes, and the page dots' height: just under the board's last
+// row, as at 100 %, so the bottom row can grow under them.
+constexpr float kLevelTitleWidth = 560.f;
+constexpr float kDotsAt = -350.f;
+
+bool ArrangeLevels(Levels& lv, int32_t percent) {
+    UiScaler& ui = *lv.scaler;
+    const bool larger = percent > 100;
+    if (lv.titleText) lv.titleText->size = larger ? Vector2{kLevelTitleWidth, lv.titleBuilt.y} : lv.titleBuilt;
+    if (!larger) return false; // 100 %: as built
+    const float s = static_cast<float>(percent) / 100.f;
+    auto base = [&](const GameObject* go) { return go ? ui.BaseRect(go) : Rect{}; };
+    // The top row: back and gems from the left; settings, then the stars, from the right; the
+    // world's name between them.
+    float x = -kRight;
+    for (GameObject* go : {lv.back, lv.gem}) {
+        if (!go) continue;
+        ui.Place(go, {x + base(go).width * s * 0.5f, kTop - base(go).height * s * 0.5f}, s);
+        x += base(go).width * s + kGap;
+    }
+    float r = kRight;
+    for (GameObject* go : {lv.setting, lv.total, lv.star}) {
+        if (!go) continue;
+        ui.Place(go, {r - base(go).width * s * 0.5f, kTop - base(go).height * s * 0.5f}, s);
+        r -= base(go).width * s + (go == lv.setting ? kGap : 0.f);
+    }
+    if (lv.title) {
+        const float ts = std::min(s, (r - kGap - x) / kLevelTitleWidth);
+        ui.Place(lv.title, {(x + r - kGap) * 0.5f, kTop - base(lv.title).height * ts * 0.5f}, ts);
+    }
+    // The bottom row from the left, as wide as the screen allows.
+    float buttons = -kGap;
+    for (const GameObject* go : lv.bottom) buttons += base(go).width + kGap;
+    const float bs = std::min(s, 2.f * kRight / buttons);
+    x = -kRight;
+    for (GameObject* go : lv.bottom) {
+        ui.Place(go, {x + base(go).width * bs * 0.5f, kBottom + base(go).height * bs * 0.5f}, bs);
+        x += (base(go).width + kGap) * bs;
+    }
+    // The arrows at the edges beside the board, the dots under its last row.
+    for (GameObject* go : {lv.left, lv.right}) {
+        if (!go) continue;
+        const float half = base(go).width * s * 0.5f;
+        ui.Place(go, {go == lv.left ? -kRight + half : kRight - half, 0.f}, s);
+    }
+    for (GameObject* go : lv.dots)
+        if (go) ui.Place(go, {Centre(base(go)).x * s, kDotsAt}, s);
+    return true;
+}
+
 } // namespace
+
+void ArrangeLevelSelection(GameObject& canvas) {
+    auto* scaler = canvas.GetComponent<UiScaler>();
+    if (!scaler) return;
+    auto lv = std::make_shared<Levels>();
+    lv->scaler = scaler;
+    auto find = [&](const char* path) { return canvas.FindChild(path); };
+    lv->back = find("buBack");
+    lv->gem = find("BoardGem");
+    lv->title = find("m_txtNameWorldBattle");
+    lv->star = find("StarIcon");
+    lv->total = find("m_txtTotalStar");
+    lv->setting = find("buSetting");
+    lv->left = find("buBoardLeft");
+    lv->right = find("buBoardRight");
+    for (const char* name : {"buFacebook", "buLike", "buMoregame", "buBugReport", "buRewardVideo", "buSpin"})
+        if (GameObject* go = find(name)) lv->bottom.push_back(go);
+    for (const char* name : {"m_imPageDot_1", "m_imPageDot_2"})
+        if (GameObject* go = find(name)) lv->dots.push_back(go);
+    if (lv->title && (lv->titleText = lv->title->GetComponent<engine::Text>())) lv->titleBuilt = lv->titleText->size;
+    scaler->arrange = [lv](int32_t percent) { return ArrangeLevels(*lv, percent); };
+}
 
 void ArrangeWorldSelection(GameObject& canvas) {
     auto* scaler = canvas.GetComponent<UiScaler>();
