@@ -174,10 +174,12 @@ LevelDefinition ParseLevelDefinition(const std::string& text, const std::string&
     def.source = source;
     if (text.size() > kMaxContentFileBytes)
         Fail(source, "file", "larger than " + std::to_string(kMaxContentFileBytes) + " bytes");
-    json doc = json::parse(text, nullptr, false);
+    bool maybeRepeated = false;
+    json doc = ParseNotingRepeats(text, maybeRepeated);
     if (doc.is_discarded()) Fail(source, "file", "not valid JSON");
     if (!doc.is_object()) Fail(source, "file", "expected a JSON object");
-    if (auto key = FirstRepeatedKey(text)) Fail(source, *key, "key given twice");
+    if (maybeRepeated)
+        if (auto key = FirstRepeatedKey(text)) Fail(source, *key, "key given twice");
     OnlyKeys(doc, {"MAX_WAVE", "iDEBUG_PLAY_LEVEL", "sprPlayerPos", "enemies", "roads", "home", "build_spots"}, source,
              "");
     def.MAX_WAVE = Int(Field(doc, "MAX_WAVE", source, ""), source, "MAX_WAVE");

@@ -1,5 +1,6 @@
 #include "game/foundation/StrictJson.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 #include <vector>
@@ -82,4 +83,46 @@ std::optional<std::string> FirstRepeatedKey(const std::string& text) {
     RepeatedKeyFinder finder;
     json::sax_parse(text, &finder);
     return finder.repeated;
+}
+
+nlohmann::json ParseNotingRepeats(const std::string& text, bool& maybeRepeated) {
+    // The keys of the open objects, one after another; each object's start is on the stack. An
+    // object with many keys is left to FirstRepeatedKey rather than searched key by key.
+    constexpr size_t kSearchedKeys = 64;
+    std::vector<std::string> keys;
+    std::vector<size_t> starts;
+    maybeRepeated = false;
+    auto watch = [&](int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+            starts.push_back(keys.size());
+            break;
+        case json::parse_event_t::object_end:
+            if (!starts.empty()) {
+                keys.resize(std::min(keys.size(), starts.back()));
+                starts.pop_back();
+            }
+            break;
+        case json::parse_event_t::key: {
+            if (starts.empty() || !parsed.is_string()) {
+                maybeRepeated = true;
+                break;
+            }
+            const auto& name = parsed.get_ref<const std::string&>();
+            const size_t start = starts.back();
+            if (keys.size() - start >= kSearchedKeys) {
+                maybeRepeated = true;
+                break;
+            }
+            for (size_t i = start; i < keys.size(); ++i)
+                if (keys[i] == name) maybeRepeated = true;
+            keys.push_back(name);
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    };
+    return json::parse(text, watch, false);
 }
