@@ -88,6 +88,7 @@ void BattleFeedback::Float(engine::Vector2 at, int32_t amount, engine::Color col
     f.from = at;
     text->transform().position({at.x, at.y, 0.f});
     text->gameObject().SetActive(true);
+    m_floatersUp = true;
 }
 
 void BattleFeedback::Update() {
@@ -98,6 +99,8 @@ void BattleFeedback::Update() {
 }
 
 void BattleFeedback::UpdateFloaters(float dt) {
+    if (!m_floatersUp) return;
+    m_floatersUp = false;
     for (size_t i = 0; i < kFloaters; ++i) {
         engine::TextMesh* text = LIST_FLOATER[i];
         if (!text || !text->gameObject().activeSelf()) continue;
@@ -107,6 +110,7 @@ void BattleFeedback::UpdateFloaters(float dt) {
             text->gameObject().SetActive(false);
             continue;
         }
+        m_floatersUp = true;
         const float k = f.age / kFloatSeconds;
         text->transform().position({f.from.x, f.from.y + kRise * k, 0.f});
         text->color.a = k < 0.6f ? 1.f : 1.f - (k - 0.6f) / 0.4f;

@@ -64,6 +64,9 @@ private:
     };
     std::array<Floater, kFloaters> m_floaters{};
     size_t m_next = 0;
+    // False once a frame found no number up; only Float puts one up again. Most frames of a
+    // battle have none, and the 24 are then not looked at.
+    bool m_floatersUp = true;
     int32_t m_iLastHearts = -1;
     float m_fHomeHit = -1.f; // seconds since the last heart was lost; negative: none running
     float m_fPulse = 0.f;
