@@ -41,6 +41,7 @@ std::optional<engine::KeyCode> KeyFromSdl(int32_t keycode) {
     case SDLK_SPACE:
         return KeyCode::Space;
     case SDLK_RETURN:
+    case SDLK_KP_ENTER: // the number pad's Enter does what Enter does
         return KeyCode::Return;
     case SDLK_ESCAPE:
         return KeyCode::Escape;

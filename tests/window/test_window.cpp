@@ -361,6 +361,23 @@ TEST_F(WindowTest, EscapeLeavesTheTopPopupOrPauses) {
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
 }
 
+// The number pad's Enter presses the focused button as Enter does.
+TEST_F(WindowTest, KeypadEnterPressesTheFocusedButton) {
+    using S = TheUIManager::SCREEN;
+    PressKey(m_window, SDLK_ESCAPE); // the tutorial goes
+    engine::GameObject* start = engine::FindObject("m_buStartGame");
+    ASSERT_TRUE(start && start->activeInHierarchy());
+    start->GetComponent<engine::Button>()->Click();
+    engine::Runtime::Current().Advance(0.2f);
+    PressKey(m_window, SDLK_ESCAPE);
+    ASSERT_TRUE(Shown(S::pause));
+    PressKey(m_window, SDLK_TAB);
+    PressKey(m_window, SDLK_KP_ENTER);
+    const bool untouched =
+        Shown(S::pause) && engine::Time::timeScale() == 0.f && !Shown(S::setting) && !Shown(S::encyclopedia);
+    EXPECT_FALSE(untouched) << "the pause popup's focused button was not pressed";
+}
+
 void Controller(sdl::SdlWindow& window, uint32_t type, int32_t code, int32_t value = 0) {
     SDL_Event e{};
     e.type = type;
