@@ -100,6 +100,7 @@ void TheEnemyManager::FillTargetGrid() {
     g.at.resize(n);
     float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
     bool any = false;
+    size_t placed = 0;
     for (size_t i = 0; i < n; ++i) {
         // Where the roster follows an enemy it knows where it stands; one that has gone or has
         // no data may be filed too, the searches check each enemy they would choose.
@@ -113,14 +114,13 @@ void TheEnemyManager::FillTargetGrid() {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue; // never within reach
         g.at[i] = p;
         g.cellOf[i] = 0;
+        ++placed;
         if (!any) minX = maxX = p.x, minY = maxY = p.y, any = true;
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
     // About two enemies a cell, so a search looks at few enemies on a crowded field and at few
     // cells on a sparse one.
-    size_t placed = 0;
-    for (int32_t c : g.cellOf) placed += c >= 0;
     const float spanX = std::max(maxX - minX, kMinTargetCell), spanY = std::max(maxY - minY, kMinTargetCell);
     const float fit = std::sqrt(spanX * spanY * 2.f / static_cast<float>(std::max<size_t>(placed, 1)));
     g.cell =
@@ -133,26 +133,29 @@ void TheEnemyManager::FillTargetGrid() {
     g.start.assign(static_cast<size_t>(g.cols) * static_cast<size_t>(g.rows) + 1, 0);
     for (size_t i = 0; i < n; ++i) {
         if (g.cellOf[i] < 0) continue;
-        const int32_t cx = std::clamp(CellIndex(g.at[i].x, g.left, g.cell), 0, g.cols - 1);
-        const int32_t cy = std::clamp(CellIndex(g.at[i].y, g.bottom, g.cell), 0, g.rows - 1);
+        // Every filed position is at or beyond the grid's corner, where cutting off the fraction
+        // is CellIndex's floor, and within 256 cells of it.
+        const int32_t cx = std::min(static_cast<int32_t>((g.at[i].x - g.left) / g.cell), g.cols - 1);
+        const int32_t cy = std::min(static_cast<int32_t>((g.at[i].y - g.bottom) / g.cell), g.rows - 1);
         g.cellOf[i] = cy * g.cols + cx;
         ++g.start[static_cast<size_t>(g.cellOf[i]) + 1];
     }
     for (size_t c = 1; c < g.start.size(); ++c) g.start[c] += g.start[c - 1];
     g.slots.resize(static_cast<size_t>(g.start.back()));
+    // Where each stood, cell by cell, so a search measures without visiting the enemies.
+    g.cellAt.resize(g.slots.size());
     // Filling from the back of each cell keeps roster order within it without a second array.
     std::vector<int32_t>& fill = g.cellOf;
     for (size_t i = n; i-- > 0;) {
         if (fill[i] < 0) continue;
         const size_t c = static_cast<size_t>(fill[i]);
-        g.slots[static_cast<size_t>(--g.start[c + 1])] = static_cast<int32_t>(i);
+        const size_t k = static_cast<size_t>(--g.start[c + 1]);
+        g.slots[k] = static_cast<int32_t>(i);
+        g.cellAt[k] = g.at[i];
     }
     // `start[c + 1]` now holds the start of cell c: shift back into place.
     for (size_t c = 0; c + 1 < g.start.size(); ++c) g.start[c] = g.start[c + 1];
     g.start.back() = static_cast<int32_t>(g.slots.size());
-    // Where each stood, cell by cell, so a search measures without visiting the enemies.
-    g.cellAt.resize(g.slots.size());
-    for (size_t k = 0; k < g.slots.size(); ++k) g.cellAt[k] = g.at[static_cast<size_t>(g.slots[k])];
     g.placements = TheEnemy::Placements();
     g.layout = LIST_ENEMY_ON_GAMEPLAY.layout();
     g.rosterSlots = n;
@@ -177,37 +180,83 @@ TheEnemy* TheEnemyManager::GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL _can
     // Nothing at or beyond the cap is chosen, whatever the range.
     const float reachDistance = std::min(_range, BattleRules::kTargetDistanceCap);
     if (!(reachDistance >= 0.f) || !std::isfinite(_theplayerPos.x) || !std::isfinite(_theplayerPos.y)) return nullptr;
-    const int32_t cx = CellIndex(_theplayerPos.x, g.left, g.cell), cy = CellIndex(_theplayerPos.y, g.bottom, g.cell);
-    const int32_t reach = static_cast<int32_t>(reachDistance / g.cell) + 1;
-    // The nearest wins, the earliest registered on ties; every enemy in ring r of cells around
-    // the defender's cell is at least (r - 1) cells away. The enemies in reach wait in a heap,
-    // nearest (then earliest) on top, and one is looked at once no enemy of a ring not searched
-    // yet could come before it: so mostly a single enemy is visited, the one chosen.
-    m_waiting.clear();
-    auto consider = [&](int32_t gx, int32_t gy) {
-        WaitInCell(static_cast<size_t>(gy) * static_cast<size_t>(g.cols) + static_cast<size_t>(gx), _theplayerPos,
-                   _range);
+    // The nearest wins, the earliest registered on ties. Mostly the nearest enemy in reach is
+    // one the defender may choose, so the walk keeps only the nearest so far and looks at it
+    // once no ring not searched yet could hold one nearer; else the search runs again with
+    // every enemy in reach in order.
+    Candidate nearest{0.f, -1};
+    const auto run = [&](size_t first, size_t last) {
+        for (int32_t k = g.start[first]; k < g.start[last + 1]; ++k) {
+            // Positions are those of the fill, which no placement has changed since.
+            const float d = engine::Vector2::Distance(g.cellAt[static_cast<size_t>(k)], _theplayerPos);
+            if (d > _range || !(d < BattleRules::kTargetDistanceCap)) continue;
+            const Candidate c{d, g.slots[static_cast<size_t>(k)]};
+            if (nearest.slot < 0 || WaitsLonger(nearest, c)) nearest = c;
+        }
     };
+    const auto settle = [&](bool all, float bound, TheEnemy*& chosen) {
+        if (nearest.slot < 0 || !(all || nearest.distance < bound)) return false;
+        chosen = Choosable(nearest.slot, _cankill);
+        if (!chosen) chosen = NearestInOrder(_cankill, _theplayerPos, _range, reachDistance);
+        return true;
+    };
+    return WalkRings(_theplayerPos, reachDistance, run, settle);
+}
+
+template <class Run, class Settle>
+TheEnemy* TheEnemyManager::WalkRings(engine::Vector2 from, float reachDistance, Run&& run, Settle&& settle) const {
+    const TargetGrid& g = m_grid;
+    const int32_t cx = CellIndex(from.x, g.left, g.cell), cy = CellIndex(from.y, g.bottom, g.cell);
+    const int32_t reach = static_cast<int32_t>(reachDistance / g.cell) + 1;
+    // Every enemy in ring r of cells around the defender's cell is at least (r - 1) cells away:
+    // before ring r, `settle` may choose among the enemies nearer than that. The cells of a
+    // ring's row are handed to `run` as runs of neighbours.
+    const size_t cols = static_cast<size_t>(g.cols);
+    const auto cells = [&](int32_t gy, int32_t gx0, int32_t gx1) {
+        const size_t row = static_cast<size_t>(gy) * cols;
+        run(row + static_cast<size_t>(gx0), row + static_cast<size_t>(gx1));
+    };
+    TheEnemy* chosen = nullptr;
     for (int32_t r = 0; r <= reach; ++r) {
-        if (r > 0)
-            if (TheEnemy* chosen = FirstWaiting(_cankill, false, static_cast<float>(r - 1) * g.cell)) return chosen;
+        if (r > 0 && settle(false, static_cast<float>(r - 1) * g.cell, chosen)) return chosen;
         const int32_t y0 = std::max(cy - r, 0), y1 = std::min(cy + r, g.rows - 1);
         const int32_t x0 = std::max(cx - r, 0), x1 = std::min(cx + r, g.cols - 1);
+        if (x0 > x1) continue;
         for (int32_t gy = y0; gy <= y1; ++gy) {
             if (gy == cy - r || gy == cy + r) {
-                for (int32_t gx = x0; gx <= x1; ++gx) consider(gx, gy);
+                cells(gy, x0, x1);
             } else {
-                if (cx - r >= 0 && cx - r < g.cols) consider(cx - r, gy);
-                if (r > 0 && cx + r >= 0 && cx + r < g.cols) consider(cx + r, gy);
+                if (cx - r >= 0 && cx - r < g.cols) cells(gy, cx - r, cx - r);
+                if (r > 0 && cx + r >= 0 && cx + r < g.cols) cells(gy, cx + r, cx + r);
             }
         }
     }
-    return FirstWaiting(_cankill, true, 0.f);
+    settle(true, 0.f, chosen);
+    return chosen;
 }
 
-void TheEnemyManager::WaitInCell(size_t c, engine::Vector2 from, float range) {
+TheEnemy* TheEnemyManager::Choosable(int32_t slot, TheEnumManager::DEFENDER_CAN_KILL cankill) const {
+    TheEnemy* enemy = LIST_ENEMY_ON_GAMEPLAY.slots()[static_cast<size_t>(slot)].Get();
+    if (!enemy || !enemy->DATA || enemy->eEnemyStatus != TheEnumManager::ENEMY_STATUS::move) return nullptr;
+    return BattleRules::CanKill(cankill, enemy->DATA->eKindOfEnemy) ? enemy : nullptr;
+}
+
+TheEnemy* TheEnemyManager::NearestInOrder(TheEnumManager::DEFENDER_CAN_KILL cankill, engine::Vector2 from, float range,
+                                          float reachDistance) {
+    // The enemies in reach wait in a heap, nearest (then earliest) on top, and the first that
+    // may be chosen is taken once no ring not searched yet could hold one before it.
+    m_waiting.clear();
+    const auto run = [&](size_t first, size_t last) { WaitInCells(first, last, from, range); };
+    const auto settle = [&](bool all, float bound, TheEnemy*& chosen) {
+        chosen = FirstWaiting(cankill, all, bound);
+        return chosen != nullptr;
+    };
+    return WalkRings(from, reachDistance, run, settle);
+}
+
+void TheEnemyManager::WaitInCells(size_t first, size_t last, engine::Vector2 from, float range) {
     const TargetGrid& g = m_grid;
-    for (int32_t k = g.start[c]; k < g.start[c + 1]; ++k) {
+    for (int32_t k = g.start[first]; k < g.start[last + 1]; ++k) {
         // Positions are those of the fill, which no placement has changed since.
         const float d = engine::Vector2::Distance(g.cellAt[static_cast<size_t>(k)], from);
         if (d > range || !(d < BattleRules::kTargetDistanceCap)) continue;
@@ -217,14 +266,11 @@ void TheEnemyManager::WaitInCell(size_t c, engine::Vector2 from, float range) {
 }
 
 TheEnemy* TheEnemyManager::FirstWaiting(TheEnumManager::DEFENDER_CAN_KILL cankill, bool all, float bound) {
-    const auto& slots = LIST_ENEMY_ON_GAMEPLAY.slots();
     while (!m_waiting.empty() && (all || m_waiting.front().distance < bound)) {
         std::pop_heap(m_waiting.begin(), m_waiting.end(), WaitsLonger);
         const int32_t slot = m_waiting.back().slot;
         m_waiting.pop_back();
-        TheEnemy* enemy = slots[static_cast<size_t>(slot)].Get();
-        if (!enemy || !enemy->DATA || enemy->eEnemyStatus != TheEnumManager::ENEMY_STATUS::move) continue;
-        if (BattleRules::CanKill(cankill, enemy->DATA->eKindOfEnemy)) return enemy;
+        if (TheEnemy* enemy = Choosable(slot, cankill)) return enemy;
     }
     return nullptr;
 }

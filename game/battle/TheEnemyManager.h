@@ -90,8 +90,18 @@ private:
     static bool WaitsLonger(const Candidate& a, const Candidate& b) {
         return a.distance > b.distance || (a.distance == b.distance && a.slot > b.slot);
     }
+    // Walks the rings of cells around the defender's cell outward (see GetEnemyTarget).
+    template <class Run, class Settle>
+    TheEnemy* WalkRings(engine::Vector2 from, float reachDistance, Run&& run, Settle&& settle) const;
+    // The enemy of `slot` when the defender may choose it, else null.
+    TheEnemy* Choosable(int32_t slot, TheEnumManager::DEFENDER_CAN_KILL cankill) const;
+    // The search with every enemy in reach waiting in order: what the nearest is replaced by
+    // when it may not be chosen.
+    TheEnemy* NearestInOrder(TheEnumManager::DEFENDER_CAN_KILL cankill, engine::Vector2 from, float range,
+                             float reachDistance);
     // A search's enemies in reach wait in a heap, the nearest (then the earliest) on top.
-    void WaitInCell(size_t cell, engine::Vector2 from, float range);
+    // Cells `first` to `last` lie side by side in one row of the grid.
+    void WaitInCells(size_t first, size_t last, engine::Vector2 from, float range);
     // The first waiting enemy the defender may choose, of those nearer than `bound` (or all).
     TheEnemy* FirstWaiting(TheEnumManager::DEFENDER_CAN_KILL cankill, bool all, float bound);
 

@@ -40,19 +40,20 @@
 // The slot table of an event: the part of a vector's interface it uses, on a plain array whose
 // empty state is constexpr in every standard library (libc++ 14's std::vector's is not), so the
 // events stay constant-initialised there too.
-class EventSlots {
+template <class T>
+class BasicEventSlots {
 public:
-    constexpr EventSlots() = default;
-    EventSlots(const EventSlots& o) : m_data(o.m_size ? new int32_t[o.m_size] : nullptr), m_size(o.m_size) {
+    constexpr BasicEventSlots() = default;
+    BasicEventSlots(const BasicEventSlots& o) : m_data(o.m_size ? new T[o.m_size] : nullptr), m_size(o.m_size) {
         std::copy(o.begin(), o.end(), begin());
     }
-    EventSlots& operator=(const EventSlots& o) {
-        if (this != &o) *this = EventSlots(o);
+    BasicEventSlots& operator=(const BasicEventSlots& o) {
+        if (this != &o) *this = BasicEventSlots(o);
         return *this;
     }
     // A moved-from table is empty, so its size never counts slots it no longer has.
-    EventSlots(EventSlots&& o) noexcept : m_data(std::move(o.m_data)), m_size(std::exchange(o.m_size, 0)) {}
-    EventSlots& operator=(EventSlots&& o) noexcept {
+    BasicEventSlots(BasicEventSlots&& o) noexcept : m_data(std::move(o.m_data)), m_size(std::exchange(o.m_size, 0)) {}
+    BasicEventSlots& operator=(BasicEventSlots&& o) noexcept {
         m_data = std::move(o.m_data);
         m_size = std::exchange(o.m_size, 0);
         return *this;
@@ -60,21 +61,22 @@ public:
 
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
-    int32_t* begin() const { return m_data.get(); }
-    int32_t* end() const { return m_size ? m_data.get() + m_size : m_data.get(); }
-    int32_t& operator[](size_t i) const { return m_data[i]; }
-    void assign(size_t size, int32_t value) {
+    T* begin() const { return m_data.get(); }
+    T* end() const { return m_size ? m_data.get() + m_size : m_data.get(); }
+    T& operator[](size_t i) const { return m_data[i]; }
+    void assign(size_t size, const T& value) {
         if (size != m_size) {
-            m_data.reset(size ? new int32_t[size] : nullptr);
+            m_data.reset(size ? new T[size] : nullptr);
             m_size = size;
         }
         std::fill(begin(), end(), value);
     }
 
 private:
-    std::unique_ptr<int32_t[]> m_data;
+    std::unique_ptr<T[]> m_data;
     size_t m_size = 0;
 };
+using EventSlots = BasicEventSlots<int32_t>;
 
 namespace event_detail {
 // Large enough for a member-function pointer of a class with single or multiple inheritance
@@ -256,7 +258,7 @@ public:
             m_list->clear();
         else
             m_list.reset();
-        std::fill(m_slots.begin(), m_slots.end(), -1);
+        std::fill(m_slots.begin(), m_slots.end(), kNoSlot);
         m_live = 0;
     }
 
@@ -508,44 +510,57 @@ private:
         return static_cast<size_t>(k ^ (k >> 31));
     }
 
-    // Open addressing with linear probing over m_slots (indices into the list; -1 is empty):
-    // the slot of the most recent appearance of each subscribed pair.
-    size_t SlotOf(const Handler& h) const {
+    // Open addressing with linear probing over m_slots: the list index of the most recent
+    // appearance of each subscribed pair (-1 is empty) with the low bits of the pair's hash, so a
+    // probe passes other pairs and a removal shifts its run back without reading the list.
+    // Indices are 32-bit, so the table never outgrows what the stored bits can place.
+    struct Slot {
+        int32_t index;
+        uint32_t hash;
+    };
+    static constexpr Slot kNoSlot{-1, 0};
+    size_t SlotOf(const Handler& h) const { return SlotOf(h, HashOf(h)); }
+    size_t SlotOf(const Handler& h, size_t hash) const {
         const size_t mask = m_slots.size() - 1;
-        for (size_t s = HashOf(h) & mask;; s = (s + 1) & mask) {
-            const int32_t i = m_slots[s];
-            if (i < 0 || (*m_list)[static_cast<size_t>(i)] == h) return s;
+        const uint32_t tag = static_cast<uint32_t>(hash);
+        for (size_t s = hash & mask;; s = (s + 1) & mask) {
+            const Slot& slot = m_slots[s];
+            if (slot.index < 0 || (slot.hash == tag && (*m_list)[static_cast<size_t>(slot.index)] == h)) return s;
         }
     }
     int32_t Latest(const Handler& h) const {
         if (m_slots.empty() || !m_list) return -1;
-        return m_slots[SlotOf(h)];
+        return m_slots[SlotOf(h)].index;
     }
     // `h` is already at `index` of the list.
     void SetLatest(const Handler& h, int32_t index) {
         if (2 * (m_live + 1) > m_slots.size()) Rehash(std::max<size_t>(kInitialCapacity * 2, m_slots.size() * 2));
-        m_slots[SlotOf(h)] = index;
+        const size_t hash = HashOf(h);
+        m_slots[SlotOf(h, hash)] = {index, static_cast<uint32_t>(hash)};
     }
     void ForgetLatest(const Handler& h) {
         const size_t mask = m_slots.size() - 1;
         size_t hole = SlotOf(h);
-        m_slots[hole] = -1;
+        m_slots[hole] = kNoSlot;
         // Shift later members of the probe run back over the hole.
-        for (size_t s = (hole + 1) & mask; m_slots[s] >= 0; s = (s + 1) & mask) {
-            const size_t home = HashOf((*m_list)[static_cast<size_t>(m_slots[s])]) & mask;
+        for (size_t s = (hole + 1) & mask; m_slots[s].index >= 0; s = (s + 1) & mask) {
+            const size_t home = m_slots[s].hash & mask;
             if (((s - home) & mask) >= ((s - hole) & mask)) {
                 m_slots[hole] = m_slots[s];
-                m_slots[s] = -1;
+                m_slots[s] = kNoSlot;
                 hole = s;
             }
         }
     }
     void Rehash(size_t size) {
-        m_slots.assign(size, -1);
+        m_slots.assign(size, kNoSlot);
         if (!m_list) return;
         const auto& list = *m_list;
         for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].invoke) m_slots[SlotOf(list[i])] = static_cast<int32_t>(i);
+            if (list[i].invoke) {
+                const size_t hash = HashOf(list[i]);
+                m_slots[SlotOf(list[i], hash)] = {static_cast<int32_t>(i), static_cast<uint32_t>(hash)};
+            }
     }
     // Squeezes out the holes in order and renumbers the appearances.
     void Compact(std::vector<Handler>& list) {
@@ -553,11 +568,12 @@ private:
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i].invoke) list[kept++] = list[i];
         list.resize(kept);
-        std::fill(m_slots.begin(), m_slots.end(), -1);
+        std::fill(m_slots.begin(), m_slots.end(), kNoSlot);
         for (size_t i = 0; i < kept; ++i) {
-            const size_t s = SlotOf(list[i]);
-            list[i].previous = m_slots[s];
-            m_slots[s] = static_cast<int32_t>(i);
+            const size_t hash = HashOf(list[i]);
+            const size_t s = SlotOf(list[i], hash);
+            list[i].previous = m_slots[s].index;
+            m_slots[s] = {static_cast<int32_t>(i), static_cast<uint32_t>(hash)};
         }
     }
 
@@ -604,7 +620,7 @@ private:
 
     std::shared_ptr<std::vector<Handler>> m_list;
     std::shared_ptr<std::vector<Handler>> m_spare;
-    EventSlots m_slots;
+    BasicEventSlots<Slot> m_slots;
     size_t m_live = 0;
     uint64_t m_serial = 0;         // never reused, so a connection cannot remove a later appearance
     std::shared_ptr<char> m_alive; // connections hold it weakly
