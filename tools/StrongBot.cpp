@@ -105,7 +105,12 @@ StrongBot::Reach& StrongBot::ReachOf(engine::Vector2 pos, const LevelDefinition&
         }
         r.cover.push_back(cover);
     }
-    return m_reach.emplace(key, r).first->second;
+    // Room for the most enemy types a level can have, so working out an addition later, in
+    // the middle of a battle, allocates nothing.
+    for (auto& byLevel : r.adds)
+        for (Addition& a : byLevel)
+            a.reserve(level.roads.size() * static_cast<size_t>(TheEnumManager::Count<TheEnumManager::ENEMY_ID>));
+    return m_reach.emplace(key, std::move(r)).first->second;
 }
 
 // The build panel shows every price once a free spot is tapped.

@@ -5,10 +5,19 @@
 
 namespace engine {
 
+ButtonClickedEvent::List& ButtonClickedEvent::Writable() {
+    if (!m_listeners)
+        m_listeners = std::make_shared<List>();
+    else if (m_listeners.use_count() > 1)
+        m_listeners = std::make_shared<List>(*m_listeners); // a click runs over the old one
+    return *m_listeners;
+}
+
 void ButtonClickedEvent::Invoke() const {
-    // A copy, since a handler may change the list (a popup clearing its own buttons).
-    std::vector<std::function<void()>> listeners = m_listeners;
-    for (auto& fn : listeners)
+    // Held, since a handler may change the list (a popup clearing its own buttons).
+    const std::shared_ptr<const List> listeners = m_listeners;
+    if (!listeners) return;
+    for (const auto& fn : *listeners)
         if (fn) fn();
 }
 

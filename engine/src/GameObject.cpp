@@ -85,4 +85,28 @@ std::string GameObject::Path() const {
     return m_parent->Path() + "/" + m_name;
 }
 
+void GameObject::PathInto(std::string& out) const {
+    if (m_parent) {
+        m_parent->PathInto(out);
+        out += '/';
+    } else {
+        out.clear();
+    }
+    out += m_name;
+}
+
+bool GameObject::HasPath(std::string_view path) const {
+    // From the end: this name, then the parent's path before a '/'.
+    const GameObject* at = this;
+    for (;;) {
+        const std::string& name = at->m_name;
+        if (path.size() < name.size() || path.substr(path.size() - name.size()) != name) return false;
+        path.remove_suffix(name.size());
+        if (!at->m_parent) return path.empty();
+        if (path.empty() || path.back() != '/') return false;
+        path.remove_suffix(1);
+        at = at->m_parent;
+    }
+}
+
 } // namespace engine

@@ -23,7 +23,12 @@ struct RecorderState {
     std::function<void()> stepEnd;
     bool held = false;                 // the pointer is down, as the recorded events leave it
     const Button* movedOver = nullptr; // what the last recorded move points at
+    // Room made when a recording starts, so recording a battle's clicks allocates nothing: the
+    // events, and strings long enough for a button's path that the clicks' paths are moved from.
+    std::vector<std::string> sparePaths;
 };
+
+constexpr size_t kEventRoom = 1024, kPathRoom = 256, kPathLength = 96;
 
 RecorderState& State() {
     static RecorderState s;
@@ -58,7 +63,14 @@ void InputRecorder::Start() {
     s.on = true;
     s.countStep = false; // a step running now is not the recording's
     s.frames = 0;
+    // The last recording's paths serve again.
+    for (RecordedEvent& e : s.events)
+        if (e.type == RecordedEvent::Type::Click && s.sparePaths.size() < kPathRoom)
+            s.sparePaths.push_back(std::move(e.path));
     s.events.clear();
+    s.events.reserve(kEventRoom);
+    s.sparePaths.reserve(kPathRoom);
+    while (s.sparePaths.size() < kPathRoom) s.sparePaths.emplace_back().reserve(kPathLength);
     s.start = {rt.time, rt.unscaledTime, rt.frameCount, input_system::Pointer(), Screen::width(), Screen::height()};
     s.movedOver = nullptr;
     s.held = s.start.pointer.held;
@@ -165,14 +177,20 @@ void Resized(int32_t width, int32_t height) {
 
 void Clicked(const Button& b) {
     if (!Taking()) return;
-    std::string path = b.gameObject().Path();
+    RecorderState& s = State();
+    std::string path;
+    if (!s.sparePaths.empty()) {
+        path = std::move(s.sparePaths.back());
+        s.sparePaths.pop_back();
+    }
+    b.gameObject().PathInto(path);
     int32_t ordinal = 0;
     bool found = false;
     // Only a button of the same name can have the same path: the others' paths are not built.
     auto visit = [&](Button& other) {
         if (&other == &b)
             found = true;
-        else if (other.gameObject().name() == b.gameObject().name() && other.gameObject().Path() == path)
+        else if (other.gameObject().name() == b.gameObject().name() && other.gameObject().HasPath(path))
             ++ordinal;
         return !found;
     };

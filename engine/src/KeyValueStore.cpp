@@ -381,7 +381,7 @@ class KeyValueStore::Syncer {
 public:
     // Where no thread can be started (the browser build has none), each save does the work
     // itself, folding through the game's own connection `game`.
-    Syncer(const fs::path& path, sqlite3* game) : path_(path), game_(game) {
+    Syncer(const fs::path& path, sqlite3* game) : path_(path), wal_(Sidecar(path, "-wal")), game_(game) {
         try {
             thread_ = std::thread([this] { Run(); });
         } catch (const std::system_error&) {}
@@ -440,7 +440,7 @@ private:
     }
 
     void Flush() {
-        const int fd = ::open(Sidecar(path_, "-wal").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::open(wal_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) {
             ::fdatasync(fd);
             ::close(fd);
@@ -465,6 +465,7 @@ private:
     }
 
     fs::path path_;
+    fs::path wal_; // made once: a flush allocates nothing
     sqlite3* game_;
     sqlite3* db_ = nullptr;
     std::mutex mutex_;

@@ -39,6 +39,12 @@ void ObjectPolling::POOL_CONFIG::Hide() {
         if (engine::GameObject* obj = slot.Get(); obj && obj->activeSelf()) obj->SetActive(false);
 }
 
+void ObjectPolling::POOL_CONFIG::Reserve(size_t count) {
+    if (!objPrefab) return;
+    LIST_OBJ->reserve(count);
+    while (LIST_OBJ->size() < count) LIST_OBJ->emplace_back(SpawnIdle(objPrefab));
+}
+
 ObjectPolling::ObjectPolling() { m_usesUpdate = false; }
 
 void ObjectPolling::Awake() {

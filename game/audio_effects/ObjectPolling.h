@@ -34,6 +34,8 @@ public:
         engine::GameObject* GetObj();
         // Deactivates every object of the pool that is active.
         void Hide();
+        // Grows the pool to at least `count` objects now, so showing that many later makes none.
+        void Reserve(size_t count);
     };
 
     // Null in scenes built in part (tests, the overhead benchmark), a legal state: the effects and

@@ -54,7 +54,17 @@ void Main_Gameplay::Init() {
     engine::AppServices::KeepScreenAwake(true);
     const ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
     m_strLevelPath = LevelResourcePath(static_cast<int32_t>(player.eCurrentMap), player.iCurrentLevel);
-    if (const engine::Template* level = LevelLibrary::Load(m_strLevelPath)) engine::Instantiate(*level);
+    const engine::Template* level = LevelLibrary::Load(m_strLevelPath);
+    if (!level) return;
+    engine::Instantiate(*level);
+    // Range circles stay until a touch on the ground or a spot: between two such touches a
+    // spot shows at most one when built and three per upgrade through the panel (the touch
+    // that opens it, the upgrade's own, the panel's refill). Made now, none is made mid-battle.
+    constexpr size_t kRangeCirclesPerSpot =
+        1 + 3 * static_cast<size_t>(TheEnumManager::Count<TheEnumManager::LEVEL> - 1);
+    if (ObjectPolling* pools = ObjectPolling::Instance)
+        pools->GetPool(TheEnumManager::POOL::circle_distance_of_player)
+            .Reserve(kRangeCirclesPerSpot * LevelLibrary::Definition(m_strLevelPath).buildSpots.size());
 }
 
 void Main_Gameplay::Start() {

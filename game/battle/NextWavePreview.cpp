@@ -241,15 +241,12 @@ void NextWavePreview::HideAll() {
 void NextWavePreview::Show(const Wave* wave) {
     HideAll();
     if (!wave) return;
-    struct Kind {
-        TheEnumManager::ENEMY_ID id;
-        int32_t count;
-        bool air;
-    };
     for (size_t r = 0; r < m_places.size() && r < LIST_PANEL.size(); ++r) {
         if (m_places[r].empty()) continue;
         // The wave's groups on this road, a kind once with its total, in the order they come.
-        std::vector<Kind> kinds;
+        std::vector<Kind>& kinds = m_kinds;
+        kinds.clear();
+        kinds.reserve(static_cast<size_t>(TheEnumManager::Count<TheEnumManager::ENEMY_ID>));
         for (const UnitWave& group : wave->LIST_UNIT_WAVE) {
             if (!group._road || group._road->gameObject().name() != m_roadNames[r] || group._iNumber <= 0) continue;
             auto it = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.id == group._eEnemyId; });

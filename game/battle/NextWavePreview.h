@@ -88,6 +88,12 @@ protected:
     void Update() override;
 
 private:
+    struct Kind {
+        TheEnumManager::ENEMY_ID id;
+        int32_t count;
+        bool air;
+    };
+
     void LayOut();
     void HideAll();
 
@@ -97,4 +103,5 @@ private:
     int32_t m_shownIndex = 0; // the wave shown, from 1; 0 for none
     bool m_laidOut = false;
     uint32_t m_uiVersion = 0; // the interface size the places were worked out for
+    std::vector<Kind> m_kinds; // of a road, while a wave is shown
 };

@@ -75,9 +75,17 @@ std::string TrackOfProperties::LevelText(LEVEL level) {
 }
 
 std::string TrackOfProperties::DamageText(LEVEL level, int32_t damage, int32_t nextDamage) {
-    std::string text = "DAMAGE: " + std::to_string(damage);
-    if (level != LEVEL::level_7) text += " \u25BA " + std::to_string(nextDamage);
+    std::string text;
+    DamageText(text, level, damage, nextDamage);
     return text;
+}
+
+void TrackOfProperties::DamageText(std::string& out, LEVEL level, int32_t damage, int32_t nextDamage) {
+    out = "DAMAGE: ";
+    out += std::to_string(damage);
+    if (level == LEVEL::level_7) return;
+    out += " \u25BA ";
+    out += std::to_string(nextDamage);
 }
 
 std::string TrackOfProperties::KillsText(int32_t kills) { return "KILLS: " + std::to_string(kills); }
@@ -98,9 +106,17 @@ std::string OneDecimal(float value) {
 } // namespace
 
 std::string TrackOfProperties::DpsText(LEVEL level, float dps, float nextDps) {
-    std::string text = "DPS: " + OneDecimal(dps);
-    if (level != LEVEL::level_7) text += " \u25BA " + OneDecimal(nextDps);
+    std::string text;
+    DpsText(text, level, dps, nextDps);
     return text;
+}
+
+void TrackOfProperties::DpsText(std::string& out, LEVEL level, float dps, float nextDps) {
+    out = "DPS: ";
+    out += OneDecimal(dps);
+    if (level == LEVEL::level_7) return;
+    out += " \u25BA ";
+    out += OneDecimal(nextDps);
 }
 
 bool TrackOfProperties::Offers(TheEnumManager::DEFENDER_CAN_KILL canKill, BattleRules::TARGETING mode) {
@@ -190,7 +206,8 @@ void TrackOfProperties::ShowInfo() {
         if (!badge.empty()) imaLevel->sprite = engine::Resources::LoadSprite(badge);
     }
     ShowRangeCircle(*defender);
-    SetText(txtDamage, DamageText(level, defender->iDamage, last ? 0 : data.GetDamage(NextLevel(level))));
+    DamageText(m_line, level, defender->iDamage, last ? 0 : data.GetDamage(NextLevel(level)));
+    SetText(txtDamage, m_line);
     if (engine::Image* upgrade = ImageOf(buLevelUp))
         upgrade->color = last ? BattleBar::kColourGrey : BattleBar::kColourOn;
     SetText(txtRange, RangeText(defender->fRange));
@@ -201,7 +218,8 @@ void TrackOfProperties::ShowInfo() {
     const float reload = defender->fReloadTime > 0.f ? defender->fReloadTime : 1.f;
     const float dps = static_cast<float>(defender->iDamage) / reload;
     const float nextDps = last ? 0.f : static_cast<float>(data.GetDamage(NextLevel(level))) / reload;
-    SetText(txtDps, DpsText(level, dps, nextDps));
+    DpsText(m_line, level, dps, nextDps);
+    SetText(txtDps, m_line);
     m_shownKills = -1;
     m_shownDamage = -1;
     ShowTally();

@@ -62,6 +62,8 @@ public:
     // "RANGE: 3.5m", "RELOAD: 0.25s"; floats in their shortest decimal form.
     static std::string LevelText(TheEnumManager::LEVEL level);
     static std::string DamageText(TheEnumManager::LEVEL level, int32_t damage, int32_t nextDamage);
+    // The same into `out`, whose room is kept.
+    static void DamageText(std::string& out, TheEnumManager::LEVEL level, int32_t damage, int32_t nextDamage);
     static std::string RangeText(float range);
     static std::string ReloadText(float reload);
     static std::string ShortFloat(float value);
@@ -70,6 +72,7 @@ public:
     static std::string KillsText(int32_t kills);
     static std::string DealtText(int64_t damage);
     static std::string DpsText(TheEnumManager::LEVEL level, float dps, float nextDps);
+    static void DpsText(std::string& out, TheEnumManager::LEVEL level, float dps, float nextDps);
 
 protected:
     void Start() override;
@@ -82,6 +85,7 @@ private:
     void ShowTargeting();
     // The tally last written, so the texts change only when it does.
     int64_t m_shownDamage = -1;
+    std::string m_line; // texts too long to be kept inside a string are put together here
     int32_t m_shownKills = -1;
     void Sell(ThePlayer& defender);
     void UpgradeWithCoins(ThePlayer& defender);

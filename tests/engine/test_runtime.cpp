@@ -50,6 +50,32 @@ TEST_F(RuntimeTest, AwakeAndEnableRunAtCreationStartBeforeFirstUpdate) {
     EXPECT_EQ(p->updates, 1);
 }
 
+// PathInto writes what Path() returns and HasPath agrees with comparing Path(), slashes in
+// names included, without building strings.
+TEST_F(RuntimeTest, PathIntoAndHasPathAgreeWithPath) {
+    GameObject* root = CreateObject("Canvas");
+    GameObject* panel = CreateObject("pause panel", root);
+    GameObject* button = CreateObject("m_bu/Resume", panel);
+    GameObject* lone = CreateObject("pause panel/m_bu/Resume");
+    std::string into = "left over";
+    for (GameObject* o : {root, panel, button, lone}) {
+        o->PathInto(into);
+        EXPECT_EQ(into, o->Path());
+    }
+    const char* paths[] = {"Canvas",
+                           "Canvas/pause panel",
+                           "Canvas/pause panel/m_bu/Resume",
+                           "pause panel/m_bu/Resume",
+                           "Resume",
+                           "m_bu/Resume",
+                           "/Canvas",
+                           "",
+                           "Canvas/",
+                           "XCanvas/pause panel/m_bu/Resume"};
+    for (GameObject* o : {root, panel, button, lone})
+        for (const char* p : paths) EXPECT_EQ(o->HasPath(p), o->Path() == p) << o->Path() << " against " << p;
+}
+
 TEST_F(RuntimeTest, TemplateFieldsAreSetBeforeAwake) {
     struct Reader : Component {
         int value = 0, seen = -1;

@@ -3,16 +3,19 @@
 // Its own executable, because it replaces the global allocator to count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include <SDL.h>
 
+#include "engine/InputRecorder.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/TempDir.h"
+#include "game/battle/BattleDigest.h"
 #include "game/battle/LevelLibrary.h"
 #include "game/battle/TheEnemyManager.h"
 #include "game/battle/TheGameStatus.h"
@@ -39,16 +42,26 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-TEST(SteadyState, AFullBattleAllocatesNothingPerFrame) {
-    const engine::TempDir data("bulwark-alloc");
+// Boots the game headless into a battle of world `world`, level `level` (both from 1).
+const LevelDefinition& EnterBattle(const engine::TempDir& data, uint32_t seed, int32_t world, int32_t level,
+                                   TheEnumManager::DIFFICUFT difficulty) {
     headless::Install();
     BootGame({data.path(), BULWARK_CONTENT_DIR});
-    engine::Random::InitState(3);
+    engine::Random::InitState(seed);
     engine::SceneManager::LoadSceneNow("Slash");
-    engine::Runtime& rt = engine::Runtime::Current();
-    rt.Step(1.f / 60.f);
+    engine::Runtime::Current().Step(1.f / 60.f);
+    ThePlayerData& player = TheDataManager::Instance->THE_PLAYER;
+    player.eCurrentMap = static_cast<TheEnumManager::MAP>(world - 1);
+    player.iCurrentLevel = level - 1;
+    player.eDifficuft = difficulty;
     engine::SceneManager::LoadSceneNow("Gameplay");
-    const LevelDefinition& level = LevelLibrary::Definition("Data/Levels/World_1/Level_1");
+    return LevelLibrary::Definition(LevelResourcePath(world - 1, level - 1));
+}
+
+TEST(SteadyState, AFullBattleAllocatesNothingPerFrame) {
+    const engine::TempDir data("bulwark-alloc");
+    const LevelDefinition& level = EnterBattle(data, 3, 1, 1, TheEnumManager::DIFFICUFT::Easy);
+    engine::Runtime& rt = engine::Runtime::Current();
     auto bot = MakeBot("basic");
 
     // Warm up: the bot builds, the first waves fill the pools to their working size.
@@ -67,6 +80,42 @@ TEST(SteadyState, AFullBattleAllocatesNothingPerFrame) {
     }
     g_counting = false;
     EXPECT_GT(busyFrames, 600) << "too few frames had enemies on the field to prove anything";
+    EXPECT_EQ(g_allocations.load(), 0) << "over " << frames << " frames";
+    ShutdownGame();
+}
+
+// The same with the strong bot acting all the while: it taps defenders and upgrades them, so
+// range circles pile up, the properties panel refills its texts and the replay recorder keeps
+// each clicked button's path.
+TEST(SteadyState, ABattleWithTheBotActingAllocatesNothingPerFrame) {
+    const engine::TempDir data("bulwark-alloc");
+    // A late level: by half its waves the bot has built on every spot and only upgrades.
+    const LevelDefinition& level = EnterBattle(data, 1, 4, 30, TheEnumManager::DIFFICUFT::Normal);
+    engine::Runtime& rt = engine::Runtime::Current();
+    auto bot = MakeBot("strong");
+    // Half the waves play every sound and fill the routine and effect pools (one-offs).
+    auto warm = [] {
+        const ThePrefabLevel* p = ThePrefabLevel::Instance;
+        return p && p->MAX_WAVE > 0 && p->CURRENT_WAVE() >= std::max(4, p->MAX_WAVE / 2);
+    };
+    while (!warm()) {
+        bot->Act(level);
+        rt.Step(1.f / 60.f);
+        ASSERT_LT(rt.time, 1200.0) << "the battle never reached half its waves";
+    }
+    long frames = 0, clicks = 0;
+    const size_t eventsBefore = engine::InputRecorder::events().size();
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 60 * 30 && !BattleFinished(); ++i) { // half a minute
+        bot->Act(level);
+        rt.Step(1.f / 60.f);
+        ++frames;
+    }
+    g_counting = false;
+    for (size_t i = eventsBefore; i < engine::InputRecorder::events().size(); ++i)
+        clicks += engine::InputRecorder::events()[i].type == engine::RecordedEvent::Type::Click;
+    EXPECT_GT(clicks, 3) << "the bot hardly acted: nothing proven";
     EXPECT_EQ(g_allocations.load(), 0) << "over " << frames << " frames";
     ShutdownGame();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/Image.h"
@@ -14,14 +15,20 @@ namespace engine {
 // Click handlers, called in the order they were added.
 class ButtonClickedEvent {
 public:
-    void AddListener(std::function<void()> fn) { m_listeners.push_back(std::move(fn)); }
-    void RemoveAllListeners() { m_listeners.clear(); }
-    size_t listenerCount() const { return m_listeners.size(); }
+    void AddListener(std::function<void()> fn) { Writable().push_back(std::move(fn)); }
+    void RemoveAllListeners() {
+        if (m_listeners) Writable().clear();
+    }
+    size_t listenerCount() const { return m_listeners ? m_listeners->size() : 0; }
     // Handlers added or removed by a handler take effect from the next click.
     void Invoke() const;
 
 private:
-    std::vector<std::function<void()>> m_listeners;
+    using List = std::vector<std::function<void()>>;
+    // Copy-on-write: a click runs over the list it began with, so a change made meanwhile
+    // goes to a copy, and a click copies nothing.
+    List& Writable();
+    std::shared_ptr<List> m_listeners;
 };
 
 class Button : public Widget {

@@ -49,6 +49,10 @@ public:
     // On a root object: the runtime's treeVersion when its tree last changed shape (an object
     // made, released or moved in it, a component attached). Unused on other objects.
     uint64_t shapeVersion() const { return m_shapeVersion; }
+    // Writes Path() into `out` (its room kept) / tells whether Path() would equal `path`,
+    // neither building a string of its own.
+    void PathInto(std::string& out) const;
+    bool HasPath(std::string_view path) const;
 
     ObjectId id() const { return m_id; }
     // True from Destroy until the end of the frame, when the object goes away.

@@ -32,7 +32,13 @@ public:
     bool raycastTarget = false; // labels let presses through to what lies under them
 
     const std::string& text() const { return m_text; }
-    void text(std::string value) {
+    // A string kept elsewhere is copied into this text's room, a temporary is taken over.
+    void text(const std::string& value) {
+        if (value == m_text) return;
+        m_text = value;
+        ++m_revision;
+    }
+    void text(std::string&& value) {
         if (value == m_text) return;
         m_text = std::move(value);
         ++m_revision;
