@@ -238,25 +238,31 @@ int RunStartupChild(const std::vector<std::string>& args) {
 // `battle-child`: the whole late battle in a software-rendered 1280x720 window with the strong
 // bot. Every frame of a late wave is timed (events, step and drawing); elsewhere only every
 // sixtieth frame is drawn (every object is still drawn now and then), to keep the run short.
-// Ten seconds of the late battle drawn every frame with the bot idle: the heap allocations
-// (C++ and all malloc calls, SDL's included) per frame once every look of the scene is made.
-void CountWindowedAllocations(engine::Runtime& rt, sdl::SdlWindow& window, long& frames) {
+// Ten seconds of the late battle drawn every frame with the bot idle, then ten more with it
+// acting: the heap allocations (C++ and all malloc calls, SDL's included) per frame once every
+// look of the scene is made.
+void CountWindowedAllocations(engine::Runtime& rt, sdl::SdlWindow& window, Bot& bot, const LevelDefinition& level,
+                              long& frames) {
     for (int i = 0; i < 120 && !Finished(); ++i) { // the looks of what is on screen now
         rt.Step(kStep);
         window.Present();
     }
-    frames = 0;
-    StartCountingAllocations();
-    for (int i = 0; i < 600 && !Finished() && window.PumpEvents(); ++i) {
-        rt.Step(kStep);
-        window.Present();
-        ++frames;
+    for (const bool acting : {false, true}) {
+        frames = 0;
+        StartCountingAllocations();
+        for (int i = 0; i < 600 && !Finished() && window.PumpEvents(); ++i) {
+            if (acting) bot.Act(level);
+            rt.Step(kStep);
+            window.Present();
+            ++frames;
+        }
+        const long allocations = StopCountingAllocations();
+        const double per = frames > 0 ? 1.0 / static_cast<double>(frames) : 0.0;
+        const char* kind = acting ? "windowed_acting" : "windowed";
+        std::printf("steady_%s_frames %ld\n", kind, frames);
+        std::printf("steady_%s_allocs_per_frame %.3f\n", kind, static_cast<double>(allocations) * per);
+        std::printf("steady_%s_mallocs_per_frame %.3f\n", kind, static_cast<double>(CountedMallocs()) * per);
     }
-    const long allocations = StopCountingAllocations();
-    const double per = frames > 0 ? 1.0 / static_cast<double>(frames) : 0.0;
-    std::printf("steady_windowed_frames %ld\n", frames);
-    std::printf("steady_windowed_allocs_per_frame %.3f\n", static_cast<double>(allocations) * per);
-    std::printf("steady_windowed_mallocs_per_frame %.3f\n", static_cast<double>(CountedMallocs()) * per);
 }
 
 int RunBattleChild(const std::vector<std::string>&) {
@@ -285,7 +291,8 @@ int RunBattleChild(const std::vector<std::string>&) {
         if (timed || frame % 60 == 0) window.Present();
         if (timed)
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        if (ms.size() == kTimedFrames && countedFrames < 0) CountWindowedAllocations(rt, window, countedFrames);
+        if (ms.size() == kTimedFrames && countedFrames < 0)
+            CountWindowedAllocations(rt, window, *bot, level, countedFrames);
         if (++frame % 3600 == 0)
             std::fprintf(stderr, "battle: %.0f s, wave %d, status %d\n", rt.time - simStart, Wave(),
                          TheGameStatus::Instance ? static_cast<int>(TheGameStatus::Instance->CURRENT_STATUS) : -1);
@@ -299,6 +306,7 @@ int RunBattleChild(const std::vector<std::string>&) {
     std::printf("frame_samples %zu\n", ms.size());
     std::printf("frame_p50_ms %.3f\n", Percentile(ms, 0.5));
     std::printf("frame_p99_ms %.3f\n", Percentile(ms, 0.99));
+    std::printf("frame_max_ms %.3f\n", Percentile(ms, 1.0));
     std::printf("peak_rss_battle_windowed_mb %.1f\n", static_cast<double>(PeakResidentKb()) / 1024.0);
     return 0;
 }

@@ -102,6 +102,6 @@ private:
     std::vector<engine::Vector2> m_entries;
     int32_t m_shownIndex = 0; // the wave shown, from 1; 0 for none
     bool m_laidOut = false;
-    uint32_t m_uiVersion = 0; // the interface size the places were worked out for
+    uint32_t m_uiVersion = 0;  // the interface size the places were worked out for
     std::vector<Kind> m_kinds; // of a road, while a wave is shown
 };
