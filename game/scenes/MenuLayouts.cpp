@@ -87,26 +87,25 @@ bool Arrange(Screen& sc, int32_t percent) {
     for (const GameObject* go : sc.difficulty) rowWidth += width(go) * s;
     rowWidth += kGap * 2.f;
     x = -rowWidth * 0.5f;
-    float rowBottom = titleBottom;
+    float rowBottom = titleBottom, rowMiddle = titleBottom;
     for (GameObject* go : sc.difficulty) {
         if (!go) continue;
         ui.Place(go, {x + width(go) * s * 0.5f, titleBottom - kGap - height(go) * s * 0.5f}, s);
         x += width(go) * s + kGap;
         rowBottom = titleBottom - kGap - height(go) * s;
+        rowMiddle = titleBottom - kGap - height(go) * s * 0.5f;
+    }
+    // The version line right of the difficulty row: in the bottom corner the grown buttons
+    // would lie over it.
+    if (sc.version) {
+        const float vs = std::min({s, kVersionScale, (kRight - x) / kVersionWidth});
+        ui.Place(sc.version, {kRight - kVersionWidth * vs * 0.5f, rowMiddle}, vs);
     }
 
-    // The bottom row from the left; the version line in the bottom-right corner.
-    const float vs = std::min(s, kVersionScale);
-    const float versionLeft = kRight - kVersionWidth * vs;
-    if (sc.version)
-        ui.Place(sc.version, {kRight - kVersionWidth * vs * 0.5f, kBottom + height(sc.version) * vs * 0.5f}, vs);
+    // The bottom row from the left, inside the screen.
     float buttons = 0.f;
     for (const GameObject* go : sc.bottom) buttons += width(go) + kGap;
-    // All of it inside the screen, and all but the last (which lay over the version line at
-    // 100 % already) left of the version line.
-    const float spin = width(sc.bottom.back());
-    const float bs =
-        std::min({s, 2.f * kRight / (buttons - kGap), (versionLeft - kGap + kRight) / (buttons - spin - 2.f * kGap)});
+    const float bs = std::min(s, 2.f * kRight / (buttons - kGap));
     x = -kRight;
     float bottomTop = kBottom;
     for (GameObject* go : sc.bottom) {

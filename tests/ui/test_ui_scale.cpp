@@ -114,6 +114,10 @@ TEST_F(UiScaleTest, TheWorldSelectionGrowsAndItsArrowsBringEveryWorldInAtTheLarg
         engine::GameObject* go = engine::FindObject(name, true);
         return go ? go->GetComponent<engine::Widget>()->layoutRect().height : 0.f;
     };
+    auto rect = [](const char* name) {
+        engine::GameObject* go = engine::FindObject(name, true);
+        return go ? go->GetComponent<engine::Widget>()->layoutRect() : Rect{};
+    };
     auto pressable = [](const char* name) {
         engine::GameObject* go = engine::FindObject(name, true);
         if (!go || !go->activeInHierarchy()) return false;
@@ -134,9 +138,11 @@ TEST_F(UiScaleTest, TheWorldSelectionGrowsAndItsArrowsBringEveryWorldInAtTheLarg
         UiScale::SetPercent(percent);
         Frame();
         const float least = percent == 150 ? 1.45f : 1.24f;
+        const Rect version = rect("CanvasWorldSelection/txtVersion");
         for (const char* name : buttons) {
             EXPECT_GE(height(name) / built[name], least) << name;
             EXPECT_TRUE(pressable(name)) << name;
+            EXPECT_FALSE(Meet(version, rect(name))) << "the version line lies over " << name;
         }
         std::set<std::string> seen;
         for (int32_t page = 0; page < 4; ++page) {
