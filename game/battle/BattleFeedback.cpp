@@ -60,12 +60,10 @@ void BattleFeedback::Start() {
 }
 
 void BattleFeedback::OnEnable() {
-    TheEventManager::OnEnemyWasKilled.Subscribe(this, &BattleFeedback::HandleEnemyWasKilled);
+    m_killed = TheEventManager::OnEnemyWasKilled.Connect(this, &BattleFeedback::HandleEnemyWasKilled);
 }
 
-void BattleFeedback::OnDisable() {
-    TheEventManager::OnEnemyWasKilled.Unsubscribe(this, &BattleFeedback::HandleEnemyWasKilled);
-}
+void BattleFeedback::OnDisable() { m_killed.Disconnect(); }
 
 // The same sum the level pays for the kill.
 void BattleFeedback::HandleEnemyWasKilled(TheEnemy* enemy) {

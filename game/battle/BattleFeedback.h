@@ -11,6 +11,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game/foundation/Event.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -74,4 +75,5 @@ private:
     engine::SpriteRenderer* m_homeLook = nullptr;
     engine::Vector3 m_vHomeLookAt;
     engine::Color m_homeColour;
+    Connection m_killed; // made in OnEnable, dropped in OnDisable
 };
