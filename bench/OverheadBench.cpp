@@ -38,6 +38,7 @@
 #include "game/battle/isRoad.h"
 #include "game/foundation/DefenderData.h"
 #include "game/foundation/EnemyConfigData.h"
+#include "game/foundation/Formulas.h"
 #include "game/foundation/FoundationContext.h"
 #include "game/foundation/TheCharacterManager.h"
 #include "game/foundation/TheEventManager.h"
@@ -53,10 +54,11 @@ using TheEnumManager::ENEMY_ID;
 
 constexpr float kStep = 1.f / 60.f;
 constexpr int kRoads = 10;
-constexpr float kRange = 2.2f; // medium range
-constexpr float kReload = 1.f; // medium reload
+const float kRange = Formulas::RangeUnits(TheEnumManager::RANGE::medium);
+const float kReload = Formulas::ReloadSeconds(TheEnumManager::RELOAD::medium);
 constexpr float kBodyTurn = 360.f;
-constexpr float kRetargetDelay = 0.1f, kRetargetPeriod = 0.4f, kFirstShot = 1.f;
+constexpr float kRetargetDelay = DefenderRules::kFirstTargetSearch,
+                kRetargetPeriod = DefenderRules::kTargetSearchPeriod, kFirstShot = DefenderRules::kFirstShotDelay;
 const ENEMY_ID kTypes[] = {ENEMY_ID::Car_2,  ENEMY_ID::Car_3,  ENEMY_ID::Car_4,  ENEMY_ID::Tank_1,
                            ENEMY_ID::Tank_2, ENEMY_ID::Tank_3, ENEMY_ID::Tank_4, ENEMY_ID::Tank_5};
 constexpr int kTypeCount = static_cast<int>(sizeof kTypes / sizeof kTypes[0]);

@@ -1,13 +1,17 @@
 #include "tools/ShotScene.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "game/progression/TheDataManager.h"
+#include "game/scenes/FrontEndScenes.h"
 
 namespace {
+
+constexpr int32_t kWorlds = TheEnumManager::Count<TheEnumManager::MAP>;
 
 // The splash brings up the progression; then the shot's place is chosen as the selection
 // screens would choose it.
@@ -30,16 +34,17 @@ bool ParseShotPlace(const std::vector<std::string>& args, ShotPlace& place, std:
         char* end = nullptr;
         const long n = std::strtol(value.c_str(), &end, 10);
         const bool number = !value.empty() && end && *end == '\0';
-        if (key == "world" && number && n >= 1 && n <= 4) {
+        if (key == "world" && number && n >= 1 && n <= kWorlds) {
             place.world = static_cast<int32_t>(n);
-        } else if (key == "level" && number && n >= 1 && n <= 30) {
+        } else if (key == "level" && number && n >= 1 && n <= scenes::kLevelsPerWorld) {
             place.level = static_cast<int32_t>(n);
         } else if (key == "difficulty" && (value == "easy" || value == "normal" || value == "hard")) {
             place.difficulty = value == "easy"     ? TheEnumManager::DIFFICUFT::Easy
                                : value == "normal" ? TheEnumManager::DIFFICUFT::Normal
                                                    : TheEnumManager::DIFFICUFT::Hard;
         } else {
-            error = "\"" + a + "\" is not world=1..4, level=1..30 or difficulty=easy|normal|hard";
+            error = "\"" + a + "\" is not world=1.." + std::to_string(kWorlds) + ", level=1.." +
+                    std::to_string(scenes::kLevelsPerWorld) + " or difficulty=easy|normal|hard";
             return false;
         }
     }

@@ -41,7 +41,7 @@ float SpawnPause(GROUP_ENEMY group) {
     return 0.f;
 }
 
-bool IsAirforce(TheEnumManager::ENEMY_ID id) { return static_cast<int32_t>(id) < 4; }
+bool IsAirforce(TheEnumManager::ENEMY_ID id) { return TheEnumManager::IsAirforceId(id); }
 
 int32_t ClampRoadIndex(int32_t index, int32_t totalPoint) {
     if (index < 0) index = 0;

@@ -40,7 +40,7 @@ int32_t GroupSize(int32_t totalRoadSameTime);
 // Seconds of scaled time a group waits after sending an enemy of `group`.
 float SpawnPause(TheEnumManager::GROUP_ENEMY group);
 
-// Aircraft are the identifiers below 4.
+// Aircraft: the identifiers TheEnumManager::IsAirforceId names.
 bool IsAirforce(TheEnumManager::ENEMY_ID id);
 
 // The road point index actually used for `index` on a road of `totalPoint` points.

@@ -12,6 +12,10 @@ inline constexpr float kRotationStepDegrees = 9.f;
 // Seconds of scaled time between a defender's target searches, and before its first one.
 inline constexpr float kTargetSearchPeriod = 0.4f;
 inline constexpr float kFirstTargetSearch = 0.1f;
+// Seconds of scaled time before a new defender's first shot, and before the first shot after an
+// upgrade (its reload timer starts again).
+inline constexpr float kFirstShotDelay = 1.f;
+inline constexpr float kShotAfterUpgradeDelay = 0.1f;
 // World units per second of a launcher's rocket: fast enough to land near a moving target with
 // its small blast.
 inline constexpr float kRocketSpeed = 10.f;

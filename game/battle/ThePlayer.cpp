@@ -86,7 +86,7 @@ void ThePlayer::Start() {
     ShowEffect(POOL::eff_smock_of_build_soldier, POS());
     PlaySfx(TheSoundManager::SOUND::using_player);
     InvokeRepeating(&ThePlayer::UpdateTarget, DefenderRules::kFirstTargetSearch, DefenderRules::kTargetSearchPeriod);
-    InvokeRepeating(&ThePlayer::Shot, 1.0f, fReloadTime);
+    InvokeRepeating(&ThePlayer::Shot, DefenderRules::kFirstShotDelay, fReloadTime);
 }
 
 void ThePlayer::RefreshStats() {
@@ -164,9 +164,9 @@ void ThePlayer::Upgrade() {
     ShowEffect(POOL::eff_level_up, POS());
     RefreshStats();
     ShowRangeCircle();
-    // Restarting the timer lets an upgraded defender fire 0.1 s later.
+    // Restarting the timer lets an upgraded defender fire soon after.
     CancelInvoke(&ThePlayer::Shot);
-    InvokeRepeating(&ThePlayer::Shot, 0.1f, fReloadTime);
+    InvokeRepeating(&ThePlayer::Shot, DefenderRules::kShotAfterUpgradeDelay, fReloadTime);
 }
 
 void ThePlayer::Sell() {

@@ -220,7 +220,7 @@ EnemyConfigData ReadEnemy(ObjectReader& r) {
     e.iSoldierToBring = r.IntBetween("iSoldierToBring", 0, 100);
     r.Done();
     // The registry tells aircraft by identifier, the roads by kind: the two must agree.
-    const bool aircraftId = static_cast<int32_t>(e.eEnemy) < 4;
+    const bool aircraftId = E::IsAirforceId(e.eEnemy);
     if (aircraftId != (e.eKindOfEnemy == E::KIND_OF_ENEMY::airforce))
         Fail(r.File(), r.Path("eKindOfEnemy"),
              aircraftId ? "must be airforce for an AirPlane identifier" : "must be infantry for a ground identifier");

@@ -45,7 +45,8 @@ enum class DEFENDER_CAN_KILL : int32_t { infantry_only = 0, airforce_only = 1, a
 
 enum class KIND_OF_ENEMY : int32_t { infantry = 0, airforce = 1 };
 
-// Aircraft are exactly the values below 4; the enemy registry tests the value, not the name.
+// Aircraft are exactly the values below 4 (IsAirforceId); the enemy registry tests the value, not
+// the name.
 enum class ENEMY_ID : int32_t {
     AirPlane_1 = 0,
     AirPlane_2 = 1,
@@ -62,6 +63,7 @@ enum class ENEMY_ID : int32_t {
     Tank_4 = 12,
     Tank_5 = 13
 };
+inline constexpr bool IsAirforceId(ENEMY_ID id) { return static_cast<int32_t>(id) < 4; }
 
 enum class GROUP_ENEMY : int32_t { Soldier = 0, Car = 1, Tank = 2, Airplane = 3 };
 

@@ -22,6 +22,7 @@
 #include "game/foundation/EnemyConfigData.h"
 #include "game/foundation/TheCharacterManager.h"
 #include "game/foundation/TheEventManager.h"
+#include "game/scenes/FrontEndScenes.h"
 #include "tests/battle/test_battle_scene_fixture.h"
 #include "headless/HeadlessAudioDevice.h"
 #include "tools/PlayerActions.h"
@@ -33,6 +34,7 @@ using engine::Vector2;
 using TheEnumManager::DEFENDER;
 using TheEnumManager::ENEMY_ID;
 using TheEnumManager::SUPPORT;
+constexpr int32_t kWorlds = TheEnumManager::Count<TheEnumManager::MAP>;
 
 // The big explosions on screen.
 std::vector<Vector2> Blasts() {
@@ -107,9 +109,9 @@ Span DrawnSpan(const engine::SpriteRenderer& r) {
 }
 
 TEST_F(BattleInScene, HomeDefenceStrikesFallAroundTheHomeOfEveryLevel) {
-    TheDataManager::Instance->THE_PLAYER.iSupport_HomeDefense(120); // one for each level
-    for (int32_t world = 1; world <= 4; ++world) {
-        for (int32_t level = 1; level <= 30; ++level) {
+    TheDataManager::Instance->THE_PLAYER.iSupport_HomeDefense(kWorlds * scenes::kLevelsPerWorld); // one a level
+    for (int32_t world = 1; world <= kWorlds; ++world) {
+        for (int32_t level = 1; level <= scenes::kLevelsPerWorld; ++level) {
             SCOPED_TRACE("world " + std::to_string(world) + " level " + std::to_string(level));
             EnterBattle(world, level);
             const Vector2 home = Definition(world, level).homePosition;
@@ -176,8 +178,8 @@ TEST_F(BattleInScene, ASoldierUsedAgainStartsAsANewCopyWould) {
     // The first level whose enemies carry soldiers.
     int32_t world = 0, level = 0;
     ENEMY_ID carrier{};
-    for (int32_t w = 1; w <= 4 && !world; ++w)
-        for (int32_t l = 1; l <= 30 && !world; ++l)
+    for (int32_t w = 1; w <= kWorlds && !world; ++w)
+        for (int32_t l = 1; l <= scenes::kLevelsPerWorld && !world; ++l)
             for (int32_t id = 0; id < TheEnumManager::Count<ENEMY_ID> && !world; ++id)
                 if (Definition(w, l).Enables(static_cast<ENEMY_ID>(id)) &&
                     Definition(w, l).Enables(ENEMY_ID::Soldier) &&

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "game/battle/TheHomeOfLevel.h"
 #include "game/battle/ThePrefabLevel.h"
 #include "game/battle/isRoad.h"
+#include "game/foundation/ConfigLoader.h"
 #include "game/foundation/EnemyConfigData.h"
 #include "game/foundation/FoundationContext.h"
 #include "game/foundation/TheCharacterManager.h"
@@ -62,11 +64,13 @@ struct LevelPlan {
     int32_t debugSkip = 0;
 };
 
-inline GROUP_ENEMY GroupOf(ENEMY_ID id) {
-    if (BattleRules::IsAirforce(id)) return GROUP_ENEMY::Airplane;
-    if (static_cast<int32_t>(id) < 8) return GROUP_ENEMY::Car;
-    if (id == ENEMY_ID::Soldier) return GROUP_ENEMY::Soldier;
-    return GROUP_ENEMY::Tank;
+// The shipped record of `id`: the fixture's enemies take their group and kind from it, so they
+// cannot drift from the game's.
+inline const EnemyConfigData& ShippedEnemy(ENEMY_ID id) {
+    static const GameContent shipped = LoadConfig(BULWARK_CONTENT_DIR);
+    for (const EnemyConfigData& e : shipped.LIST_ENEMY)
+        if (e.eEnemy == id) return e;
+    throw std::runtime_error("no shipped record for " + std::string(TheEnumManager::Name(id)));
 }
 
 class EnemySideTest : public ::testing::Test {
@@ -98,8 +102,8 @@ protected:
         for (int32_t v = 0; v < TheEnumManager::Count<ENEMY_ID>; ++v) {
             EnemyConfigData d;
             d.eEnemy = static_cast<ENEMY_ID>(v);
-            d.eEnemyGroup = GroupOf(d.eEnemy);
-            d.eKindOfEnemy = BattleRules::IsAirforce(d.eEnemy) ? KIND_OF_ENEMY::airforce : KIND_OF_ENEMY::infantry;
+            d.eEnemyGroup = ShippedEnemy(d.eEnemy).eEnemyGroup;
+            d.eKindOfEnemy = ShippedEnemy(d.eEnemy).eKindOfEnemy;
             d.iBaseHP = kBaseHp;
             d.fSpeedMove = 1.f;
             d.fSpeedRoationOfBody = 720.f;

@@ -6,7 +6,6 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
-#include "game/battle/BattleRules.h"
 #include "game/battle/NextWavePreview.h"
 #include "game/battle/isRoad.h"
 #include "tests/battle/test_battle_scene_fixture.h"
@@ -15,7 +14,6 @@ namespace battle_scene_test {
 namespace {
 
 using TheEnumManager::ENEMY_ID;
-using TheEnumManager::KIND_OF_ENEMY;
 
 class NextWavePreviewTest : public BattleSceneTest {
 protected:
@@ -39,9 +37,9 @@ protected:
     }
     static UnitWave Group(ENEMY_ID id, int32_t count, isRoad* road) {
         UnitWave g(1, id);
+        g.Init(); // the kind, as the wave gives it
         g._iNumber = count;
         g._road = road;
-        g.eKindOfEnemy = BattleRules::IsAirforce(id) ? KIND_OF_ENEMY::airforce : KIND_OF_ENEMY::infantry;
         return g;
     }
 };
