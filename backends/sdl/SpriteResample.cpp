@@ -33,8 +33,14 @@ uint32_t ToArgb(const Premul& c) {
            static_cast<uint32_t>(ToByte(c.g * k)) << 8 | ToByte(c.b * k);
 }
 
+// Which sides a box-filter pass halves.
+struct Halves {
+    bool x = false, y = false;
+};
+
 // Halves the width and/or height with a box filter; straight alpha in and out.
-void Halve(const Source& s, bool halfX, bool halfY, std::vector<uint8_t>& out) {
+void Halve(const Source& s, Halves halves, std::vector<uint8_t>& out) {
+    const bool halfX = halves.x, halfY = halves.y;
     const int32_t w = halfX ? (s.w + 1) / 2 : s.w, h = halfY ? (s.h + 1) / 2 : s.h;
     out.resize(static_cast<size_t>(w) * h * 4);
     for (int32_t y = 0; y < h; ++y)
@@ -175,7 +181,7 @@ void Resample(const uint8_t* rgba, int32_t srcW, int32_t srcH, const ResampleSpe
     Source s{rgba, srcW, srcH};
     for (int k = 0; s.w > 2 * spec.width || s.h > 2 * spec.height; k ^= 1) {
         std::vector<uint8_t>& reduced = work.reduced[k]; // never the one `s` reads
-        Halve(s, s.w > 2 * spec.width, s.h > 2 * spec.height, reduced);
+        Halve(s, {.x = s.w > 2 * spec.width, .y = s.h > 2 * spec.height}, reduced);
         s = {reduced.data(), s.w > 2 * spec.width ? (s.w + 1) / 2 : s.w, s.h > 2 * spec.height ? (s.h + 1) / 2 : s.h};
     }
     if (spec.degrees == 0.f) {
