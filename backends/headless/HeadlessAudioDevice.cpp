@@ -54,10 +54,7 @@ void HeadlessAudioDevice::PlayOneShot(AudioSourceId source, const AudioClip& cli
     Counts& n = CountsOf(clip.name);
     ++n.oneShots;
     ++m_totalOneShots;
-    if (Audible(play.mute, play.volume)) {
-        ++n.audibleOneShots;
-        ++m_totalAudibleOneShots;
-    }
+    if (Audible(play.mute, play.volume)) ++n.audibleOneShots;
 }
 
 void HeadlessAudioDevice::SetMute(AudioSourceId source, bool mute) { ChannelOf(source).mute = mute; }
@@ -72,7 +69,7 @@ void HeadlessAudioDevice::Update(float /*unscaledDelta*/) {}
 void HeadlessAudioDevice::Reset() {
     m_counts.clear();
     m_channels.clear();
-    m_totalOneShots = m_totalAudibleOneShots = 0;
+    m_totalOneShots = 0;
 }
 
 int32_t HeadlessAudioDevice::PlayCount(std::string_view clip) const {

@@ -34,7 +34,6 @@ public:
     int32_t OneShotCount(std::string_view clip) const;
     int32_t AudibleOneShotCount(std::string_view clip) const;
     int32_t TotalOneShots() const { return m_totalOneShots; }
-    int32_t TotalAudibleOneShots() const { return m_totalAudibleOneShots; }
 
     // The clip the source plays now, or empty.
     std::string_view PlayingClip(engine::AudioSourceId source) const;
@@ -64,7 +63,7 @@ private:
 
     std::map<std::string, Counts, std::less<>> m_counts;
     std::unordered_map<engine::AudioSourceId, Channel> m_channels;
-    int32_t m_totalOneShots = 0, m_totalAudibleOneShots = 0;
+    int32_t m_totalOneShots = 0;
 };
 
 // The process's headless device (the one Install() sets).

@@ -75,7 +75,6 @@ public:
     void Evict(int32_t frame);
 
     size_t size() const { return m_looks.size(); }
-    size_t bytes() const { return m_bytes; }
 
 private:
     struct Key {

@@ -72,10 +72,6 @@ public:
     // none kept).
     void RecordTexts(std::vector<PlacedText>* out) { m_placed = out; }
 
-    size_t cachedTextures() const { return m_sprites.size() + m_looks.size(); }
-    size_t cachedTexts() const { return m_texts.size(); }
-    // Bytes of pixels the software renderer keeps in sprite looks.
-    size_t lookBytes() const { return m_looks.bytes(); }
     // Sprites of the cameras' kept fronts that the last frame copied rather than drew.
     size_t keptSprites() const { return m_keptLastFrame; }
 

@@ -252,7 +252,6 @@ GameObject* Runtime::Create(std::string name, GameObject* parent) {
     slot.obj.reset(new GameObject(std::move(name)));
     GameObject* go = slot.obj.get();
     go->m_id = {index, m_generations[index]};
-    ++m_liveObjects;
     if (parent) {
         go->m_parent = parent;
         go->m_transform.m_parent = &parent->m_transform;
@@ -427,7 +426,6 @@ void Runtime::Lifecycle::ReleaseObject(Runtime& rt, GameObject& go) {
     uint32_t& generation = rt.m_generations[id.index];
     if (++generation == 0) generation = 1;
     rt.m_freeSlots.push_back(id.index);
-    --rt.m_liveObjects;
 }
 
 void Runtime::Lifecycle::CompactLists(Runtime& rt) {

@@ -66,8 +66,8 @@ void TheAdsManager::RaiseAdsClosed() {
 }
 
 void TheAdsManager::RestartTimers() {
-    thisCountTimeAds.fCountTimeGlobal = thisCountTimeAds.fGlobalTimeGameConfig;
-    thisCountTimeAds.fCountTimeGameplay = thisCountTimeAds.fGameplayTimeConfig;
+    thisCountTimeAds.ResetCountTimeGlobal();
+    thisCountTimeAds.ResetCountTimeGameplay();
 }
 
 // ---- interstitials --------------------------------------------------------------------------

@@ -73,7 +73,6 @@ public:
         return id.valid() && id.index < m_generations.size() && m_generations[id.index] == id.generation;
     }
     const std::vector<GameObject*>& roots() const { return m_roots; }
-    size_t objectCount() const { return m_liveObjects; }
 
     // build scopes (see World.h)
     void BeginBuild() { ++m_buildDepth; }
@@ -120,7 +119,6 @@ private:
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_generations; // per slot, apart: liveness checks read only these
     std::vector<uint32_t> m_freeSlots;
-    size_t m_liveObjects = 0;
     std::vector<GameObject*> m_roots;
     std::vector<ObjectId> m_destroyQueue;
     std::vector<GameObject*> m_buildRoots;
