@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -72,7 +73,7 @@ uint8_t KindsOf(engine::Component& c) {
 // object whose subtree holds a component of a kind they read, with its own such components
 // (like GetComponent of each kind: the first component of a kind on an object counts). Objects
 // with nothing of the kinds below them are left out. Made again when the tree changes shape;
-// which objects are active is read at each look.
+// what of it shows is looked at again when the activity in the tree changes.
 struct Chart {
     struct Node {
         const engine::GameObject* go;
@@ -83,9 +84,13 @@ struct Chart {
         engine::Component* component;
         uint8_t kinds;
     };
+    const engine::GameObject* root = nullptr;
     std::vector<Node> nodes;
     std::vector<Part> parts;
     uint64_t shape = 0; // the root's shapeVersion it was made for
+    // What the chart showed at its last look, and the root's versions then.
+    Screen seen;
+    uint64_t seenShape = ~0ull, seenActivity = ~0ull;
 };
 
 void Draw(const engine::GameObject& go, Chart& chart) {
@@ -112,11 +117,11 @@ void Draw(const engine::GameObject& go, Chart& chart) {
 // own tree changed shape (most changes touch one small tree: a pooled enemy, a range circle).
 struct Plan {
     std::unordered_map<const engine::GameObject*, Chart> byRoot;
-    std::vector<const Chart*> order;
+    std::vector<Chart*> order;
     uint64_t reset = ~0ull, tree = ~0ull;
 };
 
-const Plan& Charted(engine::Runtime& rt) {
+Plan& Charted(engine::Runtime& rt) {
     static Plan plan;
     if (plan.reset != rt.resetCount) plan.byRoot.clear();
     if (plan.reset != rt.resetCount || plan.tree != rt.treeVersion) {
@@ -135,6 +140,7 @@ const Plan& Charted(engine::Runtime& rt) {
             auto [it, added] = plan.byRoot.try_emplace(root);
             Chart& chart = it->second;
             if (added || chart.shape != root->shapeVersion()) {
+                chart.root = root;
                 chart.nodes.clear();
                 chart.parts.clear();
                 Draw(*root, chart);
@@ -148,53 +154,120 @@ const Plan& Charted(engine::Runtime& rt) {
     return plan;
 }
 
-// What the active objects show, skipping inactive subtrees and objects on their way out.
-void Look(const Plan& plan, Screen& s) {
-    for (const Chart* chart : plan.order) {
-        const auto n = static_cast<uint32_t>(chart->nodes.size());
-        for (uint32_t i = 0; i < n;) {
-            const Chart::Node& node = chart->nodes[i];
-            if (!node.go->activeInHierarchy() || node.go->pendingDestroy()) {
-                i = node.end;
-                continue;
-            }
-            for (uint32_t p = node.firstPart; p < node.endPart; ++p) {
-                engine::Component* c = chart->parts[p].component;
-                const uint8_t kinds = chart->parts[p].kinds;
-                if (kinds & kButton) s.buttons.push_back(static_cast<engine::Button*>(c));
-                if (kinds & kText) s.texts.push_back(static_cast<engine::Text*>(c));
-                if (kinds & kImage) s.images.push_back(static_cast<engine::Image*>(c));
-                if (kinds & kSpot) s.spots.push_back(static_cast<ThePlayerPos*>(c));
-                if (kinds & kDefender) s.defenders.push_back(static_cast<ThePlayer*>(c));
-                if (kinds & kEnemy) s.enemies.push_back(static_cast<TheEnemy*>(c));
-            }
-            ++i;
+void Clear(Screen& s) {
+    s.buttons.clear();
+    s.texts.clear();
+    s.images.clear();
+    s.spots.clear();
+    s.defenders.clear();
+    s.enemies.clear();
+}
+
+// What the chart's active objects show, skipping inactive subtrees and objects on their way out.
+void Look(Chart& chart) {
+    Screen& s = chart.seen;
+    Clear(s);
+    const auto n = static_cast<uint32_t>(chart.nodes.size());
+    for (uint32_t i = 0; i < n;) {
+        const Chart::Node& node = chart.nodes[i];
+        if (!node.go->activeInHierarchy() || node.go->pendingDestroy()) {
+            i = node.end;
+            continue;
         }
+        for (uint32_t p = node.firstPart; p < node.endPart; ++p) {
+            engine::Component* c = chart.parts[p].component;
+            const uint8_t kinds = chart.parts[p].kinds;
+            if (kinds & kButton) s.buttons.push_back(static_cast<engine::Button*>(c));
+            if (kinds & kText) s.texts.push_back(static_cast<engine::Text*>(c));
+            if (kinds & kImage) s.images.push_back(static_cast<engine::Image*>(c));
+            if (kinds & kSpot) s.spots.push_back(static_cast<ThePlayerPos*>(c));
+            if (kinds & kDefender) s.defenders.push_back(static_cast<ThePlayer*>(c));
+            if (kinds & kEnemy) s.enemies.push_back(static_cast<TheEnemy*>(c));
+        }
+        ++i;
     }
 }
 
-// Bumped by every action, since a tap or a click can show, hide or add objects.
-uint64_t g_actions = 0;
+template <class T>
+void Append(std::vector<T*>& to, const std::vector<T*>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
 
-// Read once per frame (and again after an action): bots look many times per decision.
-const Screen& Seen() {
-    static Screen seen;
-    static uint64_t seenReset = ~0ull, seenActions = ~0ull;
-    static int32_t seenFrame = -1;
+// What the screen shows, and a version per kind that moves when that kind's list or the paths
+// of its objects may have changed (so a search by name is good while it stays).
+struct Showing {
+    Screen now, before;
+    std::array<uint64_t, 6> versions{};
+    uint64_t reset = ~0ull, tree = ~0ull, activity = ~0ull;
+};
+
+template <class T>
+void Bump(uint64_t& version, const std::vector<T*>& now, const std::vector<T*>& before, bool moved) {
+    if (moved || now != before) ++version;
+}
+
+// Looked at again only where a root's tree changed shape or activity since the last look: a
+// bot reads many times per decision, and most of the screen stays as it was between decisions.
+Showing& Seen() {
+    static Showing shown;
     engine::Runtime& rt = engine::Runtime::Current();
-    if (seenReset != rt.resetCount || seenFrame != rt.frameCount || seenActions != g_actions) {
-        seen.buttons.clear();
-        seen.texts.clear();
-        seen.images.clear();
-        seen.spots.clear();
-        seen.defenders.clear();
-        seen.enemies.clear();
-        Look(Charted(rt), seen);
-        seenReset = rt.resetCount;
-        seenFrame = rt.frameCount;
-        seenActions = g_actions;
+    if (shown.reset == rt.resetCount && shown.tree == rt.treeVersion && shown.activity == rt.activityVersion)
+        return shown;
+    Plan& plan = Charted(rt);
+    bool changed = shown.reset != rt.resetCount || shown.tree != rt.treeVersion;
+    for (Chart* chart : plan.order) {
+        if (chart->seenShape == chart->shape && chart->seenActivity == chart->root->activityVersion()) continue;
+        Look(*chart);
+        chart->seenShape = chart->shape;
+        chart->seenActivity = chart->root->activityVersion();
+        changed = true;
     }
-    return seen;
+    if (changed) {
+        // Paths follow names and parents, which change only with the tree's shape.
+        const bool moved = shown.reset != rt.resetCount || shown.tree != rt.treeVersion;
+        std::swap(shown.now, shown.before);
+        Screen& s = shown.now;
+        Clear(s);
+        for (const Chart* chart : plan.order) {
+            Append(s.buttons, chart->seen.buttons);
+            Append(s.texts, chart->seen.texts);
+            Append(s.images, chart->seen.images);
+            Append(s.spots, chart->seen.spots);
+            Append(s.defenders, chart->seen.defenders);
+            Append(s.enemies, chart->seen.enemies);
+        }
+        Bump(shown.versions[0], s.buttons, shown.before.buttons, moved);
+        Bump(shown.versions[1], s.texts, shown.before.texts, moved);
+        Bump(shown.versions[2], s.images, shown.before.images, moved);
+    }
+    shown.reset = rt.resetCount;
+    shown.tree = rt.treeVersion;
+    shown.activity = rt.activityVersion;
+    return shown;
+}
+
+// The first component of a list whose object's path ends with `name`, remembered by name
+// while the list's version stays.
+template <class T>
+T* Named(std::string_view name, const std::vector<T*>& list, uint64_t version) {
+    struct Found {
+        uint64_t version = 0;
+        T* found = nullptr;
+    };
+    static std::map<std::string, Found, std::less<>> memo;
+    auto it = memo.find(name);
+    if (it == memo.end()) it = memo.emplace(std::string(name), Found{~version, nullptr}).first;
+    Found& f = it->second;
+    if (f.version != version) {
+        f.version = version;
+        f.found = nullptr;
+        for (T* c : list)
+            if (engine::PathMatches(c->gameObject(), name)) {
+                f.found = c;
+                break;
+            }
+    }
+    return f.found;
 }
 
 // The names of the build and support buttons and their texts, made once: the bots read them
@@ -234,26 +307,23 @@ const std::string& SupportText(TheEnumManager::SUPPORT support, bool overlay) {
 } // namespace
 
 engine::Button* FindButton(std::string_view name) {
-    for (engine::Button* b : Seen().buttons)
-        if (engine::PathMatches(b->gameObject(), name)) return b;
-    return nullptr;
+    const Showing& shown = Seen();
+    return Named(name, shown.now.buttons, shown.versions[0]);
 }
 
 bool Click(std::string_view name) {
     engine::Button* b = FindButton(name);
-    ++g_actions;
     return b && b->Click();
 }
 
 void Tap(engine::Vector2 world) {
-    ++g_actions;
     engine::InputRecorder::NoteTap(world);
     if (Main_Gameplay::Instance) Main_Gameplay::Instance->HandleTouch(world);
 }
 
 std::optional<int32_t> ReadNumber(std::string_view textName) {
-    for (engine::Text* t : Seen().texts) {
-        if (!engine::PathMatches(t->gameObject(), textName)) continue;
+    const Showing& shown = Seen();
+    if (engine::Text* t = Named(textName, shown.now.texts, shown.versions[1])) {
         const std::string& s = t->text();
         size_t i = 0;
         bool neg = false;
@@ -268,7 +338,7 @@ std::optional<int32_t> ReadNumber(std::string_view textName) {
 
 void FreeSpots(std::vector<Spot>& out) {
     out.clear();
-    for (ThePlayerPos* p : Seen().spots) out.push_back({p->POS()});
+    for (ThePlayerPos* p : Seen().now.spots) out.push_back({p->POS()});
 }
 
 std::vector<Spot> FreeSpots() {
@@ -279,7 +349,7 @@ std::vector<Spot> FreeSpots() {
 
 void Defenders(std::vector<Defender>& out) {
     out.clear();
-    for (ThePlayer* d : Seen().defenders)
+    for (ThePlayer* d : Seen().now.defenders)
         if (d->DATA) out.push_back({d->POS().xy(), d->DATA->eDefender, static_cast<int32_t>(d->eLevel) + 1});
 }
 
@@ -300,9 +370,8 @@ bool ClosePopup() {
         if (!it->objPopup || !it->objPopup->activeInHierarchy()) continue;
         // Most popups close with a close button; the tutorial is skipped instead.
         for (const char* name : {"buClose", "buSkip", "m_buResume", "m_buBack", "buBack"})
-            for (engine::Button* b : Seen().buttons)
+            for (engine::Button* b : Seen().now.buttons)
                 if (b->gameObject().name() == name && b->gameObject().Path().rfind(it->objPopup->Path(), 0) == 0) {
-                    ++g_actions;
                     return b->Click();
                 }
     }
@@ -334,7 +403,7 @@ bool Upgrade(const Defender& d) {
 
 void Enemies(std::vector<Enemy>& out) {
     out.clear();
-    for (TheEnemy* e : Seen().enemies)
+    for (TheEnemy* e : Seen().now.enemies)
         if (e->ALIVE && e->DATA) out.push_back({e->POS(), BattleRules::IsAirforce(e->DATA->eEnemy)});
 }
 
@@ -352,7 +421,8 @@ bool UseSupport(TheEnumManager::SUPPORT support) {
     if (SupportStock(support) <= 0) return false;
     // The cool-down shows as the dark overlay; a tap on a darkened button does nothing.
     const std::string& overlay = SupportText(support, true);
-    for (engine::Image* im : Seen().images)
+    const Showing& shown = Seen();
+    for (engine::Image* im : shown.now.images)
         if (engine::PathMatches(im->gameObject(), overlay) && im->fillAmount() > 0.f) return false;
     int32_t before = SupportStock(support);
     return Click(SupportButton(support)) && SupportStock(support) < before;

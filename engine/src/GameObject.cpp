@@ -7,6 +7,11 @@ namespace engine {
 GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
 GameObject::~GameObject() = default;
 
+void GameObject::name(std::string n) {
+    m_name = std::move(n);
+    Runtime::Lifecycle::ShapeChanged(Runtime::Current(), *this);
+}
+
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;

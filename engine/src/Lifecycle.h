@@ -17,6 +17,9 @@ struct Runtime::Lifecycle {
     static void SetComponentEnabled(Component& c, bool value);
     // The tree that holds `go` changed shape: counted in treeVersion and on its root.
     static void ShapeChanged(Runtime& rt, GameObject& go);
+    // An object of the tree that holds `go` became active or inactive or was marked for
+    // destruction: counted in activityVersion and on its root.
+    static void ActivityChanged(Runtime& rt, GameObject& go);
 
     static void ActivateTree(Runtime& rt, GameObject& go);
     static void DeactivateTree(Runtime& rt, GameObject& go);

@@ -265,6 +265,7 @@ GameObject* Runtime::Create(std::string name, GameObject* parent) {
         m_buildRoots.push_back(go);
     } else {
         go->m_activeInHierarchy = !parent || parent->m_activeInHierarchy;
+        if (go->m_activeInHierarchy) Lifecycle::ActivityChanged(*this, *go);
     }
     return go;
 }
@@ -314,6 +315,12 @@ void Runtime::Lifecycle::ShapeChanged(Runtime& rt, GameObject& go) {
     root->m_shapeVersion = ++rt.treeVersion;
 }
 
+void Runtime::Lifecycle::ActivityChanged(Runtime& rt, GameObject& go) {
+    GameObject* root = &go;
+    while (root->m_parent) root = root->m_parent;
+    root->m_activityVersion = ++rt.activityVersion;
+}
+
 void Runtime::Lifecycle::EnableComponent(Runtime& rt, Component& c) {
     if (c.m_enableCalled) return;
     c.m_enableCalled = true;
@@ -345,6 +352,7 @@ void Runtime::Lifecycle::SetComponentEnabled(Component& c, bool value) {
 
 void Runtime::Lifecycle::ActivateTree(Runtime& rt, GameObject& go) {
     if (!go.m_activeSelf || go.m_lifecycleDeferred) return;
+    if (!go.m_activeInHierarchy) ActivityChanged(rt, go);
     go.m_activeInHierarchy = true;
     for (size_t i = 0; i < go.m_components.size(); ++i) {
         if (!go.m_activeInHierarchy) return; // a component deactivated its own object
@@ -364,6 +372,7 @@ void Runtime::Lifecycle::ActivateTree(Runtime& rt, GameObject& go) {
 
 void Runtime::Lifecycle::DeactivateTree(Runtime& rt, GameObject& go) {
     if (!go.m_activeInHierarchy) return;
+    ActivityChanged(rt, go);
     go.m_activeInHierarchy = false;
     for (size_t i = 0; i < go.m_components.size(); ++i) {
         Component& c = *go.m_components[i];
@@ -395,11 +404,13 @@ void Runtime::Lifecycle::ParentChanged(GameObject& go, GameObject* oldParent) {
 
 void Runtime::Destroy(GameObject* obj) {
     if (!obj || obj->m_pendingDestroy) return;
+    Lifecycle::ActivityChanged(*this, *obj);
     obj->m_pendingDestroy = true;
     m_destroyQueue.push_back(obj->m_id);
 }
 
 void Runtime::Lifecycle::DestroyTree(Runtime& rt, GameObject& go) {
+    if (!go.m_pendingDestroy) ActivityChanged(rt, go);
     go.m_pendingDestroy = true;
     DeactivateTree(rt, go);
     for (size_t i = 0; i < go.m_children.size(); ++i) DestroyTree(rt, *go.m_children[i]);

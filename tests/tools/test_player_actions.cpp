@@ -1,5 +1,6 @@
-// What the bots read from the screen: every read must show the effect of the actions and the
-// frames before it, although the screen is looked at only once per frame and action.
+// What the bots read from the screen: every read must show the effect of the actions, the
+// frames and any other change before it, although the screen is looked at again only where
+// the tree changed and searches by name are remembered.
 #include "engine/Button.h"
 #include "game/battle/SoldierLazer.h"
 #include "game/battle/TheEnemy.h"
@@ -121,6 +122,35 @@ TEST_F(PlayerActions, ReadsFollowTheTreeAsItChangesShape) {
     off->SetActive(true);
     Step();
     EXPECT_EQ(player::FindButton("buTwin"), late);
+}
+
+// Within one frame and without an action: what shows, what goes and what is renamed.
+TEST_F(PlayerActions, ReadsFollowActivityAndNamesWithoutAFrame) {
+    GameObject* panel = engine::CreateObject("Panel");
+    GameObject* knob = engine::CreateObject("buKnob", panel);
+    engine::Button* button = knob->AddComponent<engine::Button>();
+    engine::Text* label = engine::CreateObject("txtKnob", knob)->AddComponent<engine::Text>();
+    label->text("12");
+    Step();
+    ASSERT_EQ(player::FindButton("Panel/buKnob"), button);
+    EXPECT_EQ(player::ReadNumber("buKnob/txtKnob"), 12);
+
+    panel->SetActive(false);
+    EXPECT_EQ(player::FindButton("Panel/buKnob"), nullptr);
+    EXPECT_EQ(player::ReadNumber("buKnob/txtKnob"), std::nullopt);
+    panel->SetActive(true);
+    EXPECT_EQ(player::FindButton("Panel/buKnob"), button);
+    label->text("7");
+    EXPECT_EQ(player::ReadNumber("buKnob/txtKnob"), 7);
+
+    knob->name("buDial");
+    EXPECT_EQ(player::FindButton("Panel/buKnob"), nullptr);
+    EXPECT_EQ(player::FindButton("Panel/buDial"), button);
+    EXPECT_EQ(player::ReadNumber("buDial/txtKnob"), 7);
+
+    engine::Destroy(knob); // gone for the bots at once, though released at the frame's end
+    EXPECT_EQ(player::FindButton("Panel/buDial"), nullptr);
+    EXPECT_EQ(player::ReadNumber("buDial/txtKnob"), std::nullopt);
 }
 
 TEST_F(PlayerActions, ASupportIsUsedOnlyFromStockAndNotWhileCoolingDown) {

@@ -20,7 +20,8 @@ public:
     ~GameObject();
 
     const std::string& name() const { return m_name; }
-    void name(std::string n) { m_name = std::move(n); }
+    // A new name changes the paths below it, so it counts as a change of the tree's shape.
+    void name(std::string n);
     const std::string& tag() const { return m_tag; }
     void tag(std::string t) { m_tag = std::move(t); }
     bool CompareTag(std::string_view t) const { return m_tag == t; }
@@ -49,6 +50,9 @@ public:
     // On a root object: the runtime's treeVersion when its tree last changed shape (an object
     // made, released or moved in it, a component attached). Unused on other objects.
     uint64_t shapeVersion() const { return m_shapeVersion; }
+    // On a root object: the runtime's activityVersion when an object of its tree last became
+    // active or inactive in the hierarchy or was marked for destruction. Unused on other objects.
+    uint64_t activityVersion() const { return m_activityVersion; }
     // Writes Path() into `out` (its room kept) / tells whether Path() would equal `path`,
     // neither building a string of its own.
     void PathInto(std::string& out) const;
@@ -104,6 +108,7 @@ private:
     bool m_dontDestroyOnLoad = false;
     ObjectId m_id{};
     uint64_t m_shapeVersion = 0;
+    uint64_t m_activityVersion = 0;
     GameObject* m_parent = nullptr;
     std::vector<GameObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

@@ -61,6 +61,10 @@ public:
     // attached, a child moved or re-parented. Activity is not part of it. A cache of what sits
     // where in the tree is good while this stays the same (per root: GameObject::shapeVersion).
     uint64_t treeVersion = 0;
+    // Counts changes of which objects are active in the hierarchy or marked for destruction
+    // (per root: GameObject::activityVersion); a cache of what is showing is good while its
+    // roots' activity and shape versions stay the same.
+    uint64_t activityVersion = 0;
 
     // objects
     GameObject* Create(std::string name, GameObject* parent);
