@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -57,11 +58,12 @@ constexpr float kNearHome = 3.5f;
 constexpr int32_t kHomeDefenseCrowd = 3, kHomeDefenseHearts = 10, kFreezeCrowd = 4;
 constexpr size_t kCoinCrowd = 12, kLevelUpDefenders = 6;
 
-float SegmentDistance(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b) {
+// The square of the distance from p to the segment ab.
+float SegmentSquare(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b) {
     engine::Vector2 ab = b - a;
     float len2 = ab.x * ab.x + ab.y * ab.y;
     float t = len2 > 0.f ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.f, 1.f) : 0.f;
-    return engine::Vector2::Distance(p, a + ab * t);
+    return (p - (a + ab * t)).sqrMagnitude();
 }
 
 const DefenderData* Data(DEFENDER kind) {
@@ -182,13 +184,13 @@ const StrongBot::Addition& StrongBot::AdditionOf(Reach& reach, DEFENDER kind, in
     add.assign(roads * foes, 0.f);
     const auto k = static_cast<size_t>(kind);
     bool ground = false;
-    for (size_t r = 0; r < roads; ++r) ground |= !level.roads[r].isAir() && reach.cover[r][k] > 0.f;
+    for (size_t r = 0; r < roads; ++r) ground |= !m_roadAir[r] && reach.cover[r][k] > 0.f;
     for (size_t r = 0; r < roads; ++r) {
         const float cover = reach.cover[r][k];
         if (cover <= 0.f) continue;
-        const float share = level.roads[r].isAir() && ground ? kSharedFire : 1.f;
+        const float share = m_roadAir[r] && ground ? kSharedFire : 1.f;
         for (size_t t = 0; t < foes; ++t)
-            if (m_foes[t].air == level.roads[r].isAir())
+            if (m_foes[t].air == static_cast<bool>(m_roadAir[r]))
                 add[r * foes + t] = share * DamagePerPass(kind, lv, cover, m_foes[t]);
     }
     return add;
@@ -207,10 +209,11 @@ void StrongBot::Score(const LevelDefinition& level) {
     m_weight.assign(roads * foes, 0.f);
     for (size_t r = 0; r < roads; ++r) {
         size_t kinds = 0;
-        for (size_t t = 0; t < foes; ++t) kinds += m_foes[t].air == level.roads[r].isAir();
-        const float road = (level.roads[r].isAir() ? kAirRoadWeight : 1.f) * m_threat[r];
+        const bool air = m_roadAir[r];
+        for (size_t t = 0; t < foes; ++t) kinds += m_foes[t].air == air;
+        const float road = (air ? kAirRoadWeight : 1.f) * m_threat[r];
         for (size_t t = 0; t < foes; ++t)
-            if (m_foes[t].air == level.roads[r].isAir()) m_weight[r * foes + t] = road / static_cast<float>(kinds);
+            if (m_foes[t].air == air) m_weight[r * foes + t] = road / static_cast<float>(kinds);
     }
     m_logDamage.resize(m_damage.size());
     for (size_t i = 0; i < m_damage.size(); ++i) m_logDamage[i] = std::log(1.f + m_damage[i] / m_foes[i % foes].hp);
@@ -231,7 +234,6 @@ float StrongBot::Worth(const Addition* from, const Addition& to) const {
 }
 
 void StrongBot::BuildChoices(const LevelDefinition& level) {
-    player::FreeSpots(m_spots);
     for (const player::Spot& spot : m_spots) {
         Reach& reach = ReachOf(spot.pos, level);
         for (int32_t k = 0; k < kKinds; ++k) {
@@ -285,6 +287,8 @@ bool StrongBot::Spend(const LevelDefinition& level, bool started) {
     const int32_t coins = player::Coins();
     player::Defenders(m_defenders);
     Foes(level);
+    player::FreeSpots(m_spots);
+    if (NothingAffordable(coins)) return false;
     Score(level);
     m_choices.clear();
     BuildChoices(level);
@@ -296,6 +300,22 @@ bool StrongBot::Spend(const LevelDefinition& level, bool started) {
     return pick->build ? player::Build(*pick->spot, pick->kind) : player::Upgrade(*pick->defender);
 }
 
+// True when every move the choices could hold costs more than the coins, once the first enemy
+// has been seen (so Pick would only skip them all): their worth need not be worked out. Only
+// with every upgrade price known, since learning one taps the defender.
+bool StrongBot::NothingAffordable(int32_t coins) const {
+    if (!m_enemySeen) return false;
+    if (!m_spots.empty())
+        for (int32_t k = 0; k < kKinds; ++k)
+            if (Data(static_cast<DEFENDER>(k)) && m_buildPrice[k] > 0 && m_buildPrice[k] <= coins) return false;
+    for (const player::Defender& def : m_defenders) {
+        if (def.level >= kLevels || !Data(def.kind)) continue;
+        const int32_t price = m_upgradePrice[static_cast<size_t>(def.kind)][static_cast<size_t>(def.level - 1)];
+        if (price == kUnknown || (price > 0 && price <= coins)) return false;
+    }
+    return true;
+}
+
 // Roads with enemies on them now count for more: the coming seconds are fought there.
 void StrongBot::Threat(const LevelDefinition& level) {
     m_threat.assign(level.roads.size(), 0.f);
@@ -304,12 +324,17 @@ void StrongBot::Threat(const LevelDefinition& level) {
     for (const auto& e : m_enemies) {
         size_t nearest = m_threat.size();
         float best = 1e9f;
+        // The square of the best distance: a segment no nearer in squares is no nearer at all
+        // (the root keeps the order), so only the nearer ones take the root.
+        float bestSquare = std::numeric_limits<float>::infinity();
         for (size_t r = 0; r < level.roads.size(); ++r) {
-            const LevelRoad& road = level.roads[r];
-            if (road.isAir() != e.air) continue;
-            for (size_t i = 0; i + 1 < road.points.size(); ++i) {
-                float d = SegmentDistance(e.pos, road.points[i], road.points[i + 1]);
-                if (d < best) best = d, nearest = r;
+            if (m_roadAir[r] != e.air) continue;
+            const std::vector<engine::Vector2>& points = level.roads[r].points;
+            for (size_t i = 0; i + 1 < points.size(); ++i) {
+                const float square = SegmentSquare(e.pos, points[i], points[i + 1]);
+                if (!(square < bestSquare)) continue;
+                const float d = std::sqrt(square);
+                if (d < best) best = d, bestSquare = square, nearest = r;
             }
         }
         if (nearest < m_threat.size()) m_threat[nearest] += 1.f, total += 1.f;
@@ -332,6 +357,11 @@ void StrongBot::UseSupports(const LevelDefinition& level) {
 
 void StrongBot::Act(const LevelDefinition& level) {
     if (++m_frame % kDecisionFrames != 0) return;
+    if (m_roadsOf != &level) {
+        m_roadsOf = &level;
+        m_roadAir.clear();
+        for (const LevelRoad& road : level.roads) m_roadAir.push_back(road.isAir());
+    }
     if (player::PopupShowing()) {
         player::ClosePopup();
         return;

@@ -59,6 +59,7 @@ private:
     void Foes(const LevelDefinition& level);
     float DamagePerPass(TheEnumManager::DEFENDER kind, int32_t level, float cover, const Foe& foe) const;
     bool Spend(const LevelDefinition& level, bool started);
+    bool NothingAffordable(int32_t coins) const;
     void Score(const LevelDefinition& level);
     float Worth(const Addition* from, const Addition& to) const;
     void BuildChoices(const LevelDefinition& level);
@@ -90,6 +91,9 @@ private:
 
     // Kept between decisions so that a decision allocates nothing once they have grown.
     std::vector<player::Defender> m_defenders;
+    // Whether each road of the level (in its order) is the air road, read once per level.
+    const LevelDefinition* m_roadsOf = nullptr;
+    std::vector<uint8_t> m_roadAir;
     std::vector<player::Spot> m_spots;
     std::vector<player::Enemy> m_enemies;
     std::vector<float> m_threat;
