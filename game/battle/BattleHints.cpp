@@ -8,6 +8,7 @@
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "game/battle/BattleControls.h"
@@ -33,11 +34,11 @@ engine::Text* PriceTextOf(engine::Button* button) {
     return button ? button->gameObject().GetComponentInChildren<engine::Text>(true) : nullptr;
 }
 
-void SetColour(engine::Text* text, engine::Color c) {
+void SetColour(engine::Text* text, engine::GameObject* mark, engine::Color c) {
     if (!text) return;
     text->color = c;
-    if (engine::GameObject* mark = text->gameObject().FindChild(BattleHints::kShortMarkName))
-        if (mark->activeSelf() != (c == BattleHints::kUnaffordable)) mark->SetActive(c == BattleHints::kUnaffordable);
+    if (mark && mark->activeSelf() != (c == BattleHints::kUnaffordable))
+        mark->SetActive(c == BattleHints::kUnaffordable);
 }
 
 engine::Vector2 CanvasCentre(const engine::Button& b) {
@@ -103,15 +104,36 @@ void BattleHints::Update() {
     if (m_tipFor != pointed && !ShowTipFor(pointed)) HideTip();
 }
 
+BattleHints::Tinted BattleHints::Find(engine::Button* button, engine::Text* text) {
+    return {true, button, text, text ? text->gameObject().FindChild(kShortMarkName) : nullptr};
+}
+
+// The price texts and their marks are searched for again only when the tree changed shape (a
+// rename included) or the panels hold other buttons or texts; the tints are set every frame.
 void BattleHints::TintPrices(int32_t coins) {
-    if (Shown(build))
-        for (const auto& entry : build->LIST_BUTTON_BUY_PLAYER)
-            if (entry.DATA) SetColour(PriceTextOf(entry.buBuy), PriceColour(coins, entry.DATA->iBuildPrice()));
+    const uint64_t tree = engine::Runtime::Current().treeVersion;
+    if (m_tintsTree != tree) {
+        m_tintsTree = tree;
+        m_buildTints.clear();
+        m_upgradeTint = {};
+    }
+    if (Shown(build)) {
+        m_buildTints.resize(build->LIST_BUTTON_BUY_PLAYER.size());
+        for (size_t i = 0; i < build->LIST_BUTTON_BUY_PLAYER.size(); ++i) {
+            const auto& entry = build->LIST_BUTTON_BUY_PLAYER[i];
+            if (!entry.DATA) continue;
+            Tinted& t = m_buildTints[i];
+            if (!t.found || t.button != entry.buBuy) t = Find(entry.buBuy, PriceTextOf(entry.buBuy));
+            SetColour(t.text, t.mark, PriceColour(coins, entry.DATA->iBuildPrice()));
+        }
+    }
     if (!Shown(properties)) return;
     const ThePlayer* defender = properties->m_thePlayer.Get();
     if (!defender || !defender->DATA) return;
     // At the last level the grey button says enough; its "0$" is never short.
-    SetColour(properties->txtUpgradePrice, PriceColour(coins, defender->DATA->GetPriceUpgrade(defender->eLevel)));
+    Tinted& t = m_upgradeTint;
+    if (!t.found || t.text != properties->txtUpgradePrice) t = Find(nullptr, properties->txtUpgradePrice);
+    SetColour(t.text, t.mark, PriceColour(coins, defender->DATA->GetPriceUpgrade(defender->eLevel)));
 }
 
 bool BattleHints::ShowTipFor(engine::Button* button) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Input.h"
@@ -72,6 +73,14 @@ protected:
     void Update() override;
 
 private:
+    // A price text and its short mark, found once per shape of the tree.
+    struct Tinted {
+        bool found = false;
+        engine::Button* button = nullptr; // whose price it is, for a build button
+        engine::Text* text = nullptr;
+        engine::GameObject* mark = nullptr;
+    };
+    static Tinted Find(engine::Button* button, engine::Text* text);
     void TintPrices(int32_t coins);
     // Fills and places the tip for the button; false when it has none.
     bool ShowTipFor(engine::Button* button);
@@ -80,5 +89,8 @@ private:
     engine::Button* m_restOn = nullptr;
     engine::Button* m_tipFor = nullptr; // the button the tip now explains
     float m_fRest = 0.f;
-    bool m_bClicked = false; // the rested button was pressed: no tip until the pointer leaves it
+    bool m_bClicked = false;          // the rested button was pressed: no tip until the pointer leaves it
+    std::vector<Tinted> m_buildTints; // by build entry
+    Tinted m_upgradeTint;
+    uint64_t m_tintsTree = ~0ull; // the runtime's treeVersion they were found for
 };

@@ -104,4 +104,7 @@ private:
     bool m_laidOut = false;
     uint32_t m_uiVersion = 0;  // the interface size the places were worked out for
     std::vector<Kind> m_kinds; // of a road, while a wave is shown
+    // The leading waves of the list at m_doneOf found done sending (see ComingWave).
+    mutable const Wave* m_doneOf = nullptr;
+    mutable size_t m_doneWaves = 0;
 };

@@ -85,6 +85,27 @@ TEST_F(BattleHintsTest, APriceAboveTheCoinsIsRedAndOneTheyCoverIsWhite) {
     EXPECT_TRUE(Same(Named("txtUpgradePrice").color, BattleHints::kAffordable));
 }
 
+// The tints keep the price texts and marks they found while the tree keeps its shape; a mark
+// made anew in place of the old one is the one that shows.
+TEST_F(BattleHintsTest, AMarkMadeAnewIsTheOneTheTintShows) {
+    const int32_t price = TheCharacterManager::Instance->GetDefenderData(DEFENDER::cannon)->iBuildPrice();
+    engine::GameObject& text = Named("buBuy_cannon/txtPrice").gameObject();
+    ThePrefabLevel::Instance->COIN(price - 1);
+    Frame();
+    engine::GameObject* old = text.FindChild(BattleHints::kShortMarkName);
+    ASSERT_NE(old, nullptr);
+    EXPECT_TRUE(old->activeSelf());
+    engine::Destroy(old);
+    engine::GameObject* fresh = engine::CreateObject(BattleHints::kShortMarkName, &text);
+    Frame();
+    ThePrefabLevel::Instance->COIN(price);
+    Frame();
+    EXPECT_FALSE(fresh->activeSelf());
+    ThePrefabLevel::Instance->COIN(price - 1);
+    Frame();
+    EXPECT_TRUE(fresh->activeSelf());
+}
+
 TEST_F(BattleHintsTest, ARestedPointerNamesTheKindAndShowsItsRangeAtTheSpot) {
     const DefenderData& rocket = *TheCharacterManager::Instance->GetDefenderData(DEFENDER::rocket);
     PointAt("buBuy_rocket");
