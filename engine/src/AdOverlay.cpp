@@ -97,20 +97,21 @@ void AdOverlay::Click() {
 
 // Asked every frame by the banner strip: no copy of the id is made.
 bool AdOverlay::BannerShowing() {
-    for (const auto& weak : S().banners)
-        if (auto b = weak.lock(); b && b->loaded() && b->visible() && !b->destroyed()) return true;
+    for (const auto& banner : S().banners)
+        if (!banner.weak.expired() && banner.view->loaded() && banner.view->visible() && !banner.view->destroyed())
+            return true;
     return false;
 }
 
 std::string AdOverlay::BannerAdId() {
-    for (const auto& weak : S().banners)
-        if (auto b = weak.lock(); b && b->loaded() && b->visible() && !b->destroyed()) return b->adUnitId();
+    for (const auto& banner : S().banners)
+        if (auto b = banner.weak.lock(); b && b->loaded() && b->visible() && !b->destroyed()) return b->adUnitId();
     return {};
 }
 
 void AdOverlay::ClickBanner() {
-    for (const auto& weak : S().banners) {
-        auto b = weak.lock();
+    for (const auto& banner : S().banners) {
+        auto b = banner.weak.lock();
         if (!b || !b->loaded() || !b->visible() || b->destroyed()) continue;
         Post(0.0, [b] {
             if (!b->destroyed()) Call(b->onClicked);

@@ -71,7 +71,14 @@ struct State {
     Showing show;
     Network unit;
     Network placement;
-    std::vector<std::weak_ptr<unit_ads::BannerView>> banners;
+    // Views made by the first network. The banner strip asks every frame whether one shows: a
+    // view still alive (its weak pointer not expired; all of this runs on one thread) is read
+    // through its address, without taking and dropping a reference each time.
+    struct Banner {
+        std::weak_ptr<unit_ads::BannerView> weak;
+        const unit_ads::BannerView* view;
+    };
+    std::vector<Banner> banners;
     std::set<std::string> loadedPlacements;
 };
 

@@ -69,7 +69,9 @@ bool WorldShape::Overlap(const WorldShape& a, const WorldShape& b) {
 WorldShape CircleCollider2D::worldShape() const {
     WorldShape s;
     s.kind = WorldShape::Kind::Circle;
-    PlaceShape(*this, offset, s);
+    // A circle looks the same turned any way: its axes are never read, so its turn is not
+    // worked out (every moving enemy's area test did it each frame).
+    s.center = transform().TransformPoint(Vector3(offset)).xy();
     Vector3 scale = transform().lossyScale();
     s.radius = radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
     return s;

@@ -56,11 +56,6 @@ Runtime::~Runtime() {
         if (r.handle) r.handle.destroy();
 }
 
-Runtime& Runtime::Current() {
-    static Runtime rt;
-    return rt;
-}
-
 void Runtime::Reset() {
     Runtime& rt = Current();
     ++rt.resetCount;
@@ -71,6 +66,7 @@ void Runtime::Reset() {
         if (r.handle) r.handle.destroy();
     rt.m_routines.clear();
     rt.m_scheduled.clear();
+    rt.m_scheduledNextDue = kNeverDue;
     rt.m_startQueue.clear();
     rt.m_updatables.clear();
     rt.m_updateEnabled.clear();
@@ -165,10 +161,17 @@ void Runtime::RunUpdates() {
 }
 
 void Runtime::RunScheduled() {
+    // Most frames have no call due: the list is not read until the earliest one is.
+    if (time + kTimeEpsilon < m_scheduledNextDue) return;
+    m_scheduledNextDue = kNeverDue; // lowered again by what stays and by what the calls schedule
     const size_t n = m_scheduled.size();
     for (size_t i = 0; i < n; ++i) {
         Scheduled& s = m_scheduled[i];
-        if (s.dead || time + kTimeEpsilon < s.due) continue;
+        if (s.dead) continue;
+        if (time + kTimeEpsilon < s.due) {
+            m_scheduledNextDue = std::min(m_scheduledNextDue, s.due);
+            continue;
+        }
         void* target = s.target;
         MemberCall call = s.call;
         if (s.period < 0.0) {
@@ -177,6 +180,7 @@ void Runtime::RunScheduled() {
             --s.owner->m_scheduledCount;
         } else {
             s.due += s.period; // carry the overshoot so repeating calls do not drift
+            m_scheduledNextDue = std::min(m_scheduledNextDue, s.due);
         }
         call.thunk(target, call); // may schedule more: `s` is not used after this
     }
@@ -493,6 +497,7 @@ void Runtime::DestroyImmediate(GameObject* obj) {
 
 void Runtime::Schedule(Component& owner, void* target, const MemberCall& call, float delay, float period) {
     m_scheduled.push_back({&owner, target, call, time + delay, period < 0.f ? -1.0 : double(period), false});
+    m_scheduledNextDue = std::min(m_scheduledNextDue, m_scheduled.back().due);
     ++owner.m_scheduledCount;
 }
 

@@ -145,16 +145,16 @@ std::shared_ptr<BannerView> BannerView::Create(const std::string& adUnitId, AdSi
     auto view = std::make_shared<BannerView>();
     AdAccess::InitBanner(*view, adUnitId, position);
     auto& list = S().banners;
-    std::erase_if(list, [](const std::weak_ptr<BannerView>& w) { return w.expired(); });
-    list.push_back(view);
+    std::erase_if(list, [](const State::Banner& b) { return b.weak.expired(); });
+    list.push_back({view, view.get()});
     return view;
 }
 
 void BannerView::LoadAd(const AdRequest&) {
     if (m_destroyed) return;
     std::shared_ptr<BannerView> self;
-    for (const auto& weak : S().banners)
-        if (auto b = weak.lock(); b.get() == this) self = b;
+    for (const auto& banner : S().banners)
+        if (auto b = banner.weak.lock(); b.get() == this) self = b;
     if (!self) return; // not made by Create: nothing could keep it alive
     auto fail = [self](AdError e) {
         return [self, e] {

@@ -261,6 +261,10 @@ TEST_F(AdSdkTest, BannerShowsOnceLoadedAndHidesOnRequest) {
     EXPECT_FALSE(AdOverlay::IsShowing()); // a banner is not full screen
     view->Hide();
     EXPECT_FALSE(AdOverlay::BannerShowing());
+    view->Show();
+    EXPECT_TRUE(AdOverlay::BannerShowing());
+    view.reset(); // a view let go of shows no more, and is not read after it is gone
+    EXPECT_FALSE(AdOverlay::BannerShowing());
 }
 
 TEST_F(AdSdkTest, PlacementNetworkLoadsShowsAndReportsCompletion) {

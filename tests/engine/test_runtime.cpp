@@ -153,6 +153,38 @@ TEST_F(RuntimeTest, ComponentCreatedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(s->made->updates, 1);
 }
 
+// Whether a component has an Update of its own is told from its type as it is added: one
+// declared private, or only in a base between it and Component, still runs every frame; one
+// without any is left out of the frame loop yet still starts.
+TEST_F(RuntimeTest, EveryUpdateRunsWhereverItIsDeclared) {
+    struct Counting : Component {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    struct Inherits : Counting {};
+    class Hidden : public Component {
+    public:
+        int updates = 0;
+
+    private:
+        void Update() override { ++updates; }
+    };
+    struct Idle : Component {
+        bool started = false;
+        void Start() override { started = true; }
+    };
+    GameObject* go = CreateObject("Mixed");
+    auto* idle = go->AddComponent<Idle>();
+    auto* counting = go->AddComponent<Counting>();
+    auto* inherits = CreateObject("Derived")->AddComponent<Inherits>();
+    auto* hidden = go->AddComponent<Hidden>();
+    Frames(3);
+    EXPECT_TRUE(idle->started);
+    EXPECT_EQ(counting->updates, 3);
+    EXPECT_EQ(inherits->updates, 3);
+    EXPECT_EQ(hidden->updates, 3);
+}
+
 // The frame loop skips idle components without reading them, yet runs the rest in list order
 // and sees what an Update switches on or off later in the list, across more than one word of
 // the list's bits and after destroyed entries have been squeezed out.
@@ -274,6 +306,36 @@ TEST_F(RuntimeTest, RepeatingCallFollowsTimeScaleWithoutDrift) {
     EXPECT_FALSE(t->IsInvoking(&Timer::Tick));
     rt().Advance(1.0f);
     EXPECT_EQ(t->ticks, 16);
+}
+
+// A call runs at its own time whatever is scheduled or cancelled around it: one that a call
+// schedules, one after a cancelled earlier call, while a slow repeating call waits.
+TEST_F(RuntimeTest, CallsRunOnTimeWhateverIsScheduledOrCancelledAroundThem) {
+    struct Chain : Component {
+        std::vector<std::pair<std::string, double>> ran;
+        void Note(const char* what) { ran.emplace_back(what, Runtime::Current().time); }
+        void First() {
+            Note("first");
+            Invoke(&Chain::Second, 0.05f);
+        }
+        void Second() { Note("second"); }
+        void Cancelled() { Note("cancelled"); }
+        void Late() { Note("late"); }
+        void Slow() { Note("slow"); }
+    };
+    auto* c = CreateObject("C")->AddComponent<Chain>();
+    c->InvokeRepeating(&Chain::Slow, 10.f, 10.f);
+    c->Invoke(&Chain::First, 1.f);
+    c->Invoke(&Chain::Cancelled, 0.5f);
+    c->CancelInvoke(&Chain::Cancelled);
+    c->Invoke(&Chain::Late, 2.f);
+    rt().Advance(3.f);
+    ASSERT_EQ(c->ran.size(), 3u);
+    const std::pair<const char*, double> expected[] = {{"first", 1.0}, {"second", 1.05}, {"late", 2.0}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(c->ran[i].first, expected[i].first);
+        EXPECT_NEAR(c->ran[i].second, expected[i].second, 1.0 / 60.0 + 1e-6);
+    }
 }
 
 TEST_F(RuntimeTest, CancelOneCallKeepsTheOthersAndDestroyEndsAll) {

@@ -20,9 +20,9 @@ struct WorldShape {
     enum class Kind : uint8_t { Circle, Box };
     Kind kind = Kind::Circle;
     Vector2 center;
-    float radius = 0.f; // circle
-    Vector2 half;       // box half extents along its axes
-    Vector2 axisX{1.f, 0.f}, axisY{0.f, 1.f};
+    float radius = 0.f;                       // circle
+    Vector2 half;                             // box half extents along its axes
+    Vector2 axisX{1.f, 0.f}, axisY{0.f, 1.f}; // box axes; a circle leaves them as they are
 
     bool Contains(Vector2 p) const;
     static bool Overlap(const WorldShape& a, const WorldShape& b);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -67,6 +68,10 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        // A component without an Update of its own stays out of the frame loop's list, which
+        // would otherwise call the empty one every frame.
+        if constexpr (requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+            raw->m_usesUpdate = false;
         AttachComponent(std::move(c));
         return raw;
     }

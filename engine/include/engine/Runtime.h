@@ -37,7 +37,11 @@ struct System {
 
 class Runtime {
 public:
-    static Runtime& Current();
+    // Inline: the frame's code asks for it many times a frame (time, liveness checks).
+    static Runtime& Current() {
+        static Runtime rt;
+        return rt;
+    }
     // Destroys every object (running OnDisable/OnDestroy), clears calls, routines and time, and
     // resets the systems. Scene and template registrations stay.
     static void Reset();
@@ -142,6 +146,9 @@ private:
     std::vector<Component*> m_startQueue;
     std::vector<Component*> m_startScratch;
     std::vector<Scheduled> m_scheduled;
+    // No live call is due before this (a cancelled one may leave it early, never late).
+    static constexpr double kNeverDue = 1e300;
+    double m_scheduledNextDue = kNeverDue;
     std::vector<RoutineSlot> m_routines;
     RoutineId m_nextRoutineId = 1;
     bool m_componentsDestroyed = false;
