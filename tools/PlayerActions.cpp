@@ -69,6 +69,8 @@ uint8_t KindsOf(engine::Component& c) {
     return KindsOfType(c);
 }
 
+constexpr size_t kKinds = 6;
+
 // The objects of one root's tree the bots can read, in the order of a walk of the scene: every
 // object whose subtree holds a component of a kind they read, with its own such components
 // (like GetComponent of each kind: the first component of a kind on an object counts). Objects
@@ -83,14 +85,13 @@ struct Chart {
     struct Part {
         engine::Component* component;
         uint8_t kinds;
+        std::array<uint32_t, kKinds> slot; // per kind it is, its place in the plan's slots
     };
     const engine::GameObject* root = nullptr;
     std::vector<Node> nodes;
     std::vector<Part> parts;
-    uint64_t shape = 0; // the root's shapeVersion it was made for
-    // What the chart showed at its last look, and the root's versions then.
-    Screen seen;
-    uint64_t seenShape = ~0ull, seenActivity = ~0ull;
+    uint64_t shape = 0;            // the root's shapeVersion it was made for
+    uint64_t seenActivity = ~0ull; // the root's activityVersion at the last look
 };
 
 void Draw(const engine::GameObject& go, Chart& chart) {
@@ -102,7 +103,7 @@ void Draw(const engine::GameObject& go, Chart& chart) {
         const uint8_t kinds = KindsOf(*c) & ~found;
         if (!kinds) continue;
         found |= kinds;
-        chart.parts.push_back({c, kinds});
+        chart.parts.push_back({c, kinds, {}});
     }
     chart.nodes.push_back({&go, 0, firstPart, static_cast<uint32_t>(chart.parts.size())});
     for (const engine::GameObject* ch : go.children()) Draw(*ch, chart);
@@ -113,11 +114,19 @@ void Draw(const engine::GameObject& go, Chart& chart) {
     chart.nodes[at].end = static_cast<uint32_t>(chart.nodes.size());
 }
 
+// One component of a kind on the charts, in the order of a walk of the scene, and whether it
+// showed at its chart's last look.
+struct Slot {
+    engine::Component* component;
+    bool showing;
+};
+
 // The charts of every root, in the roots' order; a root's chart is drawn again only when its
 // own tree changed shape (most changes touch one small tree: a pooled enemy, a range circle).
 struct Plan {
     std::unordered_map<const engine::GameObject*, Chart> byRoot;
     std::vector<Chart*> order;
+    std::array<std::vector<Slot>, kKinds> slots;
     uint64_t reset = ~0ull, tree = ~0ull;
 };
 
@@ -136,6 +145,7 @@ Plan& Charted(engine::Runtime& rt) {
             plan.byRoot.swap(kept);
         }
         plan.order.clear();
+        for (auto& slots : plan.slots) slots.clear();
         for (const engine::GameObject* root : roots) {
             auto [it, added] = plan.byRoot.try_emplace(root);
             Chart& chart = it->second;
@@ -146,7 +156,15 @@ Plan& Charted(engine::Runtime& rt) {
                 Draw(*root, chart);
                 chart.shape = root->shapeVersion();
             }
-            if (!chart.nodes.empty()) plan.order.push_back(&chart);
+            chart.seenActivity = ~0ull; // its slots are new: looked at again
+            if (chart.nodes.empty()) continue;
+            plan.order.push_back(&chart);
+            for (Chart::Part& part : chart.parts)
+                for (size_t k = 0; k < kKinds; ++k)
+                    if (part.kinds & (1u << k)) {
+                        part.slot[k] = static_cast<uint32_t>(plan.slots[k].size());
+                        plan.slots[k].push_back({part.component, false});
+                    }
         }
         plan.reset = rt.resetCount;
         plan.tree = rt.treeVersion;
@@ -154,95 +172,92 @@ Plan& Charted(engine::Runtime& rt) {
     return plan;
 }
 
-void Clear(Screen& s) {
-    s.buttons.clear();
-    s.texts.clear();
-    s.images.clear();
-    s.spots.clear();
-    s.defenders.clear();
-    s.enemies.clear();
-}
-
-// What the chart's active objects show, skipping inactive subtrees and objects on their way out.
-void Look(Chart& chart) {
-    Screen& s = chart.seen;
-    Clear(s);
+// Marks what of the chart shows (active objects, not on their way out, under no object that
+// is not); returns the kinds of the slots that changed.
+uint8_t Look(Chart& chart, Plan& plan) {
+    uint8_t changed = 0;
+    auto mark = [&](uint32_t firstPart, uint32_t endPart, bool showing) {
+        for (uint32_t p = firstPart; p < endPart; ++p) {
+            const Chart::Part& part = chart.parts[p];
+            for (size_t k = 0; k < kKinds; ++k)
+                if (part.kinds & (1u << k)) {
+                    Slot& slot = plan.slots[k][part.slot[k]];
+                    if (slot.showing == showing) continue;
+                    slot.showing = showing;
+                    changed |= static_cast<uint8_t>(1u << k);
+                }
+        }
+    };
     const auto n = static_cast<uint32_t>(chart.nodes.size());
     for (uint32_t i = 0; i < n;) {
         const Chart::Node& node = chart.nodes[i];
         if (!node.go->activeInHierarchy() || node.go->pendingDestroy()) {
+            // A subtree's parts follow each other, from its first node's to its last node's.
+            mark(node.firstPart, chart.nodes[node.end - 1].endPart, false);
             i = node.end;
             continue;
         }
-        for (uint32_t p = node.firstPart; p < node.endPart; ++p) {
-            engine::Component* c = chart.parts[p].component;
-            const uint8_t kinds = chart.parts[p].kinds;
-            if (kinds & kButton) s.buttons.push_back(static_cast<engine::Button*>(c));
-            if (kinds & kText) s.texts.push_back(static_cast<engine::Text*>(c));
-            if (kinds & kImage) s.images.push_back(static_cast<engine::Image*>(c));
-            if (kinds & kSpot) s.spots.push_back(static_cast<ThePlayerPos*>(c));
-            if (kinds & kDefender) s.defenders.push_back(static_cast<ThePlayer*>(c));
-            if (kinds & kEnemy) s.enemies.push_back(static_cast<TheEnemy*>(c));
-        }
+        mark(node.firstPart, node.endPart, true);
         ++i;
     }
+    chart.seenActivity = chart.root->activityVersion();
+    return changed;
 }
 
 template <class T>
-void Append(std::vector<T*>& to, const std::vector<T*>& from) {
-    to.insert(to.end(), from.begin(), from.end());
+void Fill(std::vector<T*>& list, const std::vector<Slot>& slots) {
+    list.clear();
+    for (const Slot& slot : slots)
+        if (slot.showing) list.push_back(static_cast<T*>(slot.component));
 }
 
 // What the screen shows, and a version per kind that moves when that kind's list or the paths
 // of its objects may have changed (so a search by name is good while it stays).
 struct Showing {
-    Screen now, before;
-    std::array<uint64_t, 6> versions{};
-    uint64_t reset = ~0ull, tree = ~0ull, activity = ~0ull;
+    Screen now;
+    std::array<uint64_t, 3> versions{}; // buttons, texts, images
+    uint64_t reset = ~0ull, tree = ~0ull, activity = ~0ull, logged = 0;
 };
 
-template <class T>
-void Bump(uint64_t& version, const std::vector<T*>& now, const std::vector<T*>& before, bool moved) {
-    if (moved || now != before) ++version;
-}
-
-// Looked at again only where a root's tree changed shape or activity since the last look: a
-// bot reads many times per decision, and most of the screen stays as it was between decisions.
+// Looked at again only where a root's tree changed shape or activity since the last look (the
+// runtime's log of such roots names them, unless more changed than it holds): a bot reads many
+// times per decision, and most of the screen stays as it was between decisions.
 Showing& Seen() {
     static Showing shown;
     engine::Runtime& rt = engine::Runtime::Current();
     if (shown.reset == rt.resetCount && shown.tree == rt.treeVersion && shown.activity == rt.activityVersion)
         return shown;
+    // Paths follow names and parents, which change only with the tree's shape.
+    const bool moved = shown.reset != rt.resetCount || shown.tree != rt.treeVersion;
     Plan& plan = Charted(rt);
-    bool changed = shown.reset != rt.resetCount || shown.tree != rt.treeVersion;
-    for (Chart* chart : plan.order) {
-        if (chart->seenShape == chart->shape && chart->seenActivity == chart->root->activityVersion()) continue;
-        Look(*chart);
-        chart->seenShape = chart->shape;
-        chart->seenActivity = chart->root->activityVersion();
-        changed = true;
-    }
-    if (changed) {
-        // Paths follow names and parents, which change only with the tree's shape.
-        const bool moved = shown.reset != rt.resetCount || shown.tree != rt.treeVersion;
-        std::swap(shown.now, shown.before);
-        Screen& s = shown.now;
-        Clear(s);
-        for (const Chart* chart : plan.order) {
-            Append(s.buttons, chart->seen.buttons);
-            Append(s.texts, chart->seen.texts);
-            Append(s.images, chart->seen.images);
-            Append(s.spots, chart->seen.spots);
-            Append(s.defenders, chart->seen.defenders);
-            Append(s.enemies, chart->seen.enemies);
+    uint8_t changed = moved ? static_cast<uint8_t>((1u << kKinds) - 1) : 0;
+    // The last entry seen may have grown since (the same root changed again).
+    const uint64_t from = shown.logged > 0 ? shown.logged - 1 : 0;
+    if (moved || rt.activityLogged - from > engine::Runtime::kActivityLog) {
+        for (Chart* chart : plan.order)
+            if (chart->seenActivity != chart->root->activityVersion()) changed |= Look(*chart, plan);
+    } else {
+        for (uint64_t n = from; n < rt.activityLogged; ++n) {
+            const engine::Runtime::ActivityEntry& entry = rt.activityLog[n % engine::Runtime::kActivityLog];
+            if (entry.version <= shown.activity) continue;
+            const engine::GameObject* root = rt.Resolve(entry.root);
+            if (!root) continue;
+            auto it = plan.byRoot.find(root);
+            if (it == plan.byRoot.end() || it->second.nodes.empty()) continue;
+            if (it->second.seenActivity != root->activityVersion()) changed |= Look(it->second, plan);
         }
-        Bump(shown.versions[0], s.buttons, shown.before.buttons, moved);
-        Bump(shown.versions[1], s.texts, shown.before.texts, moved);
-        Bump(shown.versions[2], s.images, shown.before.images, moved);
     }
+    Screen& s = shown.now;
+    if (changed & kButton) Fill(s.buttons, plan.slots[0]), ++shown.versions[0];
+    if (changed & kText) Fill(s.texts, plan.slots[1]), ++shown.versions[1];
+    if (changed & kImage) Fill(s.images, plan.slots[2]), ++shown.versions[2];
+    if (changed & kSpot) Fill(s.spots, plan.slots[3]);
+    if (changed & kDefender) Fill(s.defenders, plan.slots[4]);
+    if (changed & kEnemy) Fill(s.enemies, plan.slots[5]);
     shown.reset = rt.resetCount;
     shown.tree = rt.treeVersion;
     shown.activity = rt.activityVersion;
+    shown.logged = rt.activityLogged;
     return shown;
 }
 

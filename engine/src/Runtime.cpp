@@ -323,6 +323,14 @@ void Runtime::Lifecycle::ActivityChanged(Runtime& rt, GameObject& go) {
     GameObject* root = &go;
     while (root->m_parent) root = root->m_parent;
     root->m_activityVersion = ++rt.activityVersion;
+    if (rt.activityLogged > 0) {
+        ActivityEntry& last = rt.activityLog[(rt.activityLogged - 1) % kActivityLog];
+        if (last.root == root->m_id) {
+            last.version = rt.activityVersion;
+            return;
+        }
+    }
+    rt.activityLog[rt.activityLogged++ % kActivityLog] = {root->m_id, rt.activityVersion};
 }
 
 void Runtime::Lifecycle::EnableComponent(Runtime& rt, Component& c) {

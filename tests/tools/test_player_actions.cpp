@@ -143,6 +143,17 @@ TEST_F(PlayerActions, ReadsFollowActivityAndNamesWithoutAFrame) {
     label->text("7");
     EXPECT_EQ(player::ReadNumber("buKnob/txtKnob"), 7);
 
+    // More roots switched at once than the runtime notes one by one.
+    std::vector<GameObject*> others;
+    for (int i = 0; i < 300; ++i) others.push_back(engine::CreateObject("Other"));
+    EXPECT_EQ(player::FindButton("Panel/buKnob"), button);
+    panel->SetActive(false);
+    for (GameObject* other : others) other->SetActive(false);
+    EXPECT_EQ(player::FindButton("Panel/buKnob"), nullptr);
+    panel->SetActive(true);
+    for (GameObject* other : others) other->SetActive(true);
+    EXPECT_EQ(player::FindButton("Panel/buKnob"), button);
+
     knob->name("buDial");
     EXPECT_EQ(player::FindButton("Panel/buKnob"), nullptr);
     EXPECT_EQ(player::FindButton("Panel/buDial"), button);

@@ -14,6 +14,7 @@
 //  10. EndOfFrame systems (audio, input reset)
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,6 +70,17 @@ public:
     // (per root: GameObject::activityVersion); a cache of what is showing is good while its
     // roots' activity and shape versions stay the same.
     uint64_t activityVersion = 0;
+    // The roots whose activity changed last, each with the activityVersion of its last change
+    // in a row (a tree switched at once is one entry): entry n of activityLogged is at
+    // activityLog[n % kActivityLog]. A cache that missed fewer entries than the log holds looks
+    // at those roots alone.
+    struct ActivityEntry {
+        ObjectId root;
+        uint64_t version = 0;
+    };
+    static constexpr size_t kActivityLog = 256;
+    std::array<ActivityEntry, kActivityLog> activityLog{};
+    uint64_t activityLogged = 0;
 
     // objects
     GameObject* Create(std::string name, GameObject* parent);
