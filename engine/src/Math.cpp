@@ -37,19 +37,30 @@ Quaternion Quaternion::normalized() const {
     return {x / n, y / n, z / n, w / n};
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-    t = std::clamp(t, 0.f, 1.f);
-    float d = Dot(a, b);
-    if (d < 0.f) { // take the shorter arc
-        b = {-b.x, -b.y, -b.z, -b.w};
-        d = -d;
-    }
-    if (d > 0.9995f) return Lerp(a, b, t);
-    float theta = std::acos(std::min(d, 1.f));
+namespace {
+
+Quaternion Negated(Quaternion q) { return {-q.x, -q.y, -q.z, -q.w}; }
+
+// Slerp's arc: `b` already on the shorter arc from `a`, `theta` the half angle between them
+// (acos of their dot), t in [0, 1].
+Quaternion Arc(Quaternion a, Quaternion b, float t, float theta) {
     float s = std::sin(theta);
     float wa = std::sin((1.f - t) * theta) / s;
     float wb = std::sin(t * theta) / s;
     return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+}
+
+} // namespace
+
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    float d = Dot(a, b);
+    if (d < 0.f) { // take the shorter arc
+        b = Negated(b);
+        d = -d;
+    }
+    if (d > 0.9995f) return Lerp(a, b, t);
+    return Arc(a, b, t, std::acos(std::min(d, 1.f)));
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
@@ -59,10 +70,23 @@ Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
         .normalized();
 }
 
+// Slerp(from, to, min(1, maxDegrees / Angle(from, to))), with the work the two share done once.
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
-    float angle = Angle(from, to);
-    if (angle == 0.f) return to;
-    return Slerp(from, to, std::min(1.f, maxDegrees / angle));
+    const float d = Dot(from, to);
+    const float c = std::min(std::fabs(d), 1.f);
+    if (c > 0.999999f) return to; // Angle reads 0
+    const Quaternion b = d < 0.f ? Negated(to) : to;
+    // Within 3.7 degrees a step of 4 or more reaches the goal (t = 1), where the slerp is the
+    // normalised lerp, and the angle is not needed.
+    if (c > 0.9995f && maxDegrees >= 4.f)
+        return Quaternion{from.x + (b.x - from.x), from.y + (b.y - from.y), from.z + (b.z - from.z),
+                          from.w + (b.w - from.w)}
+            .normalized();
+    const float half = std::acos(c);
+    const float t = std::min(1.f, maxDegrees / (2.f * half * kRad2Deg));
+    // On the arc the slerp's half angle is this one: its dot, made positive, is c.
+    if (c <= 0.9995f) return Arc(from, b, std::clamp(t, 0.f, 1.f), half);
+    return Slerp(from, to, t);
 }
 
 Quaternion Quaternion::operator*(Quaternion o) const {

@@ -18,28 +18,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {safeDiv(d.x, m_localScale.x), safeDiv(d.y, m_localScale.y), safeDiv(d.z, m_localScale.z)};
 }
 
-bool Transform::WorldRotation(Quaternion& out) const {
-    Quaternion above;
-    const bool turned = m_parent && m_parent->WorldRotation(above);
-    const bool own = !(m_localRotation == Quaternion{});
-    if (turned && own)
-        out = above * m_localRotation;
-    else if (turned)
-        out = above;
-    else
-        out = m_localRotation;
-    return turned || own;
-}
-
-Quaternion Transform::rotation() const {
-    Quaternion q;
-    WorldRotation(q);
-    return q;
-}
-
 void Transform::rotation(Quaternion q) {
-    Quaternion above;
-    m_localRotation = (m_parent && m_parent->WorldRotation(above)) ? above.inverse() * q : q;
+    const Transform* above = TurnedAbove();
+    m_localRotation = above ? above->rotation().inverse() * q : q;
     Reclassify();
 }
 

@@ -16,10 +16,7 @@ float RocketGoalAngle(engine::Vector3 moveDirection) {
 bool IsZeroVector(engine::Vector3 v) { return v.sqrMagnitude() < 1e-10f; }
 
 engine::Quaternion DefenderRotationStep(engine::Quaternion current, engine::Quaternion goal) {
-    float c = std::min(std::fabs(engine::Quaternion::Dot(current, goal)), 1.f);
-    float angle = c > 0.999999f ? 0.f : 2.f * std::acos(c) * engine::kRad2Deg;
-    if (angle == 0.f) return goal;
-    return engine::Quaternion::Slerp(current, goal, std::min(1.f, kRotationStepDegrees / angle));
+    return engine::Quaternion::RotateTowards(current, goal, kRotationStepDegrees);
 }
 
 engine::Quaternion RocketTurnStep(engine::Quaternion current, engine::Quaternion goal, float dt) {

@@ -479,4 +479,34 @@ TEST_F(RuntimeTest, ChildWorldPositionFollowsParent) {
     EXPECT_NEAR(c->transform().position().y, 1.f, 1e-5f);
 }
 
+// Only turned ancestors take part in a world rotation, and one that stops turning drops out.
+TEST_F(RuntimeTest, WorldRotationMultipliesTheTurnedAncestorsOnly) {
+    auto same = [](Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
+    GameObject* root = CreateObject("Root");
+    GameObject* arm = CreateObject("Arm", root);
+    GameObject* joint = CreateObject("Joint", arm);
+    GameObject* hand = CreateObject("Hand", joint);
+    const Quaternion armTurn = Quaternion::AngleZ(30.f), handTurn = Quaternion::AngleZ(20.f);
+    arm->transform().localRotation(armTurn);
+    hand->transform().localRotation(handTurn);
+    EXPECT_TRUE(same(joint->transform().rotation(), armTurn));
+    EXPECT_TRUE(same(hand->transform().rotation(), armTurn * handTurn));
+    // Setting a world rotation under a turned ancestor stores what is left of it locally.
+    const Quaternion want = Quaternion::AngleZ(75.f);
+    hand->transform().rotation(want);
+    EXPECT_TRUE(same(hand->transform().localRotation(), armTurn.inverse() * want));
+    EXPECT_NEAR(hand->transform().rotation().eulerZ(), 75.f, 1e-3f);
+    // The arm turned back to none: the hand's world rotation is its own again, set or read.
+    arm->transform().localEulerZ(0.f);
+    EXPECT_TRUE(same(hand->transform().rotation(), hand->transform().localRotation()));
+    hand->transform().rotation(handTurn);
+    EXPECT_TRUE(same(hand->transform().localRotation(), handTurn));
+    // A turned root counts as much as any ancestor.
+    root->transform().rotation(armTurn);
+    EXPECT_TRUE(same(hand->transform().rotation(), armTurn * handTurn));
+    hand->SetParent(nullptr);
+    EXPECT_TRUE(same(hand->transform().rotation(), hand->transform().localRotation()));
+    EXPECT_NEAR(hand->transform().localEulerZ(), 50.f, 1e-3f);
+}
+
 } // namespace

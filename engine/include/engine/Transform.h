@@ -30,7 +30,10 @@ public:
 
     Vector3 position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
     void position(Vector3 p) { m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p; }
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        const Transform* above = TurnedAbove();
+        return above ? TurnedRotation(*above) : m_localRotation;
+    }
     void rotation(Quaternion q);
     Vector3 lossyScale() const;
 
@@ -46,9 +49,22 @@ private:
     friend class Runtime;
     // Most objects neither turn nor scale (enemy roots, defender roots, effects): their points
     // only shift, and the quaternion arithmetic is skipped.
-    void Reclassify() { m_shiftOnly = m_localRotation == Quaternion{} && m_localScale == Vector3{1.f, 1.f, 1.f}; }
-    // World rotation, or false when it is none at all.
-    bool WorldRotation(Quaternion& out) const;
+    void Reclassify() {
+        m_turned = !(m_localRotation == Quaternion{});
+        m_shiftOnly = !m_turned && m_localScale == Vector3{1.f, 1.f, 1.f};
+    }
+    // The nearest ancestor with a rotation of its own. Those between pass the rotation above them
+    // on unchanged, so only turned ones are multiplied, and most chains have none.
+    const Transform* TurnedAbove() const {
+        const Transform* t = m_parent;
+        while (t && !t->m_turned) t = t->m_parent;
+        return t;
+    }
+    // World rotation under `above`, this one's nearest turned ancestor.
+    Quaternion TurnedRotation(const Transform& above) const {
+        const Quaternion q = above.rotation();
+        return m_turned ? q * m_localRotation : q;
+    }
 
     GameObject* m_owner;
     Transform* m_parent = nullptr; // the parent object's transform
@@ -56,6 +72,7 @@ private:
     Quaternion m_localRotation{};
     Vector3 m_localScale{1.f, 1.f, 1.f};
     bool m_shiftOnly = true;
+    bool m_turned = false; // the local rotation is not the identity
 };
 
 } // namespace engine
