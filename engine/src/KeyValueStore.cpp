@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -84,6 +87,10 @@ private:
 };
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool WriteVersion(sqlite3* db, int64_t version) {
+    return Exec(db, ("PRAGMA user_version=" + std::to_string(version)).c_str());
+}
 
 // ---- files, never through a link -----------------------------------------------------------
 
@@ -209,6 +216,7 @@ struct Snapshot {
     Values values;
     std::vector<std::string> malformed; // keys whose rows cannot be read
     std::string damage;                 // why the file is not a sound store; empty when it is
+    int64_t version = 0;                // the number of the last journal record written into it
 };
 
 sqlite3* OpenDatabase(const fs::path& path, int flags, std::string* error) {
@@ -255,6 +263,10 @@ void ReadStore(sqlite3* db, Snapshot& snap) {
             return;
         }
     }
+    {
+        Statement version(db, "PRAGMA user_version");
+        if (version.Step()) snap.version = sqlite3_column_int64(version.get(), 0);
+    }
     Statement check(db, "PRAGMA quick_check(1)");
     if (!check.Step()) {
         snap.damage = sqlite3_errmsg(db);
@@ -277,7 +289,7 @@ sqlite3* OpenForGame(const fs::path& path, Snapshot& snap) {
         // A store that takes no write is as lost as a torn one: every later reward would be.
         Statement mode(db, "PRAGMA journal_mode=WAL");
         const bool wal = mode.Step() && mode.Text(0) == "wal";
-        if (!wal || !Exec(db, kGameThreadSetup) || !Exec(db, "PRAGMA user_version=1"))
+        if (!wal || !Exec(db, kGameThreadSetup) || !WriteVersion(db, snap.version))
             snap.damage = std::string("cannot be written: ") + (wal ? sqlite3_errmsg(db) : "the log cannot be made");
     }
     if (snap.damage.empty() && snap.malformed.empty()) return db;
@@ -285,9 +297,9 @@ sqlite3* OpenForGame(const fs::path& path, Snapshot& snap) {
     return nullptr;
 }
 
-bool WriteRow(sqlite3* db, const std::string& key, const Values& values) {
-    auto it = values.find(key);
-    if (it == values.end()) {
+// Writes `key` as `value`, or deletes it without one.
+bool WriteRow(sqlite3* db, const std::string& key, const KeyValueStore::Value* value) {
+    if (!value) {
         Statement del(db, "DELETE FROM prefs WHERE key = ?1");
         del.BindText(1, key);
         del.Step();
@@ -295,17 +307,22 @@ bool WriteRow(sqlite3* db, const std::string& key, const Values& values) {
     }
     Statement put(db, "INSERT OR REPLACE INTO prefs (key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4)");
     put.BindText(1, key);
-    if (it->second.isInt) {
+    if (value->isInt) {
         put.BindText(2, "int");
-        put.BindInt(3, it->second.number);
+        put.BindInt(3, value->number);
         put.BindNull(4);
     } else {
         put.BindText(2, "string");
         put.BindNull(3);
-        put.BindText(4, it->second.text);
+        put.BindText(4, value->text);
     }
     put.Step();
     return put.rc() == SQLITE_DONE;
+}
+
+const KeyValueStore::Value* Find(const Values& values, const std::string& key) {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
 }
 
 // Puts the waiting new store (<file>.ready) in place of `file`, after the old file's logs.
@@ -336,7 +353,7 @@ bool PutNewStore(const fs::path& file, const Values& values, std::string* error)
     // No log of its own: a torn temporary file is never renamed into place.
     bool ok =
         db && Exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL;") && Exec(db, kTable) && Exec(db, "BEGIN");
-    for (auto it = values.begin(); ok && it != values.end(); ++it) ok = WriteRow(db, it->first, values);
+    for (auto it = values.begin(); ok && it != values.end(); ++it) ok = WriteRow(db, it->first, &it->second);
     ok = ok && Exec(db, "COMMIT");
     if (!ok && db) *error = sqlite3_errmsg(db);
     if (db) sqlite3_close(db);
@@ -368,6 +385,307 @@ std::string Joined(const std::vector<std::string>& keys) {
     return text;
 }
 
+// ---- the journal of saves not yet in the store ----------------------------------------------
+
+// A file in shared memory (a killed process leaves it; a reboot does not, as it does not leave
+// the disk's caches either): a header naming the store, then one record per save, appended by
+// the game thread and cleared by the writer once the store holds them all. A record:
+//   u32 size of the whole record, u64 number (rising), u8 delete-all, u32 changes,
+//   per change: u8 kind (0 deleted, 1 integer, 2 string), u32 key size, the key,
+//               then the integer as u32, or u32 text size and the text;
+//   u64 checksum of all that.
+// A kill while a record is written leaves a tail that is short or fails its checksum; reading
+// stops there (that save had not returned).
+constexpr char kJournalMagic[8] = {'b', 'w', 'k', 'v', 'j', 'r', 'n', '1'};
+constexpr std::size_t kRecordFrame = 4 + 8 + 1 + 4 + 8;
+enum : uint8_t { kDeleted = 0, kInteger = 1, kString = 2 };
+
+uint64_t Checksum(const char* data, std::size_t size) {
+    uint64_t h = 1469598103934665603ull; // FNV-1a
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ static_cast<unsigned char>(data[i])) * 1099511628211ull;
+    return h;
+}
+
+void PutU32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void PutU64(std::string& out, uint64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+
+class Cursor {
+public:
+    Cursor(const char* data, std::size_t size) : data_(data), size_(size) {}
+    template <class T>
+    bool Read(T& v) {
+        if (size_ - at_ < sizeof v) return false;
+        std::memcpy(&v, data_ + at_, sizeof v);
+        at_ += sizeof v;
+        return true;
+    }
+    bool Text(std::string& out) {
+        uint32_t n = 0;
+        if (!Read(n) || size_ - at_ < n) return false;
+        out.assign(data_ + at_, n);
+        at_ += n;
+        return true;
+    }
+    bool AtEnd() const { return at_ == size_; }
+
+private:
+    const char* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+struct JournalRecord {
+    int64_t number = 0;
+    bool deleteAll = false;
+    std::vector<std::pair<std::string, std::optional<KeyValueStore::Value>>> changes;
+};
+
+void EncodeRecord(std::string& out, int64_t number, bool deleteAll, const std::set<std::string>& keys,
+                  const Values& values) {
+    out.clear();
+    PutU32(out, 0); // the size, once known
+    PutU64(out, static_cast<uint64_t>(number));
+    out.push_back(deleteAll ? 1 : 0);
+    PutU32(out, static_cast<uint32_t>(keys.size()));
+    for (const std::string& key : keys) {
+        const KeyValueStore::Value* value = Find(values, key);
+        out.push_back(static_cast<char>(!value ? kDeleted : value->isInt ? kInteger : kString));
+        PutU32(out, static_cast<uint32_t>(key.size()));
+        out += key;
+        if (value && value->isInt) {
+            PutU32(out, static_cast<uint32_t>(value->number));
+        } else if (value) {
+            PutU32(out, static_cast<uint32_t>(value->text.size()));
+            out += value->text;
+        }
+    }
+    const auto size = static_cast<uint32_t>(out.size() + 8);
+    std::memcpy(out.data(), &size, sizeof size);
+    PutU64(out, Checksum(out.data(), out.size()));
+}
+
+// Appends the whole records of `bytes` from `at` on to `out`, in order; stops at the first
+// one that is torn, does not add up or does not come after the one before.
+void DecodeRecords(const std::string& bytes, std::size_t at, std::vector<JournalRecord>& out) {
+    int64_t last = std::numeric_limits<int64_t>::min();
+    while (bytes.size() - at >= kRecordFrame) {
+        uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + at, sizeof size);
+        uint64_t sum = 0;
+        if (size < kRecordFrame || size > bytes.size() - at) return;
+        std::memcpy(&sum, bytes.data() + at + size - 8, sizeof sum);
+        if (sum != Checksum(bytes.data() + at, size - 8)) return;
+        Cursor in(bytes.data() + at + 4, size - 12);
+        JournalRecord record;
+        uint64_t number = 0;
+        uint8_t all = 0;
+        uint32_t count = 0;
+        if (!in.Read(number) || !in.Read(all) || !in.Read(count) || all > 1) return;
+        record.number = static_cast<int64_t>(number);
+        record.deleteAll = all == 1;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint8_t kind = 0;
+            std::string key;
+            if (!in.Read(kind) || !in.Text(key) || kind > kString) return;
+            std::optional<KeyValueStore::Value> value;
+            if (kind == kInteger) {
+                value.emplace();
+                if (!in.Read(value->number)) return;
+            } else if (kind == kString) {
+                value.emplace();
+                value->isInt = false;
+                if (!in.Text(value->text)) return;
+            }
+            record.changes.emplace_back(std::move(key), std::move(value));
+        }
+        if (!in.AtEnd() || record.number <= last) return;
+        last = record.number;
+        out.push_back(std::move(record));
+        at += size;
+    }
+}
+
+fs::path& JournalFolder() {
+#ifdef __EMSCRIPTEN__
+    static fs::path folder; // the page's memory is gone with the page
+#else
+    static fs::path folder = "/dev/shm";
+#endif
+    return folder;
+}
+
+std::string JournalHeader(const fs::path& store) {
+    std::string header(kJournalMagic, sizeof kJournalMagic);
+    PutU32(header, static_cast<uint32_t>(store.string().size()));
+    header += store.string();
+    PutU64(header, Checksum(header.data(), header.size()));
+    return header;
+}
+
+fs::path JournalPath(const fs::path& folder, const fs::path& store) {
+    char name[40];
+    std::snprintf(name, sizeof name, "bulwark-store-%016llx",
+                  static_cast<unsigned long long>(Checksum(store.c_str(), store.string().size())));
+    return folder / name;
+}
+
+// Only a plain file of this user that no one else may write is taken for a journal: the
+// shared-memory folder is open to every user.
+bool OwnJournal(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
+}
+
+bool ReadWhole(int fd, std::string& out) {
+    out.clear();
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        out.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+bool WriteWhole(int fd, const char* data, std::size_t size, off_t at) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The records of a journal file of `store`; none when it names another store.
+std::vector<JournalRecord> RecordsIn(int fd, const fs::path& store) {
+    std::vector<JournalRecord> records;
+    std::string bytes;
+    const std::string header = JournalHeader(store);
+    if (ReadWhole(fd, bytes) && bytes.compare(0, header.size(), header) == 0)
+        DecodeRecords(bytes, header.size(), records);
+    return records;
+}
+
+class Journal {
+public:
+    // The journal of `store`, made when missing; null where none can be kept.
+    static std::unique_ptr<Journal> Open(const fs::path& store) {
+        if (JournalFolder().empty()) return nullptr;
+        const fs::path path = JournalPath(JournalFolder(), store);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return nullptr;
+        if (!OwnJournal(fd)) {
+            ::close(fd);
+            Log::Error("key-value store: " + path.string() + " is not this user's own file; saves are not journalled");
+            return nullptr;
+        }
+        return std::unique_ptr<Journal>(new Journal(fd, path, store));
+    }
+    // What a journal left for `store` holds, read without changing it.
+    static std::vector<JournalRecord> Peek(const fs::path& store) {
+        if (JournalFolder().empty()) return {};
+        const int fd = ::open(JournalPath(JournalFolder(), store).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return {};
+        std::vector<JournalRecord> records;
+        if (OwnJournal(fd)) records = RecordsIn(fd, store);
+        ::close(fd);
+        return records;
+    }
+    ~Journal() { ::close(fd_); }
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    // Empties the journal, header written anew (a kill before it leaves an empty file, which
+    // holds no records either).
+    bool Reset() {
+        end_ = 0;
+        if (::ftruncate(fd_, 0) != 0 || !WriteWhole(fd_, header_.data(), header_.size(), 0)) return false;
+        end_ = static_cast<off_t>(header_.size());
+        return true;
+    }
+    bool Append(const std::string& record) {
+        if (end_ == 0 || !WriteWhole(fd_, record.data(), record.size(), end_)) return false;
+        end_ += static_cast<off_t>(record.size());
+        return true;
+    }
+    // Drops every record: the store holds them all.
+    void Clear() {
+        if (end_ > static_cast<off_t>(header_.size()) && ::ftruncate(fd_, static_cast<off_t>(header_.size())) == 0)
+            end_ = static_cast<off_t>(header_.size());
+    }
+    void Remove() { ::unlink(path_.c_str()); }
+
+private:
+    Journal(int fd, fs::path path, const fs::path& store)
+        : fd_(fd), path_(std::move(path)), header_(JournalHeader(store)) {}
+
+    int fd_;
+    fs::path path_;
+    std::string header_;
+    off_t end_ = 0; // 0: not usable until Reset
+};
+
+// Applies `record` to `values`, noting what changed in `dirty` and `deleteAll` as Set/Delete do.
+void Apply(const JournalRecord& record, Values& values, std::set<std::string>& dirty, bool& deleteAll) {
+    if (record.deleteAll) {
+        values.clear();
+        dirty.clear();
+        deleteAll = true;
+    }
+    for (const auto& [key, value] : record.changes) {
+        if (value)
+            values[key] = *value;
+        else
+            values.erase(key);
+        dirty.insert(key);
+    }
+}
+
+constexpr int kFoldPages = 1000; // about 4 MB
+// Saves come in bursts (a victory, the first run); a flush while the log is written makes the
+// writes wait for the disk, so it waits for a quiet spell.
+constexpr std::chrono::milliseconds kQuiet{30};
+
+// Applies the records past `version` (the ones written before a kill are not), the number of
+// the last in `last`; returns how many.
+int ApplyUnwritten(const std::vector<JournalRecord>& records, int64_t version, Values& values,
+                   std::set<std::string>& dirty, bool& deleteAll, int64_t& last) {
+    int applied = 0;
+    for (const JournalRecord& record : records) {
+        if (record.number <= version) continue;
+        Apply(record, values, dirty, deleteAll);
+        last = record.number;
+        ++applied;
+    }
+    return applied;
+}
+
+std::string UnwrittenLine(const fs::path& file, int count, bool written) {
+    const bool one = count == 1;
+    return "key-value store " + file.string() + ": " + std::to_string(count) + (one ? " save" : " saves") +
+           " of a game stopped before writing " + (one ? "it" : "them") +
+           (written ? " written now" : " cannot be written yet");
+}
+
+void FlushLog(const fs::path& wal) {
+    const int fd = ::open(wal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+}
+
+// Folds the log into the database; once all of it is in, the first write into the restarted
+// log (which syncs its header) is made here too.
+void FoldLog(sqlite3* db, int64_t version) {
+    int logged = -1, folded = -2;
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
+    if (rc == SQLITE_OK && logged == folded) WriteVersion(db, version);
+}
+
 } // namespace
 
 // ---- the syncer -----------------------------------------------------------------------------
@@ -381,7 +699,8 @@ class KeyValueStore::Syncer {
 public:
     // Where no thread can be started (the browser build has none), each save does the work
     // itself, folding through the game's own connection `game`.
-    Syncer(const fs::path& path, sqlite3* game) : path_(path), wal_(Sidecar(path, "-wal")), game_(game) {
+    Syncer(const fs::path& path, sqlite3* game, int64_t version)
+        : path_(path), wal_(Sidecar(path, "-wal")), game_(game), version_(version) {
         try {
             thread_ = std::thread([this] { Run(); });
         } catch (const std::system_error&) {}
@@ -419,15 +738,10 @@ public:
     }
 
 private:
-    static constexpr int kFoldPages = 1000; // about 4 MB
-    static constexpr std::chrono::milliseconds kQuiet{30};
-
     void Run() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return pending_ || stop_; });
-            // Saves come in bursts (a victory, the first run); a flush while the game thread
-            // writes the log makes its writes wait for the disk, so it waits for a quiet spell.
             while (pending_ && !stop_) {
                 pending_ = false;
                 wake_.wait_for(lock, kQuiet, [this] { return pending_ || stop_; });
@@ -440,37 +754,187 @@ private:
     }
 
     void Flush() {
-        const int fd = ::open(wal_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fdatasync(fd);
-            ::close(fd);
-        }
+        FlushLog(wal_);
         if (logged_.load(std::memory_order_relaxed) > kFoldPages) Fold();
     }
 
     void Fold() {
         if (!thread_.joinable()) {
-            int logged = -1, folded = -2;
-            const int rc = sqlite3_wal_checkpoint_v2(game_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
-            if (rc == SQLITE_OK && logged == folded) Exec(game_, "PRAGMA user_version=1");
+            FoldLog(game_, version_);
             return;
         }
         if (!db_) db_ = OpenDatabase(path_, SQLITE_OPEN_READWRITE, nullptr);
         if (!db_) return;
         Exec(db_, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0;");
         // Saves arriving meanwhile leave the log partly folded; the next wake tries again.
-        int logged = -1, folded = -2;
-        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
-        if (rc == SQLITE_OK && logged == folded) Exec(db_, "PRAGMA user_version=1");
+        FoldLog(db_, version_);
     }
 
     fs::path path_;
     fs::path wal_; // made once: a flush allocates nothing
     sqlite3* game_;
+    int64_t version_; // saves here are never journalled: the version stays
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool pending_ = false, stop_ = false;
+    std::atomic<int> logged_{0};
+    std::thread thread_;
+};
+
+// ---- the writer -----------------------------------------------------------------------------
+
+// Writes the journalled saves into the store off the game thread, through the game's own
+// connection (nothing else uses it while the writer runs), then brings the disk up to date as
+// the syncer does: the log flushed after a quiet spell, folded once it grows.
+class KeyValueStore::Writer {
+public:
+    // Null where no thread can be started.
+    static std::unique_ptr<Writer> Start(const fs::path& path, sqlite3* db, std::unique_ptr<Journal>& journal,
+                                         int64_t version) {
+        std::unique_ptr<Writer> writer(new Writer(path, db, version));
+        writer->journal_ = std::move(journal);
+        sqlite3_wal_hook(db, &Writer::Committed, writer.get());
+        try {
+            writer->thread_ = std::thread([w = writer.get()] { w->Run(); });
+        } catch (const std::system_error&) {
+            sqlite3_wal_hook(db, nullptr, nullptr);
+            journal = std::move(writer->journal_);
+            writer->stop_ = true;
+            return nullptr;
+        }
+        return writer;
+    }
+    ~Writer() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        sqlite3_wal_hook(db_, nullptr, nullptr);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Keeps `record` (numbered `number`) in the journal and hands it to the thread; when the
+    // journal cannot take it, waits until it is in the store instead. False when it is not.
+    bool Hand(const std::string& record, int64_t number) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const bool journalled = journal_->Append(record);
+        pending_ += record;
+        handed_ = number;
+        lock.unlock();
+        wake_.notify_one();
+        if (journalled) return true;
+        if (!journalFailing_) Log::Error("key-value store: the journal of saves cannot be written; saving directly");
+        journalFailing_ = true;
+        return WaitUntilWritten();
+    }
+
+    bool WaitUntilWritten() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const int64_t target = handed_;
+        const uint64_t tries = tries_;
+        written_.wait(lock, [&] { return committed_ >= target || (failed_ && tries_ != tries); });
+        return committed_ >= target;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kRetry{1000};
+
+    Writer(const fs::path& path, sqlite3* db, int64_t version)
+        : wal_(Sidecar(path, "-wal")), db_(db), handed_(version), committed_(version) {}
+
+    static int Committed(void* self, sqlite3*, const char*, int pages) {
+        static_cast<Writer*>(self)->logged_ = pages;
+        return SQLITE_OK;
+    }
+
+    void Run() {
+#ifdef SCHED_BATCH
+        // Woken by a save, it should not put the game thread aside on its core (the frame would
+        // pay for the commit); batch threads do not preempt on waking.
+        const sched_param param{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
+        std::unique_lock<std::mutex> lock(mutex_);
+        bool unsynced = false;
+        for (;;) {
+            wake_.wait(lock, [&] { return !pending_.empty() || stop_ || unsynced; });
+            if (!pending_.empty()) {
+                batch_.swap(pending_);
+                pending_.clear();
+                const int64_t last = handed_;
+                lock.unlock();
+                const bool ok = Commit(batch_, last);
+                lock.lock();
+                ++tries_;
+                failed_ = !ok;
+                if (ok) {
+                    committed_ = last;
+                    unsynced = true;
+                    if (handed_ == committed_) journal_->Clear();
+                    batch_.clear();
+                } else {
+                    // Tried again later; the journal keeps them meanwhile, for the next start.
+                    batch_ += pending_;
+                    pending_.swap(batch_);
+                    batch_.clear();
+                }
+                written_.notify_all();
+                if (!ok && (stop_ || wake_.wait_for(lock, kRetry, [this] { return stop_; }))) break;
+                continue;
+            }
+            if (stop_) break;
+            if (wake_.wait_for(lock, kQuiet, [this] { return !pending_.empty() || stop_; })) continue;
+            unsynced = false;
+            const int64_t version = committed_;
+            lock.unlock();
+            FlushLog(wal_);
+            if (logged_ > kFoldPages) FoldLog(db_, version);
+            lock.lock();
+        }
+        if (committed_ == handed_) journal_->Remove();
+    }
+
+    // Writes the records of `batch` in one transaction, with the number of the last.
+    bool Commit(const std::string& batch, int64_t last) {
+        records_.clear();
+        DecodeRecords(batch, 0, records_);
+        bool ok = Exec(db_, "BEGIN IMMEDIATE");
+        std::string reason = ok ? "" : sqlite3_errmsg(db_);
+        for (auto r = records_.begin(); ok && r != records_.end(); ++r) {
+            ok = !r->deleteAll || Exec(db_, "DELETE FROM prefs");
+            for (auto c = r->changes.begin(); ok && c != r->changes.end(); ++c)
+                ok = WriteRow(db_, c->first, c->second ? &*c->second : nullptr);
+        }
+        if (ok && WriteVersion(db_, last) && Exec(db_, "COMMIT")) {
+            failing_ = false;
+            return true;
+        }
+        if (reason.empty()) {
+            reason = sqlite3_errmsg(db_);
+            Exec(db_, "ROLLBACK");
+        }
+        if (!failing_) Log::Error("key-value store: cannot write the saves into the store yet: " + reason);
+        failing_ = true;
+        return false;
+    }
+
+    fs::path wal_;
+    sqlite3* db_;
+    std::unique_ptr<Journal> journal_;
+    std::mutex mutex_;
+    std::condition_variable wake_, written_;
+    std::string pending_, batch_; // records handed on; the ones being written
+    std::vector<JournalRecord> records_;
+    int64_t handed_, committed_; // the numbers of the last record handed on and written
+    uint64_t tries_ = 0;
+    bool stop_ = false, failed_ = false;
+    bool failing_ = false;        // the writer's: the last commit failed and said so
+    bool journalFailing_ = false; // the game thread's
     std::atomic<int> logged_{0};
     std::thread thread_;
 };
@@ -502,8 +966,12 @@ bool KeyValueStore::Open(const fs::path& path) {
             Log::Error("key-value store " + file.string() + ": " + error);
     }
 
-    Snapshot snap;
+    // Saves a killed game journalled but did not write; a store made anew never saw them.
+    std::vector<JournalRecord> records;
     const Kind kind = KindOf(where);
+    if (kind != Kind::Missing) records = Journal::Peek(where);
+
+    Snapshot snap;
     if (kind == Kind::Regular) {
         struct stat st {};
         // Shorter than SQLite's header: no store of ours was ever that (new ones are renamed
@@ -527,6 +995,8 @@ bool KeyValueStore::Open(const fs::path& path) {
         } else if (PutNewStore(where, snap.values, &error)) {
             Snapshot fresh;
             db_ = OpenForGame(where, fresh);
+            // The records are all written again: which of them the damaged store held is unknown.
+            snap.version = fresh.version;
             if (!db_) error = fresh.damage.empty() ? "the new store cannot be read" : fresh.damage;
         }
         if (damaged) {
@@ -545,14 +1015,38 @@ bool KeyValueStore::Open(const fs::path& path) {
     // What could be read is played with even when nothing can be saved.
     values_ = std::move(snap.values);
     repaired_ = repaired_ && !values_.empty();
-    if (!db_) return false;
+    version_ = snap.version;
+    const int replayed = ApplyUnwritten(records, version_, values_, dirty_, deleteAll_, pendingVersion_);
+    if (!db_) {
+        // Played with; the journal stays for a start that can write them.
+        dirty_.clear();
+        deleteAll_ = false;
+        pendingVersion_ = -1;
+        return false;
+    }
     file_ = file;
-    syncer_ = std::make_unique<Syncer>(where, db_);
-    sqlite3_wal_hook(db_, &Syncer::Committed, syncer_.get());
+    if (replayed > 0) {
+        version_ = pendingVersion_;
+        if (WritePending(pendingVersion_)) {
+            dirty_.clear();
+            deleteAll_ = false;
+            pendingVersion_ = -1;
+        }
+        Log::Info(UnwrittenLine(file, replayed, !HasUnsavedChanges()));
+    }
+    // Records still unwritten stay in the journal until a save writes them.
+    std::unique_ptr<Journal> journal = HasUnsavedChanges() ? nullptr : Journal::Open(where);
+    if (journal && journal->Reset()) writer_ = Writer::Start(where, db_, journal, version_);
+    if (!writer_) {
+        if (journal) journal->Remove();
+        syncer_ = std::make_unique<Syncer>(where, db_, version_);
+        sqlite3_wal_hook(db_, &Syncer::Committed, syncer_.get());
+    }
     return true;
 }
 
 void KeyValueStore::Close() {
+    writer_.reset(); // first: it writes what it was handed
     syncer_.reset(); // first: the game thread's connection is the last and removes the log
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
@@ -562,6 +1056,8 @@ void KeyValueStore::Close() {
     deleteAll_ = false;
     repaired_ = false;
     failing_ = false;
+    version_ = 0;
+    pendingVersion_ = -1;
 }
 
 int32_t KeyValueStore::GetInt(const std::string& key, int32_t def) const {
@@ -604,7 +1100,19 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() {
     if (!HasUnsavedChanges()) return true;
-    if (db_ && !WritePending()) return false;
+    if (writer_) {
+        // The record is all the game thread writes: into memory that outlives the process.
+        const int64_t number = version_ + 1;
+        EncodeRecord(record_, number, deleteAll_, dirty_, values_);
+        version_ = number;
+        if (!writer_->Hand(record_, number)) return false;
+    } else if (db_) {
+        if (!WritePending(pendingVersion_)) return false;
+        // The records a start could not write are in the store now; the journal kept for them
+        // would otherwise be written again over what is saved from here on.
+        if (pendingVersion_ >= 0) ::unlink(JournalOf(file_).c_str());
+        pendingVersion_ = -1;
+    }
     dirty_.clear();
     deleteAll_ = false;
     failing_ = false;
@@ -613,13 +1121,21 @@ bool KeyValueStore::Save() {
     return true;
 }
 
-bool KeyValueStore::WritePending() {
+bool KeyValueStore::WaitUntilWritten() { return !writer_ || writer_->WaitUntilWritten(); }
+
+void KeyValueStore::SetJournalFolder(const fs::path& folder) { JournalFolder() = folder; }
+
+fs::path KeyValueStore::JournalOf(const fs::path& file) {
+    return JournalFolder().empty() ? fs::path() : JournalPath(JournalFolder(), OpenPath(DataFolder::Resolve(file)));
+}
+
+bool KeyValueStore::WritePending(int64_t version) {
     bool ok = Exec(db_, "BEGIN IMMEDIATE");
     std::string reason;
     if (ok) {
         ok = !deleteAll_ || Exec(db_, "DELETE FROM prefs");
-        for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) ok = WriteRow(db_, *it, values_);
-        if (ok && Exec(db_, "COMMIT")) return true;
+        for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) ok = WriteRow(db_, *it, Find(values_, *it));
+        if (ok && (version < 0 || WriteVersion(db_, version)) && Exec(db_, "COMMIT")) return true;
         // Keep the reason of the first failure for the log line; ROLLBACK would overwrite it.
         reason = sqlite3_errmsg(db_);
         Exec(db_, "ROLLBACK");
@@ -658,6 +1174,8 @@ KeyValueStore::Contents KeyValueStore::Inspect(const fs::path& path) {
         return contents;
     }
     const fs::path copy = folder->path() / "prefs.sqlite";
+    // The journal first: a record the writer clears is in the store file before it goes.
+    const std::vector<JournalRecord> records = Journal::Peek(OpenPath(file));
     Snapshot snap;
     if (!CopyFile(file, copy)) {
         snap.damage = std::string("cannot be read: ") + std::strerror(errno);
@@ -675,6 +1193,10 @@ KeyValueStore::Contents KeyValueStore::Inspect(const fs::path& path) {
             snap.damage = error;
         }
     }
+    std::set<std::string> dirty;
+    bool deleteAll = false;
+    int64_t last = 0;
+    ApplyUnwritten(records, snap.version, snap.values, dirty, deleteAll, last);
     for (const auto& [key, value] : snap.values)
         contents.entries.emplace_back(key, value.isInt ? std::to_string(value.number) : value.text);
     for (const std::string& key : snap.malformed)

@@ -63,8 +63,10 @@ std::string ReadBytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What another process would find in the file, read without the store.
+// What another process would find in the file, read without the store (once the store's
+// writer has caught up).
 std::map<std::string, std::string> ReadRaw(const fs::path& file) {
+    EXPECT_TRUE(engine::KeyValueStore::Instance().WaitUntilWritten());
     std::map<std::string, std::string> rows;
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -191,8 +193,11 @@ TEST_F(Storage, ALongSessionOfSavesKeepsTheLogSmallAndEverySaveInTheFile) {
         store.SetString("note" + std::to_string(i % 50), big + std::to_string(i));
         store.SetInt("GemUser", i);
         ASSERT_TRUE(store.Save());
+        // One commit each, as a game's saves come: the writer would write a burst in one.
+        ASSERT_TRUE(store.WaitUntilWritten());
         if (i % 300 == 299) std::this_thread::sleep_for(std::chrono::milliseconds(80)); // a quiet spell
     }
+    ASSERT_TRUE(store.WaitUntilWritten());
     // Unfolded, the log would hold every page of every save (about 95 MB); folded, about 1000
     // pages plus what came in while a fold ran.
     EXPECT_LT(fs::file_size(file.string() + "-wal"), uintmax_t{40} << 20) << "the log was never folded";
@@ -206,6 +211,30 @@ TEST_F(Storage, ALongSessionOfSavesKeepsTheLogSmallAndEverySaveInTheFile) {
     ASSERT_TRUE(store.Open(file));
     EXPECT_EQ(store.GetInt("GemUser"), kSaves - 1);
     EXPECT_EQ(store.GetString("note49"), big + std::to_string(kSaves - 1));
+}
+
+// Without a folder for the journal (none set, or one that does not exist, as on a machine
+// without /dev/shm) a save is written on the calling thread: in the file once it returns.
+TEST_F(Storage, WithoutAJournalASaveIsInTheFileOnceItReturns) {
+    const fs::path file = root_ / "prefs.db";
+    KeyValueStore& store = KeyValueStore::Instance();
+    for (const fs::path& folder : {fs::path(), root_ / "no-such-folder"}) {
+        SCOPED_TRACE(folder.string());
+        KeyValueStore::SetJournalFolder(folder);
+        ASSERT_TRUE(store.Open(file));
+        store.SetInt("GemUser", 7);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(ReadRaw(file)["GemUser"], "int:7");
+        store.SetInt("GemUser", 8);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(ReadRaw(file)["GemUser"], "int:8");
+        store.Close();
+        EXPECT_FALSE(fs::exists(folder));
+        ASSERT_TRUE(store.Open(file));
+        EXPECT_EQ(store.GetInt("GemUser"), 8);
+        store.Close();
+    }
+    KeyValueStore::SetJournalFolder("/dev/shm");
 }
 
 // A valid store file cut in half, as a crash of the file system might leave it.

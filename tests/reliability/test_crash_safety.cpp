@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <memory>
@@ -110,6 +111,8 @@ protected:
     }
     void TearDown() override {
         engine::KeyValueStore::Instance().Close();
+        std::error_code ec;
+        fs::remove(engine::KeyValueStore::JournalOf(GameStoreFile(dir)), ec); // a child's that exited
         temp.reset();
     }
 
@@ -403,6 +406,7 @@ TEST_F(CrashSafetyTest, ARepairKilledAtAnyStepLosesNoKeyOfTheDamagedStore) {
         store.SetInt("GemUser", 77);
         store.SetInt("SkillA", 5);
         ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.WaitUntilWritten());
         for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"}) fs::copy_file(dir / name, damaged / name);
         store.Close();
         std::fstream db(damaged / "prefs.sqlite", std::ios::in | std::ios::out | std::ios::binary);
@@ -442,6 +446,193 @@ TEST_F(CrashSafetyTest, ARepairKilledAtAnyStepLosesNoKeyOfTheDamagedStore) {
     fs::remove_all(damaged, ec);
     EXPECT_GT(kills, 5);
     std::printf("a repair killed at each of its %d steps: every key kept\n", kills);
+}
+
+// ---- the journal of saves: a kill at each step between a save and the store ----------------
+
+// The child: opens the store of `dir`, then (after the mark) saves twice, writing a byte to
+// `told` once each save returned, and waits until both are in the store.
+[[noreturn]] void SaveTwice(const fs::path& dir, int told) {
+    engine::Log::SetEcho(false);
+    engine::DataFolder::SetRoot(dir);
+    engine::KeyValueStore& store = engine::KeyValueStore::Instance();
+    if (!store.Open(GameStoreFile(dir))) _exit(6);
+    syscall(SYS_getppid); // the mark
+    const char byte = 1;
+    store.SetInt("GemUser", 181);
+    store.SetInt("SkillA", 1);
+    if (!store.Save() || write(told, &byte, 1) != 1) _exit(7);
+    store.SetInt("GemUser", 182);
+    if (!store.Save() || write(told, &byte, 1) != 1) _exit(7);
+    _exit(store.WaitUntilWritten() ? 0 : 8);
+}
+
+enum class Thread { Game, Writer };
+enum class Call { None, JournalWrite, StoreWrite, JournalClear };
+
+struct KillPoint {
+    const char* name;
+    Thread thread;
+    Call call;
+    bool atExit;     // at the end of the call, else as it starts
+    int nth;         // the call's count after the mark
+    bool holdWriter; // the writer is kept from writing the store
+    int tear;        // bytes cut off the journal's end, as a kill in the middle of its write leaves
+    int first, last; // the saves the next start may find (0: neither)
+    int replayed;    // how many of them it writes from the journal
+};
+
+// The saves that had returned when the child was killed, read from its pipe.
+int Told(int fd) {
+    fcntl(fd, F_SETFL, O_NONBLOCK);
+    int told = 0;
+    char byte = 0;
+    while (read(fd, &byte, 1) == 1) ++told;
+    return told;
+}
+
+// Runs SaveTwice traced, every thread, and kills it at `point`; false when it never got there.
+bool KillAtPoint(const fs::path& dir, const KillPoint& point, int told, bool& untraceable) {
+    const std::string journal = engine::KeyValueStore::JournalOf(GameStoreFile(dir)).string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kCannotTrace);
+        raise(SIGSTOP);
+        SaveTwice(dir, told);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) {
+        untraceable = WEXITSTATUS(status) == kCannotTrace;
+        return false;
+    }
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACECLONE);
+    ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+    auto callOn = [&](const __ptrace_syscall_info& info) {
+        const auto nr = info.entry.nr;
+        if (nr != SYS_pwrite64 && nr != SYS_write && nr != SYS_ftruncate) return Call::None;
+        char target[4096] = {};
+        const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(info.entry.args[0]);
+        if (readlink(link.c_str(), target, sizeof target - 1) <= 0) return Call::None;
+        const std::string file = target;
+        if (file == journal) return nr == SYS_ftruncate ? Call::JournalClear : Call::JournalWrite;
+        return nr != SYS_ftruncate && file == GameStoreFile(dir).string() + "-wal" ? Call::StoreWrite : Call::None;
+    };
+    std::map<pid_t, Call> entered;
+    bool counting = false, reached = false;
+    int seen = 0;
+    for (;;) {
+        const pid_t tid = waitpid(-1, &status, __WALL);
+        if (tid < 0) break;
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            if (tid == pid) return false;
+            continue;
+        }
+        int signal = WSTOPSIG(status);
+        if (status >> 16 != 0 || signal == SIGSTOP) signal = 0; // a new thread, or its first stop
+        if (signal == (SIGTRAP | 0x80)) {
+            signal = 0;
+            __ptrace_syscall_info info{};
+            Call call = Call::None;
+            bool atExit = false;
+            if (ptrace(PTRACE_GET_SYSCALL_INFO, tid, sizeof info, &info) > 0) {
+                if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+                    if (info.entry.nr == SYS_getppid && tid == pid) counting = true;
+                    call = entered[tid] = counting ? callOn(info) : Call::None;
+                } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
+                    call = entered[tid];
+                    entered[tid] = Call::None;
+                    atExit = true;
+                }
+            }
+            const Thread thread = tid == pid ? Thread::Game : Thread::Writer;
+            if (call == point.call && thread == point.thread && atExit == point.atExit && ++seen == point.nth) {
+                reached = true;
+                break;
+            }
+            // A held writer stays stopped as it starts its first write into the store.
+            if (point.holdWriter && thread == Thread::Writer && call == Call::StoreWrite && !atExit) continue;
+        }
+        ptrace(PTRACE_SYSCALL, tid, nullptr, signal);
+    }
+    kill(pid, SIGKILL);
+    // Its threads report their ends first; the child is gone with the last report.
+    for (pid_t tid; (tid = waitpid(-1, &status, __WALL)) > 0;)
+        if (tid == pid && (WIFEXITED(status) || WIFSIGNALED(status))) break;
+    return reached;
+}
+
+TEST_F(CrashSafetyTest, AKillAtEachStepBetweenASaveAndTheStoreLosesNothingSaved) {
+    // Gems and stock of each state the child passes through: before, after one save, after two.
+    constexpr int kGems[] = {180, 181, 182}, kStock[] = {0, 1, 1};
+    const KillPoint points[] = {
+        {"before the first record", Thread::Game, Call::JournalWrite, false, 1, false, 0, 0, 0, 0},
+        {"in the middle of the second record", Thread::Game, Call::JournalWrite, true, 2, true, 10, 1, 1, 1},
+        {"after both records, before the store", Thread::Game, Call::JournalWrite, true, 2, true, 0, 2, 2, 2},
+        {"in the middle of writing the store", Thread::Writer, Call::StoreWrite, false, 1, false, 0, 0, 2, -1},
+        {"after the store, before the journal is cleared", Thread::Writer, Call::JournalClear, false, 1, false, 0, 1, 2,
+         0},
+        {"after the journal is cleared", Thread::Writer, Call::JournalClear, true, 1, false, 0, 1, 2, 0},
+    };
+    const fs::path played = dir.string() + "-played";
+    {
+        engine::KeyValueStore& store = engine::KeyValueStore::Instance();
+        ASSERT_TRUE(store.Open(GameStoreFile(played)));
+        store.SetInt("GemUser", kGems[0]);
+        store.SetInt("SkillA", kStock[0]);
+        ASSERT_TRUE(store.Save());
+        store.Close();
+    }
+    for (const KillPoint& point : points) {
+        SCOPED_TRACE(point.name);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::copy(played, dir, fs::copy_options::recursive);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        bool untraceable = false;
+        const bool reached = KillAtPoint(dir, point, fds[1], untraceable);
+        close(fds[1]);
+        const int told = Told(fds[0]);
+        close(fds[0]);
+        if (untraceable) {
+            fs::remove_all(played, ec);
+            GTEST_SKIP() << "this system does not let a test trace its child (ptrace refused)";
+        }
+        ASSERT_TRUE(reached) << "the child never got there";
+        const fs::path journal = engine::KeyValueStore::JournalOf(GameStoreFile(dir));
+        if (point.tear > 0) fs::resize_file(journal, fs::file_size(journal) - static_cast<uintmax_t>(point.tear));
+
+        // The next start, twice: the second finds everything written and nothing to write.
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start + 1));
+            engine::Log::Clear();
+            engine::Log::SetEcho(false);
+            engine::KeyValueStore& store = engine::KeyValueStore::Instance();
+            ASSERT_TRUE(store.Open(GameStoreFile(dir)));
+            engine::Log::SetEcho(true);
+            const int32_t gems = store.GetInt("GemUser");
+            const int state = gems - kGems[0];
+            ASSERT_TRUE(state >= 0 && state <= 2) << gems;
+            EXPECT_EQ(store.GetInt("SkillA"), kStock[state]);
+            EXPECT_GE(state, told) << "a save that had returned was lost";
+            EXPECT_GE(state, point.first);
+            EXPECT_LE(state, point.last);
+            const int replayed = start == 0 ? point.replayed : 0;
+            if (replayed > 0) {
+                EXPECT_TRUE(engine::Log::Contains(std::to_string(replayed) + (replayed == 1 ? " save " : " saves ")));
+            } else if (replayed == 0) {
+                EXPECT_FALSE(engine::Log::Contains("of a game stopped")) << "written twice";
+            }
+            store.Close();
+            EXPECT_FALSE(fs::exists(journal));
+            for (const auto& entry : fs::directory_iterator(dir))
+                EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
+        }
+        if (HasFailure()) break;
+    }
+    std::error_code ec;
+    fs::remove_all(played, ec);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 
 #include "game/scenes/GameBoot.h"
 #include "support/Files.h"
+#include "engine/KeyValueStore.h"
 #include "engine/TempDir.h"
 
 namespace {
@@ -191,6 +192,8 @@ TEST_F(PrefsTest, AStoreLeftByAKilledGameIsReadWithItsLogAndLeftAsItIs) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("GemUser 180\n"), std::string::npos) << r.out;
     EXPECT_TRUE(Listing(data) == before) << "the folder changed";
+    std::error_code ec;
+    fs::remove(engine::KeyValueStore::JournalOf(Store()), ec); // the killed game's
 }
 
 // Readers share the folder with each other, never with a game.

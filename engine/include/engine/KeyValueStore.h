@@ -1,8 +1,13 @@
 // The persistent key-value store: string keys mapped to 32-bit integers or to strings, kept
 // in one SQLite file. Reads come from memory; changes stay in memory until Save(), which
-// writes all of them in one transaction. A Save is in the file once it returns, so a killed
-// process loses nothing saved; the disk itself is brought up to date by a helper thread a few
-// milliseconds later (a power cut may cost those last milliseconds, never a torn store).
+// hands all of them to a writer thread as one record. The record is first put into a small
+// journal in shared memory (/dev/shm), which outlives a killed process, so a Save costs the
+// frame no disk write and a killed process loses nothing saved: the next Open writes into the
+// store whatever the journal holds that the store does not. The writer commits each record
+// in one transaction a moment later, and the disk is brought up to date after it (a power cut
+// may cost those last milliseconds, never a torn store). Where no journal can be kept (no
+// /dev/shm, the browser build) or no thread started, a Save commits on the calling thread
+// and is in the file once it returns.
 // Close() does not save: the game saves explicitly after every write, and unsaved changes are
 // dropped. Before Open and after Close the store lives in memory only (and starts empty).
 // Game thread only.
@@ -55,6 +60,16 @@ public:
     // A failure is logged once until a save succeeds again.
     bool Save();
     bool HasUnsavedChanges() const { return deleteAll_ || !dirty_.empty(); }
+    // Waits until every save returned so far is in the store file itself, for readers of the
+    // file; false when the writer cannot write it (the saves stay in the journal then).
+    bool WaitUntilWritten();
+
+    // Where the journals of saves not yet written are kept; empty: nowhere, every save is
+    // written on the calling thread (as on a machine without /dev/shm). Takes effect at the
+    // next Open.
+    static void SetJournalFolder(const std::filesystem::path& folder);
+    // The journal file that the store at `file` would use, empty without a journal folder.
+    static std::filesystem::path JournalOf(const std::filesystem::path& file);
 
     // Every key with its value as text (integers in decimal), sorted by key.
     std::vector<Entry> Entries() const;
@@ -84,14 +99,19 @@ public:
 
 private:
     class Syncer;
+    class Writer;
 
     KeyValueStore();
     ~KeyValueStore();
 
-    bool WritePending();
+    bool WritePending(int64_t version);
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<Syncer> syncer_;
+    std::unique_ptr<Writer> writer_;
+    std::string record_;          // the journal record being made, kept for its room
+    int64_t version_ = 0;         // the number of the last journal record made or written
+    int64_t pendingVersion_ = -1; // the number to write with the next save, when records wait
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_; // keys set or deleted since the last Save
