@@ -193,22 +193,17 @@ const Wave* NextWavePreview::ComingWave() const {
     using GAME_STATUS = TheGameStatus::GAME_STATUS;
     const GAME_STATUS now = status->CURRENT_STATUS;
     if (now != GAME_STATUS::WaittingUser && now != GAME_STATUS::Playing && now != GAME_STATUS::Pausing) return nullptr;
-    // A wave done sending stays done, so the leading ones found done are not read again each
-    // frame; the count is started over for other waves or when its last one is done no longer.
+    // A wave done sending stays done (a group is only ever marked done), so the leading ones
+    // found done are not read again each frame; the count starts over for another list.
     const std::vector<Wave>& waves = level->LIST_WAVE;
-    if (m_doneOf != waves.data() || m_doneWaves > waves.size() ||
-        (m_doneWaves > 0 && !waves[m_doneWaves - 1].isCompleted()))
-        m_doneOf = waves.data(), m_doneWaves = 0;
+    if (m_doneOf != waves.data() || m_doneWaves > waves.size()) m_doneOf = waves.data(), m_doneWaves = 0;
     while (m_doneWaves < waves.size() && waves[m_doneWaves].isCompleted()) ++m_doneWaves;
-    for (size_t i = m_doneWaves; i < waves.size(); ++i) {
-        const Wave& wave = waves[i];
-        if (wave.isCompleted()) continue;
-        // Once play has begun, the first wave not done sending is the running one until it has
-        // sent its last enemy.
-        if (level->WaveLoaded() && wave.iIndex <= level->m_iCurrentWave) return nullptr;
-        return &wave;
-    }
-    return nullptr;
+    if (m_doneWaves == waves.size()) return nullptr;
+    // Once play has begun, the first wave not done sending is the running one until it has
+    // sent its last enemy.
+    const Wave& wave = waves[m_doneWaves];
+    if (level->WaveLoaded() && wave.iIndex <= level->m_iCurrentWave) return nullptr;
+    return &wave;
 }
 
 void NextWavePreview::Update() {
