@@ -23,29 +23,41 @@ class EnemyRoster;
 struct EnemyIdleMarks;
 class isRoad;
 
-class TheEnemy : public engine::Component {
+// Aligned to a cache line, with what every frame's step reads of it first (walk, turn, shadow,
+// flash, the roster's slot; status and data, which a target search reads, in the first line):
+// a pooled enemy's step touches three lines of it.
+class alignas(64) TheEnemy : public engine::Component {
 public:
     using ENEMY_STATUS = TheEnumManager::ENEMY_STATUS;
 
-    ENEMY_STATUS eEnemyStatus = ENEMY_STATUS::move;
-    const EnemyConfigData* DATA = nullptr; // set on the template
     bool ALIVE = false;
+    ENEMY_STATUS eEnemyStatus = ENEMY_STATUS::move;
+    float m_fSpeedMovable = 0.f; // world units per second
+    engine::Transform* thisTran = nullptr;
+    const EnemyConfigData* DATA = nullptr; // set on the template
+    // Template content: the body turned, the bar scaled along x; shadow and icon are optional.
+    engine::Transform* m_tranRender = nullptr;
+    engine::Transform* m_tranShadow = nullptr;
+    engine::Vector2 m_vShadow;
+    engine::Vector2 pNextPoision;
+    engine::Vector2 p_vMoveDirection;
+    engine::Quaternion m_quaGoalDirection;
+
+private:
+    const EnemyRoster* m_roster = nullptr; // the roster that knows this enemy's slot
+    int32_t m_rosterSlot = -1;
+    float m_fHitFlash = 0.f;
+    engine::Vector2 m_aimedAt; // the point p_fAngle heads for
+    bool m_aimed = false;
+
+public:
     bool bContaintSoldier = false;
     int32_t iOriginalHP = 0;
     int32_t iCurrentHP = 0;
-    float m_fSpeedMovable = 0.f; // world units per second
     int32_t m_iIndexRoad = 0;
     engine::Weak<isRoad> m_Road;
-    engine::Quaternion m_quaGoalDirection;
-    engine::Transform* thisTran = nullptr;
-    // Template content: the bar is scaled along x, the body turned; shadow and icon are optional.
     engine::Transform* m_tranBarHeart = nullptr;
-    engine::Transform* m_tranShadow = nullptr;
-    engine::Transform* m_tranRender = nullptr;
-    engine::Vector2 m_vShadow;
     engine::GameObject* objIconContaintSoldier = nullptr;
-    engine::Vector2 pNextPoision;
-    engine::Vector2 p_vMoveDirection;
     float p_fAngle = 0.f; // degrees
     engine::Vector2 m_vScaleBar{1.f, 1.f};
 
@@ -110,16 +122,11 @@ private:
     engine::Color m_builtBodyColour;
     // The colour a flash returns to: the built one, or icy blue while a freeze slows this enemy.
     engine::Color m_restBodyColour;
-    float m_fHitFlash = 0.f;
     friend class EnemyRoster;
     static inline uint64_t s_placements = 0;
     static inline HitTally* s_credit = nullptr;
-    const EnemyRoster* m_roster = nullptr; // the roster that knows this enemy's slot
-    int32_t m_rosterSlot = -1;
     std::shared_ptr<EnemyIdleMarks> m_poolMarks;
     size_t m_poolIndex = 0;
-    engine::Vector2 m_aimedAt; // the point p_fAngle heads for
-    bool m_aimed = false;
 
     void Place(engine::Vector2 value);
     void MoveStep(float dt);

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class GameObject {
+class alignas(64) GameObject {
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -103,21 +103,23 @@ private:
     explicit GameObject(std::string name);
     void AttachComponent(std::unique_ptr<Component> c);
 
-    std::string m_name;
-    std::string m_tag = "Untagged";
-    int32_t m_layer = 0;
+    // What a frame reads of every object, its activity and its transform, comes first and
+    // fits one cache line (the class is aligned to one); names, lists and ids follow.
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false; // becomes true when its lifecycle starts
     bool m_lifecycleDeferred = false; // built inside a template or scene build
     bool m_pendingDestroy = false;
     bool m_dontDestroyOnLoad = false;
+    Transform m_transform{*this};
+    int32_t m_layer = 0;
     ObjectId m_id{};
     uint64_t m_shapeVersion = 0;
     uint64_t m_activityVersion = 0;
     GameObject* m_parent = nullptr;
     std::vector<GameObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
-    Transform m_transform{*this};
+    std::string m_name;
+    std::string m_tag = "Untagged";
 };
 
 template <class T>

@@ -66,13 +66,15 @@ private:
         return m_turned ? q * m_localRotation : q;
     }
 
-    GameObject* m_owner;
+    // What a point or rotation through this transform reads comes first, its owner last: in a
+    // GameObject all of it but the owner shares one cache line with the object's activity.
     Transform* m_parent = nullptr; // the parent object's transform
     Vector3 m_localPosition{};
     Quaternion m_localRotation{};
     Vector3 m_localScale{1.f, 1.f, 1.f};
     bool m_shiftOnly = true;
     bool m_turned = false; // the local rotation is not the identity
+    GameObject* m_owner;
 };
 
 } // namespace engine
