@@ -24,17 +24,17 @@ struct EnemyIdleMarks;
 class isRoad;
 
 // Aligned to a cache line, with what every frame's step reads of it first (walk, turn, shadow,
-// flash, the roster's slot; status and data, which a target search reads, in the first line):
-// a pooled enemy's step touches three lines of it.
+// flash, the roster's slot; status and data, which a target search reads, in the first line;
+// a hit in the third): a pooled enemy's step touches three lines of it.
 class alignas(64) TheEnemy : public engine::Component {
 public:
     using ENEMY_STATUS = TheEnumManager::ENEMY_STATUS;
 
     bool ALIVE = false;
     ENEMY_STATUS eEnemyStatus = ENEMY_STATUS::move;
-    float m_fSpeedMovable = 0.f; // world units per second
-    engine::Transform* thisTran = nullptr;
+    float m_fSpeedMovable = 0.f;           // world units per second
     const EnemyConfigData* DATA = nullptr; // set on the template
+    engine::Transform* thisTran = nullptr;
     // Template content: the body turned, the bar scaled along x; shadow and icon are optional.
     engine::Transform* m_tranRender = nullptr;
     engine::Transform* m_tranShadow = nullptr;
@@ -51,15 +51,21 @@ private:
     bool m_aimed = false;
 
 public:
+    // What a hit reads and writes, in the same third line.
     bool bContaintSoldier = false;
     int32_t iOriginalHP = 0;
     int32_t iCurrentHP = 0;
     int32_t m_iIndexRoad = 0;
-    engine::Weak<isRoad> m_Road;
     engine::Transform* m_tranBarHeart = nullptr;
-    engine::GameObject* objIconContaintSoldier = nullptr;
-    float p_fAngle = 0.f; // degrees
     engine::Vector2 m_vScaleBar{1.f, 1.f};
+
+private:
+    engine::SpriteRenderer* m_bodyLook = nullptr;
+
+public:
+    float p_fAngle = 0.f; // degrees
+    engine::Weak<isRoad> m_Road;
+    engine::GameObject* objIconContaintSoldier = nullptr;
 
     // World position (x, y); setting it puts the enemy at z 0.
     engine::Vector2 POS() const;
@@ -118,7 +124,6 @@ private:
     float m_builtWalkSpeed = 1.f;
     // A hit tints the body for a moment; only the look changes.
     static constexpr float kHitFlashSeconds = 0.12f;
-    engine::SpriteRenderer* m_bodyLook = nullptr;
     engine::Color m_builtBodyColour;
     // The colour a flash returns to: the built one, or icy blue while a freeze slows this enemy.
     engine::Color m_restBodyColour;
