@@ -853,7 +853,7 @@ private:
     }
 
     void Run() {
-#ifdef SCHED_BATCH
+#if defined(SCHED_BATCH) && !defined(__EMSCRIPTEN__) // the browser build has no threads
         // Woken by a save, it should not put the game thread aside on its core (the frame would
         // pay for the commit); batch threads do not preempt on waking.
         const sched_param param{};
