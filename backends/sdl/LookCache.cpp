@@ -168,10 +168,10 @@ void LookCache::ReleaseLargeBuffers() {
 bool LookCache::Uniform(const engine::Sprite& sprite, uint32_t& rgba) {
     const size_t bytes = static_cast<size_t>(std::max(0, sprite.width)) * std::max(0, sprite.height) * 4;
     if (bytes == 0 || sprite.rgba.size() < bytes) return false;
-    Flatness& f = m_flatness[&sprite];
-    if (f.data != sprite.rgba.data()) {
+    engine::Sprite::Flatness& f = sprite.flatness;
+    if (f.of != sprite.rgba.data()) {
         const uint8_t* p = sprite.rgba.data();
-        f.data = p;
+        f.of = p;
         f.uniform = true;
         for (size_t i = 4; i < bytes && f.uniform; i += 4) f.uniform = std::equal(p, p + 4, p + i);
         f.rgba = static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |

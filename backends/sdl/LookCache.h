@@ -67,8 +67,8 @@ public:
     Look* Get(const engine::Sprite& sprite, int32_t w, int32_t h, float ox, float oy, float degrees, bool flipX,
               bool flipY, uint32_t tint, int32_t frame);
     // True when every pixel of the sprite is the same, that colour in `rgba` (0xRRGGBBAA): such a
-    // sprite is drawn as a flat quad, at any size.
-    bool Uniform(const engine::Sprite& sprite, uint32_t& rgba);
+    // sprite is drawn as a flat quad, at any size. Remembered in the sprite itself.
+    static bool Uniform(const engine::Sprite& sprite, uint32_t& rgba);
     // True once `owner` has been drawn with the same `tint` for kTintSettleFrames frames.
     bool TintSettled(const void* owner, uint32_t tint, int32_t frame);
     // Drops what the rules above say; call once a frame, after drawing.
@@ -92,11 +92,6 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
-    struct Flatness {
-        const uint8_t* data = nullptr;
-        bool uniform = false;
-        uint32_t rgba = 0;
-    };
     struct TintState {
         uint32_t tint = 0;
         int32_t since = 0, seen = 0;
@@ -119,7 +114,6 @@ private:
     SDL_Renderer* m_renderer;
     Looks m_looks;
     Tints m_tints;
-    std::unordered_map<const engine::Sprite*, Flatness> m_flatness;
     size_t m_bytes = 0;
     // Kept for reuse: map entries, textures, the resample's buffers and the upload's.
     std::vector<Looks::node_type> m_spareLooks;

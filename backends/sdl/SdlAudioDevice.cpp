@@ -157,17 +157,17 @@ bool SdlAudioDevice::Open() {
     return true;
 }
 
-Mix_Chunk* SdlAudioDevice::ChunkOf(const AudioClip& clip) {
+SdlAudioDevice::Cached* SdlAudioDevice::ChunkOf(const AudioClip& clip) {
     if (clip.samples.empty()) return nullptr;
     Cached& c = m_chunks[&clip];
-    if (c.chunk && c.data == clip.samples.data() && c.count == clip.samples.size()) return c.chunk;
+    if (c.chunk && c.data == clip.samples.data() && c.count == clip.samples.size()) return &c;
     if (c.chunk) Mix_FreeChunk(c.chunk); // the clip was registered again with new samples
     const std::vector<uint8_t> wav = WavImage(clip.samples, AudioClip::kSampleRate);
     c.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     c.data = clip.samples.data();
     c.count = clip.samples.size();
     if (!c.chunk) engine::Log::Error("sound: cannot load \"" + clip.name + "\": " + SDL_GetError());
-    return c.chunk;
+    return &c;
 }
 
 void SdlAudioDevice::ApplyVolume(int32_t channel) {
@@ -178,13 +178,13 @@ void SdlAudioDevice::ApplyVolume(int32_t channel) {
 }
 
 void SdlAudioDevice::PlayOn(AudioSourceId source, const AudioClip& clip, int32_t loops, float scale, bool own) {
-    Mix_Chunk* chunk = ChunkOf(clip);
-    if (!chunk) return;
-    const int32_t ch = Mix_PlayChannel(-1, chunk, loops);
+    Cached* cached = ChunkOf(clip);
+    if (!cached || !cached->chunk) return;
+    const int32_t ch = Mix_PlayChannel(-1, cached->chunk, loops);
     if (ch < 0 || ch >= kChannels) return; // every channel busy: the sound is dropped
     m_channels[static_cast<size_t>(ch)] = {source, scale, own};
     ApplyVolume(ch);
-    ++m_played[clip.name];
+    ++cached->played;
 }
 
 void SdlAudioDevice::StartMusic(AudioSourceId source, const AudioClip& clip) {
@@ -201,7 +201,7 @@ void SdlAudioDevice::StartMusic(AudioSourceId source, const AudioClip& clip) {
     }
     const SourceState& s = m_sources[source];
     Mix_VolumeMusic(s.mute ? 0 : MixVolume(s.volume));
-    if (Mix_PlayMusic(m_music, -1) == 0) ++m_played[clip.name];
+    if (Mix_PlayMusic(m_music, -1) == 0) ++m_chunks[&clip].played;
 }
 
 void SdlAudioDevice::StopMusic() {
@@ -283,8 +283,10 @@ void SdlAudioDevice::Reset() {
 }
 
 int32_t SdlAudioDevice::TimesPlayed(const std::string& clipName) const {
-    auto it = m_played.find(clipName);
-    return it == m_played.end() ? 0 : it->second;
+    int32_t n = 0;
+    for (const auto& [clip, cached] : m_chunks)
+        if (clip->name == clipName) n += cached.played;
+    return n;
 }
 
 int32_t SdlAudioDevice::SoundingChannels(AudioSourceId source) const {

@@ -71,9 +71,11 @@ private:
         Mix_Chunk* chunk = nullptr;
         const int16_t* data = nullptr; // the samples the chunk was built from
         size_t count = 0;
+        int32_t played = 0; // times the mixer started the clip, as a sound or as the music
     };
 
-    Mix_Chunk* ChunkOf(const engine::AudioClip& clip);
+    // The clip's record with its chunk made; null when it has no samples.
+    Cached* ChunkOf(const engine::AudioClip& clip);
     void ApplyVolume(int32_t channel);
     void StartMusic(engine::AudioSourceId source, const engine::AudioClip& clip);
     void StopMusic();
@@ -89,7 +91,6 @@ private:
     engine::AudioSourceId m_musicSource = 0;
     const engine::AudioClip* m_musicClip = nullptr; // the track the stream reads from (or waits for)
     const int16_t* m_musicData = nullptr;           // the samples it streams
-    std::unordered_map<std::string, int32_t> m_played;
 };
 
 } // namespace sdl

@@ -1,11 +1,8 @@
 #include "game/battle/EnemyRoster.h"
 
-#include "game/battle/TheEnemy.h"
+#include <algorithm>
 
-namespace {
-// Below this many slots the holes are left alone.
-constexpr size_t kCompactAt = 64;
-} // namespace
+#include "game/battle/TheEnemy.h"
 
 EnemyRoster::~EnemyRoster() {
     for (const Ref& r : m_items)
@@ -27,6 +24,16 @@ int64_t EnemyRoster::Find(const TheEnemy* enemy) const {
     for (size_t i = 0; i < m_items.size(); ++i)
         if (m_items[i].Is(enemy)) return static_cast<int64_t>(i);
     return -1;
+}
+
+void EnemyRoster::MakeRoomFor(size_t enemies) {
+    const size_t slots = MostSlots(enemies);
+    if (slots <= m_items.capacity()) return;
+    // Pools grow one enemy at a time: at least double, so that costs few reallocations.
+    const size_t room = std::max(slots, 2 * m_items.capacity());
+    m_items.reserve(room);
+    m_at.reserve(room);
+    m_follows.reserve(room);
 }
 
 void EnemyRoster::Add(TheEnemy* enemy) {

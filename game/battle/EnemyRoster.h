@@ -6,6 +6,7 @@
 // not visit every enemy.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -57,11 +58,14 @@ public:
     EnemyRoster(const EnemyRoster&) = delete;
     EnemyRoster& operator=(const EnemyRoster&) = delete;
 
-    void reserve(size_t n) {
-        m_items.reserve(n);
-        m_at.reserve(n);
-        m_follows.reserve(n);
-    }
+    // Below this many slots the holes are left alone.
+    static constexpr size_t kCompactAt = 64;
+    // The most slots, holes included, a roster of at most `enemies` at once can take up: holes
+    // are squeezed out once they outnumber the enemies.
+    static size_t MostSlots(size_t enemies) { return std::max(2 * enemies, kCompactAt) + 1; }
+
+    // Room for `enemies` at once, so registering them does not allocate.
+    void MakeRoomFor(size_t enemies);
     size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
     // The i-th enemy in order of registration.

@@ -16,12 +16,20 @@ const engine::Vector2 EnenyPool::HIDE_POS{1000.f, 1000.f};
 
 void EnenyPool::CreatePool(const std::vector<TheEnumManager::ENEMY_ID>& list) {
     LIST_POOL.reserve(LIST_POOL.size() + list.size());
+    size_t made = 0;
     for (TheEnumManager::ENEMY_ID id : list) {
-        UnitPool pool(id);
+        UnitPool pool(id, this);
         pool.Init();
+        made += pool.LIST_ENEMY.size();
         LIST_POOL.push_back(std::move(pool));
     }
+    Grew(made);
     engine::Log::Info("CREATE ENEMY POOL: DONE!");
+}
+
+void EnenyPool::Grew(size_t by) {
+    m_pooled += by;
+    if (onGrown) onGrown(m_pooled);
 }
 
 EnenyPool::UnitPool* EnenyPool::GetUnitPool(TheEnumManager::ENEMY_ID id) {
@@ -64,6 +72,7 @@ engine::GameObject* EnenyPool::UnitPool::GetEnemy() {
     if (!obj) return nullptr;
     Keep(obj);
     ++iTotalEnemy;
+    if (m_owner) m_owner->Grew(1);
     return obj;
 }
 

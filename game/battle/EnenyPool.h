@@ -2,7 +2,9 @@
 // when it leaves the field; pools only grow.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,7 +35,7 @@ public:
     class UnitPool {
     public:
         UnitPool() = default;
-        explicit UnitPool(TheEnumManager::ENEMY_ID id) : eEnemyId(id) {}
+        explicit UnitPool(TheEnumManager::ENEMY_ID id, EnenyPool* owner = nullptr) : eEnemyId(id), m_owner(owner) {}
 
         TheEnumManager::ENEMY_ID eEnemyId = TheEnumManager::ENEMY_ID::Soldier;
         const engine::Template* objPrefab = nullptr;
@@ -54,6 +56,7 @@ public:
         // looked at on every search), and the marks of the copies that may be idle.
         std::vector<TheEnemy*> m_enemies;
         std::shared_ptr<EnemyIdleMarks> m_idle = std::make_shared<EnemyIdleMarks>();
+        EnenyPool* m_owner = nullptr; // told when this pool grows
     };
 
     // Where idle and removed enemies wait, far outside the view.
@@ -61,7 +64,17 @@ public:
 
     std::vector<UnitPool> LIST_POOL;
 
+    // Told the number of pooled objects of every type whenever it grows (the level's pools made,
+    // a wave outgrowing one): no more enemies than that can be on the field, so what is kept per
+    // enemy there makes its room at these moments, which allocate anyway, not in a later frame.
+    std::function<void(size_t)> onGrown;
+
     void CreatePool(const std::vector<TheEnumManager::ENEMY_ID>& list);
     // Null when the level created no pool of that type.
     UnitPool* GetUnitPool(TheEnumManager::ENEMY_ID id);
+
+private:
+    void Grew(size_t by);
+
+    size_t m_pooled = 0;
 };

@@ -1,5 +1,7 @@
 #include "game/battle/TheEnemy.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -57,6 +59,15 @@ void TheEnemy::StartAsNewCopy() {
     m_fHitFlash = 0.f;
     m_restBodyColour = m_builtBodyColour;
     if (m_bodyLook) m_bodyLook->color = m_builtBodyColour;
+}
+
+void TheEnemy::MakeRoomFor(size_t enemies, size_t listening) {
+    const auto reserve = [&](auto& event) {
+        event.Reserve(enemies + event.Count() - std::min(event.Count(), listening));
+    };
+    reserve(TheEventManager::OnRocketExplosion);
+    reserve(TheEventManager::OnSupportActived_Freeze);
+    reserve(TheEventManager::OnSupportActived_HomeDefense);
 }
 
 void TheEnemy::OnEnable() {

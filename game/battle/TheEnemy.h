@@ -72,6 +72,9 @@ public:
     void POS(engine::Vector2 value);
     // Counts every placement of any enemy, so a cache of where enemies stand knows it is stale.
     static uint64_t Placements() { return s_placements; }
+    // Room in the events every enemy on the field listens to for `enemies` of them besides the
+    // other listeners there now, of which `listening` are enemies.
+    static void MakeRoomFor(size_t enemies, size_t listening);
     // Made for a pool: leaving the field marks copy `index` of the pool idle.
     void JoinPool(std::shared_ptr<EnemyIdleMarks> marks, size_t index) {
         m_poolMarks = std::move(marks);

@@ -19,7 +19,7 @@ TheEnemyManager* TheEnemyManager::Instance = nullptr;
 
 namespace {
 
-// Room for a crowded field, so registering enemies does not allocate during a battle.
+// Room for a crowded field before any pool is made (enemies registered without one).
 constexpr size_t kFieldCapacity = 128;
 
 engine::AudioSource* SourceOf(engine::GameObject* obj) {
@@ -30,14 +30,14 @@ engine::AudioSource* SourceOf(engine::GameObject* obj) {
 
 } // namespace
 
+TheEnemyManager::TheEnemyManager() {
+    m_usesUpdate = false;
+    ENEMY_POOL.onGrown = [this](size_t pooled) { MakeRoomFor(pooled); };
+}
+
 void TheEnemyManager::Awake() {
     if (!Instance) Instance = this;
-    LIST_ENEMY_ON_GAMEPLAY.reserve(kFieldCapacity);
-    m_grid.slots.reserve(kFieldCapacity);
-    m_grid.cellOf.reserve(kFieldCapacity);
-    m_grid.at.reserve(kFieldCapacity);
-    m_grid.cellAt.reserve(kFieldCapacity);
-    m_waiting.reserve(kFieldCapacity);
+    MakeRoomFor(kFieldCapacity);
     HandleSoundPlay();
 }
 
@@ -91,6 +91,26 @@ void VisitCell(const Grid& g, const Slots& slots, int32_t gx, int32_t gy, TheEnu
 }
 
 } // namespace
+
+void TheEnemyManager::MakeRoomFor(size_t enemies) {
+    LIST_ENEMY_ON_GAMEPLAY.MakeRoomFor(enemies);
+    TheEnemy::MakeRoomFor(enemies, static_cast<size_t>(std::max(iTotalEnemy, 0)));
+    TargetGrid& g = m_grid;
+    // Per roster slot, holes included; per enemy placed; per cell (the grid never has more).
+    const size_t slots = EnemyRoster::MostSlots(enemies);
+    if (slots > g.cellOf.capacity()) {
+        const size_t room = std::max(slots, 2 * g.cellOf.capacity()); // pools grow one at a time
+        g.cellOf.reserve(room);
+        g.at.reserve(room);
+    }
+    if (enemies > g.slots.capacity()) {
+        const size_t room = std::max(enemies, 2 * g.slots.capacity());
+        g.slots.reserve(room);
+        g.cellAt.reserve(room);
+        m_waiting.reserve(room);
+    }
+    g.start.reserve(static_cast<size_t>(kMaxCellsPerSide) * kMaxCellsPerSide + 1);
+}
 
 void TheEnemyManager::FillTargetGrid() {
     TargetGrid& g = m_grid;

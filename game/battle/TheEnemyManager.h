@@ -26,7 +26,7 @@ class TheEnemy;
 
 class TheEnemyManager : public engine::Component {
 public:
-    TheEnemyManager() { m_usesUpdate = false; }
+    TheEnemyManager();
 
     static TheEnemyManager* Instance;
 
@@ -79,6 +79,8 @@ private:
         int32_t frame = -1;
         bool filled = false;
     };
+    // Room for `enemies` on the field at once in the roster, the grid and the searches.
+    void MakeRoomFor(size_t enemies);
     void FillTargetGrid();
     // Refills the grid when it no longer shows the field.
     void RefreshTargetGrid();

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -252,6 +253,19 @@ public:
 
     size_t Count() const { return m_live + (m_watch ? m_watch->live : 0); }
 
+    // Room for `handlers` subscribed at once (plain handlers, not watchers), the holes of those
+    // gone included, so subscribing and leaving allocate nothing, also during a post. A list a
+    // post or a copy holds gets its room when it is next copied.
+    void Reserve(size_t handlers) {
+        const size_t entries = std::max(2 * handlers, kCompactAt) + 1;
+        if (!m_list) Writable();
+        if (m_list.use_count() == 1 && m_list->capacity() < entries)
+            m_list->reserve(std::max(entries, 2 * m_list->capacity())); // reserved often, a little more each time
+        KeepSpareFor(m_list->capacity());
+        const size_t slots = std::bit_ceil(std::max(kInitialCapacity * 2, 2 * (handlers + 1)));
+        if (m_slots.size() < slots) Rehash(slots);
+    }
+
     void Clear() {
         if (m_watch) m_watch->Clear();
         if (m_list && m_list.use_count() == 1)
@@ -435,6 +449,7 @@ private:
         const int32_t index = static_cast<int32_t>(list.size());
         h.previous = Latest(h);
         list.push_back(h);
+        KeepSpareFor(list.capacity());
         ++m_live;
         SetLatest(list.back(), index);
         return h.key;
@@ -600,10 +615,10 @@ private:
         if (!m_list) {
             m_list = std::make_shared<std::vector<Handler>>();
             m_list->reserve(kInitialCapacity); // a battle's enemies subscribe without regrowing it
+            KeepSpareFor(kInitialCapacity);
         } else if (m_list.use_count() > 1) {
-            // A post is running over the current list: edit a copy. The list it runs over is kept
-            // and becomes the next copy's buffer once that post is over, so this costs no
-            // allocation in a steady battle either.
+            // A post is running over the current list: edit a copy, made in the spare. The list
+            // the post runs over becomes the next spare once that post is over.
             std::shared_ptr<std::vector<Handler>> fresh;
             if (m_spare && m_spare.use_count() == 1) {
                 fresh = std::move(m_spare);
@@ -616,6 +631,14 @@ private:
             m_list = std::move(fresh);
         }
         return *m_list;
+    }
+    // The spare list has room for a copy of a list of `capacity` entries, so the first edit
+    // during a post (a handler leaving while the post runs) does not allocate in a later frame
+    // either: it is made with the list and grows when the list grows, both moments that
+    // allocate anyway. A spare still held by a running post is left alone.
+    void KeepSpareFor(size_t capacity) {
+        if (!m_spare) m_spare = std::make_shared<std::vector<Handler>>();
+        if (m_spare.use_count() == 1 && m_spare->capacity() < capacity) m_spare->reserve(capacity);
     }
 
     std::shared_ptr<std::vector<Handler>> m_list;

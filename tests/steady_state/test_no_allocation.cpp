@@ -10,16 +10,27 @@
 
 #include <SDL.h>
 
+#include "engine/GameObject.h"
 #include "engine/InputRecorder.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/TempDir.h"
+#include "engine/Template.h"
+#include "engine/World.h"
 #include "game/battle/BattleDigest.h"
 #include "game/battle/LevelLibrary.h"
+#include "game/battle/TheEnemy.h"
 #include "game/battle/TheEnemyManager.h"
 #include "game/battle/TheGameStatus.h"
 #include "game/battle/ThePrefabLevel.h"
+#include "game/battle/isRoad.h"
+#include "game/foundation/EnemyConfigData.h"
+#include "game/foundation/Event.h"
+#include "game/foundation/FoundationContext.h"
+#include "game/foundation/TheCharacterManager.h"
+#include "game/foundation/TheEventManager.h"
 #include "game/progression/TheDataManager.h"
 #include "game/scenes/GameBoot.h"
 #include "engine/Resources.h"
@@ -118,6 +129,125 @@ TEST(SteadyState, ABattleWithTheBotActingAllocatesNothingPerFrame) {
     EXPECT_GT(clicks, 3) << "the bot hardly acted: nothing proven";
     EXPECT_EQ(g_allocations.load(), 0) << "over " << frames << " frames";
     ShutdownGame();
+}
+
+// The registry's roster and target grid have room for as many enemies as the pools hold, holes
+// of departed enemies included: a field churning at its fullest, more slots in use than it has
+// ever had, registers and searches without allocating.
+TEST(SteadyState, AFieldAsFullAsItsPoolsChurnsWithoutAllocating) {
+    using TheEnumManager::ENEMY_ID;
+    engine::Runtime::Reset();
+    TheEventManager::ClearAll();
+    FoundationContext::Reset();
+    engine::Log::SetEcho(false);
+    auto* characters = engine::CreateObject("Characters")->AddComponent<TheCharacterManager>();
+    characters->LIST_ENEMY.resize(TheEnumManager::Count<ENEMY_ID>);
+    for (size_t v = 0; v < characters->LIST_ENEMY.size(); ++v)
+        characters->LIST_ENEMY[v].eEnemy = static_cast<ENEMY_ID>(v);
+    EnemyConfigData& soldier = characters->LIST_ENEMY[static_cast<size_t>(ENEMY_ID::Soldier)];
+    soldier.iBaseHP = 100;
+    soldier.fSpeedMove = 1.f;
+    soldier.objPrefab = engine::Templates::Register("T_steady_soldier", [&soldier](engine::GameObject& root) {
+        auto* enemy = root.AddComponent<TheEnemy>();
+        enemy->DATA = &soldier;
+        enemy->m_tranRender = &engine::CreateObject("Render", &root)->transform();
+        enemy->m_tranBarHeart = &engine::CreateObject("Bar", &root)->transform();
+        enemy->m_tranShadow = &engine::CreateObject("Shadow", &root)->transform();
+    });
+    engine::CreateObject("Status")->AddComponent<TheGameStatus>()->CURRENT_STATUS = TheGameStatus::GAME_STATUS::Playing;
+    TheEnemyManager* registry = nullptr;
+    {
+        engine::BuildScope scope;
+        registry = engine::CreateObject("EnemyManager")->AddComponent<TheEnemyManager>();
+    }
+    isRoad* road = engine::CreateObject("Road")->AddComponent<isRoad>();
+    road->LIST_ROAD = {{0.f, 0.f}, {5.f, 0.f}, {10.f, 0.f}};
+    road->iTotalPoint = 3;
+    registry->ENEMY_POOL.CreatePool({ENEMY_ID::Soldier});
+    auto spawn = [&] {
+        engine::GameObject* obj = registry->ENEMY_POOL.GetUnitPool(ENEMY_ID::Soldier)->GetEnemy();
+        obj->SetActive(true);
+        auto* enemy = obj->GetComponent<TheEnemy>();
+        enemy->Init(road);
+        return enemy;
+    };
+    // The pools grow to the most enemies on the field at once.
+    constexpr size_t kField = 300;
+    std::vector<TheEnemy*> field;
+    for (size_t i = 0; i < kField; ++i) field.push_back(spawn());
+    ASSERT_EQ(registry->iTotalEnemy, static_cast<int32_t>(kField));
+    ASSERT_NE(registry->GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL::all, {0.f, 0.f}, 3.f), nullptr);
+    size_t found = 0;
+    g_allocations = 0;
+    g_counting = true;
+    // The first registered leaves, one from the pool takes its place: holes pile up behind.
+    for (size_t i = 0; i < 3 * kField; ++i) {
+        TheEnemy* gone = field[i % kField];
+        TheEventManager::PostEnemyEvent_OnEnemyDestroy(gone);
+        gone->gameObject().SetActive(false);
+        field[i % kField] = spawn();
+        found += registry->GetEnemyTarget(TheEnumManager::DEFENDER_CAN_KILL::all, {0.f, 0.f}, 3.f) != nullptr;
+    }
+    g_counting = false;
+    EXPECT_EQ(found, 3 * kField);
+    EXPECT_EQ(registry->iTotalEnemy, static_cast<int32_t>(kField));
+    EXPECT_EQ(registry->ENEMY_POOL.GetUnitPool(ENEMY_ID::Soldier)->LIST_ENEMY.size(), kField)
+        << "the pool grew while churning";
+    EXPECT_EQ(g_allocations.load(), 0);
+    engine::Runtime::Reset();
+    TheEventManager::ClearAll();
+    engine::Log::SetEcho(true);
+}
+
+// An event's handler list edited while a post runs over it (an enemy killed by a post leaves
+// it) is edited in a spare copy made beforehand.
+TEST(SteadyState, LeavingAnEventDuringItsFirstPostAllocatesNothing) {
+    struct Listener {
+        Connection connection;
+        Listener* other = nullptr;
+        int heard = 0;
+        void Hear(int) {
+            ++heard;
+            if (other) other->connection.Disconnect();
+        }
+    };
+    Event<int> event;
+    Listener first, second;
+    first.other = &second;
+    first.connection = event.Connect(&first, &Listener::Hear);
+    second.connection = event.Connect(&second, &Listener::Hear);
+    g_allocations = 0;
+    g_counting = true;
+    event.Post(1);
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(event.Count(), 1u);
+    event.Post(2);
+    EXPECT_EQ(first.heard, 2);
+    EXPECT_EQ(second.heard, 1) << "left after the first post";
+}
+
+// Whether a sprite is one flat colour is remembered in the sprite: a sprite drawn for the
+// first time costs no table entry.
+TEST(SteadyState, ASpriteFirstDrawnAsFlatAllocatesNothing) {
+    engine::Sprite flat, picture;
+    flat.width = picture.width = 4;
+    flat.height = picture.height = 2;
+    for (int i = 0; i < 8; ++i) {
+        flat.rgba.insert(flat.rgba.end(), {10, 20, 30, 255});
+        picture.rgba.insert(picture.rgba.end(), {static_cast<uint8_t>(i), 20, 30, 255});
+    }
+    uint32_t rgba = 0;
+    g_allocations = 0;
+    g_counting = true;
+    const bool flatIsFlat = sdl::LookCache::Uniform(flat, rgba);
+    const bool pictureIsFlat = sdl::LookCache::Uniform(picture, rgba);
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_TRUE(flatIsFlat);
+    EXPECT_FALSE(pictureIsFlat);
+    ASSERT_TRUE(sdl::LookCache::Uniform(flat, rgba));
+    EXPECT_EQ(rgba, 0x0a141effu);
 }
 
 // The software renderer's looks: once a turning sprite's looks have been made and dropped,

@@ -25,6 +25,15 @@ struct Sprite {
     std::vector<uint8_t> rgba; // width * height * 4 bytes, rows top to bottom; may be empty
     bool placeholder = false;
 
+    // Whether every pixel is one colour, worked out by the renderer the first time it draws
+    // these pixels (`of`: the pixels it looked at), so finding out needs no table that grows.
+    struct Flatness {
+        const uint8_t* of = nullptr;
+        bool uniform = false;
+        uint32_t rgba = 0; // 0xRRGGBBAA of the first pixel
+    };
+    mutable Flatness flatness;
+
     // Size in world units at scale 1.
     Vector2 worldSize() const {
         return {static_cast<float>(width) / pixelsPerUnit, static_cast<float>(height) / pixelsPerUnit};
