@@ -253,7 +253,8 @@ private:
         }
         for (Collider2D* other : m_colliders) {
             if (!Noticed(area, *other)) continue;
-            if (std::find(inside.begin(), inside.end(), other) != inside.end()) continue;
+            // Inside this area only if inside some area.
+            if (other->m_areasHolding > 0 && std::find(inside.begin(), inside.end(), other) != inside.end()) continue;
             if (!WorldShape::Overlap(shape, other->worldShape())) continue;
             inside.push_back(other);
             ++other->m_areasHolding;

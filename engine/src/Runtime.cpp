@@ -124,8 +124,7 @@ void Runtime::Advance(float seconds, float step) {
 }
 
 void Runtime::RunSystems(SystemPhase phase) {
-    for (auto& s : m_systems)
-        if (s.phase == phase && s.step) s.step();
+    for (void (*step)() : m_phaseSteps[static_cast<size_t>(phase)]) step();
 }
 
 void Runtime::RunStarts() {

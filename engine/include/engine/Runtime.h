@@ -116,7 +116,10 @@ public:
     void LoadSceneNow(const std::string& name);
     const std::string& activeScene() const { return m_activeScene; }
 
-    void AddSystem(const System& s) { m_systems.push_back(s); }
+    void AddSystem(const System& s) {
+        m_systems.push_back(s);
+        if (s.step) m_phaseSteps[static_cast<size_t>(s.phase)].push_back(s.step);
+    }
 
     // Awake/OnEnable/OnDisable/OnDestroy as objects and components come, change and go: the
     // calls GameObject and Component make, defined in engine/src/Lifecycle.h.
@@ -171,6 +174,8 @@ private:
     std::string m_pendingScene;
     std::string m_activeScene;
     std::vector<System> m_systems;
+    // Each phase's steps in the order the systems were added: a frame reads only its own.
+    std::vector<void (*)()> m_phaseSteps[static_cast<size_t>(SystemPhase::EndOfFrame) + 1];
 };
 
 } // namespace engine
