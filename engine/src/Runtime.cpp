@@ -65,6 +65,8 @@ void Runtime::Reset() {
     for (auto& r : rt.m_routines)
         if (r.handle) r.handle.destroy();
     rt.m_routines.clear();
+    rt.m_routineEveryFrame = false;
+    rt.m_routineWakeScaled = rt.m_routineWakeReal = kNeverDue;
     rt.m_scheduled.clear();
     rt.m_scheduledNextDue = kNeverDue;
     rt.m_startQueue.clear();
@@ -190,6 +192,14 @@ void Runtime::RunScheduled() {
 }
 
 void Runtime::RunRoutines() {
+    // Most frames no routine is due: while every one waits for a time still to come, the list
+    // (each routine's frame, somewhere on the heap) is not read.
+    if (!m_routineEveryFrame && !m_routinesDead && time + kTimeEpsilon < m_routineWakeScaled &&
+        unscaledTime + kTimeEpsilon < m_routineWakeReal)
+        return;
+    // Marked again by the routines that keep waiting and by each wait begun from here on.
+    m_routineEveryFrame = false;
+    m_routineWakeScaled = m_routineWakeReal = kNeverDue;
     m_inRoutinePhase = true;
     const size_t n = m_routines.size();
     for (size_t i = 0; i < n; ++i) {
@@ -216,10 +226,14 @@ void Runtime::RunRoutines() {
                 break;
             }
         }
-        if (!ready) continue;
+        if (!ready) {
+            NoteWait(p.kind, p.resumeAt);
+            continue;
+        }
         p.kind = WaitKind::None;
         p.until = nullptr;
         h.resume();
+        if (!h.done() && p.kind == WaitKind::None) m_routineEveryFrame = true;
         RoutineSlot& slot = m_routines[i];
         if (h.done() && !slot.dead) {
             slot.dead = true;
@@ -538,6 +552,7 @@ RoutineId Runtime::StartRoutine(Component& owner, Routine r) {
     ++owner.m_routineCount;
     h.promise().suspendFrame = frameCount;
     h.resume();
+    if (!h.done() && h.promise().kind == WaitKind::None) m_routineEveryFrame = true;
     RoutineSlot& slot = m_routines[index];
     if (h.done() && !slot.dead) {
         slot.dead = true;
@@ -579,6 +594,7 @@ void BeginWait(Routine::Handle h, WaitKind kind, double seconds) {
     p.kind = kind;
     p.suspendFrame = rt.frameCount;
     p.resumeAt = (kind == WaitKind::RealSeconds ? rt.unscaledTime : rt.time) + seconds;
+    rt.NoteWait(kind, p.resumeAt);
 }
 } // namespace detail
 

@@ -377,6 +377,35 @@ struct Waiter : Component {
     }
 };
 
+// Routines resume when due whatever else waits beside them: one started from inside another
+// with a short wait, then a wait for a condition, while a third waits a long time.
+TEST_F(RuntimeTest, RoutinesResumeWhenDueBesideALongWait) {
+    struct Chain : Waiter {
+        Routine Outer() {
+            co_await WaitForSeconds(1.f);
+            marks.push_back("outer");
+            StartCoroutine(Inner());
+        }
+        Routine Inner() {
+            co_await WaitForSeconds(0.25f);
+            marks.push_back("inner");
+            co_await WaitUntil([this] { return flag; });
+            marks.push_back("until");
+        }
+    };
+    auto* w = CreateObject("W")->AddComponent<Chain>();
+    w->StartCoroutine(w->Scaled(10.f));
+    w->StartCoroutine(w->Outer());
+    rt().Advance(1.1f);
+    EXPECT_EQ(w->marks, (std::vector<std::string>{"begin", "outer"}));
+    rt().Advance(0.25f);
+    EXPECT_EQ(w->marks, (std::vector<std::string>{"begin", "outer", "inner"}));
+    Frames(5);
+    w->flag = true;
+    Frames(1);
+    EXPECT_EQ(w->marks, (std::vector<std::string>{"begin", "outer", "inner", "until"}));
+}
+
 TEST_F(RuntimeTest, ScaledWaitStopsAtZeroAndRunsDoubleAtTwoRealWaitDoesNot) {
     auto* w = CreateObject("W")->AddComponent<Waiter>();
     Time::timeScale(0.f);

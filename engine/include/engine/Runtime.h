@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -165,6 +166,20 @@ private:
     static constexpr double kNeverDue = 1e300;
     double m_scheduledNextDue = kNeverDue;
     std::vector<RoutineSlot> m_routines;
+    // No live routine is ready before these times unless one is marked to be looked at every
+    // frame (a wait for the next frame or a condition); stopping one may leave them early.
+    bool m_routineEveryFrame = false;
+    double m_routineWakeScaled = kNeverDue;
+    double m_routineWakeReal = kNeverDue;
+    void NoteWait(WaitKind kind, double resumeAt) {
+        if (kind == WaitKind::ScaledSeconds)
+            m_routineWakeScaled = std::min(m_routineWakeScaled, resumeAt);
+        else if (kind == WaitKind::RealSeconds)
+            m_routineWakeReal = std::min(m_routineWakeReal, resumeAt);
+        else
+            m_routineEveryFrame = true;
+    }
+    friend void detail::BeginWait(Routine::Handle h, WaitKind kind, double seconds);
     RoutineId m_nextRoutineId = 1;
     bool m_componentsDestroyed = false;
     bool m_scheduledDead = false;
