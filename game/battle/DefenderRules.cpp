@@ -13,8 +13,6 @@ float RocketGoalAngle(engine::Vector3 moveDirection) {
     return std::atan2(moveDirection.y, moveDirection.x) * 57.29578f + 90.f;
 }
 
-bool IsZeroVector(engine::Vector3 v) { return v.sqrMagnitude() < 1e-10f; }
-
 engine::Quaternion DefenderRotationStep(engine::Quaternion current, engine::Quaternion goal) {
     return engine::Quaternion::RotateTowards(current, goal, kRotationStepDegrees);
 }

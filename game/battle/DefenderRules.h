@@ -26,7 +26,7 @@ float DefenderGoalAngle(engine::Vector3 moveDirection);
 // Goal angle of a rocket for `moveDirection` = rocket position - target point.
 float RocketGoalAngle(engine::Vector3 moveDirection);
 // True when a direction counts as zero (squared length below 1e-10).
-bool IsZeroVector(engine::Vector3 v);
+inline bool IsZeroVector(engine::Vector3 v) { return v.sqrMagnitude() < 1e-10f; }
 
 // One turn step of a defender: at most kRotationStepDegrees from `current` toward `goal`
 // (slerp at t = min(1, 9 / angle); the goal itself when the two are within the 0.999999 cosine).

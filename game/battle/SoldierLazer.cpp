@@ -29,10 +29,12 @@ void SoldierLazer::Shot() {
 void SoldierLazer::Update() {
     TheEnemy* enemy = CURRENT_ENEMY.Get();
     if (!IsPlaying() || !enemy) return;
-    Rotation(engine::Vector3(enemy->POS(), 0.f));
-    if (!thisTranLazer || !thisTranLazer->gameObject().activeInHierarchy() || !CURRENT_ENEMY) return;
+    // Turning moves neither the target nor the hold on it.
+    const engine::Vector2 at = enemy->POS();
+    Rotation(engine::Vector3(at, 0.f));
+    if (!thisTranLazer || !thisTranLazer->gameObject().activeInHierarchy()) return;
     const engine::Vector2 muzzle = thisTranLazer->position().xy();
-    const engine::Vector2 d = enemy->POS() - muzzle;
+    const engine::Vector2 d = at - muzzle;
     const float length = d.magnitude();
     pLaserScale = {length * kBeamScalePerUnit, 1.f};
     thisTranLazer->localScale({pLaserScale.x, pLaserScale.y, 0.f});
