@@ -673,7 +673,7 @@ double ClockCostMs() {
     return Percentile(ms, 0.5);
 }
 
-// Warms up (the first five seconds fill the pools and scatter the timers), then times each frame.
+// Warms up (the first seconds fill the pools and scatter the timers), then times each frame.
 template <class W>
 FrameStats TimeFrames(W& w, int warmup, int frames) {
     for (int i = 0; i < warmup; ++i) w.Frame();
@@ -730,7 +730,9 @@ int RunOverheadBench(const std::vector<std::string>& args) {
     double perEnemy1000 = 0.0, perEnemyLargest = 0.0;
     int largest = 0;
     for (int n : sizes) {
-        const int warmup = 300, frames = n >= 5000 ? 480 : 960;
+        // The enemies placed together at the start die together in the volley of the fifth second
+        // (twice the kills of any later volley), a start no battle has: the warm-up runs past it.
+        const int warmup = 330, frames = n >= 5000 ? 480 : 960;
         FrameStats game;
         long allocations = 0;
         int32_t hp = 0, damage = 0;
