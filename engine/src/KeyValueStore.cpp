@@ -326,6 +326,21 @@ const KeyValueStore::Value* Find(const Values& values, const std::string& key) {
 }
 
 // Puts the waiting new store (<file>.ready) in place of `file`, after the old file's logs.
+// Writes what `rows` writes and, unless `version` is negative, the number of the last record
+// in the store, as one transaction. False with the reason of the first failure (a rollback
+// would overwrite SQLite's message).
+template <class Rows>
+bool InTransaction(sqlite3* db, int64_t version, const Rows& rows, std::string& reason) {
+    if (!Exec(db, "BEGIN IMMEDIATE")) {
+        reason = sqlite3_errmsg(db);
+        return false;
+    }
+    if (rows() && (version < 0 || WriteVersion(db, version)) && Exec(db, "COMMIT")) return true;
+    reason = sqlite3_errmsg(db);
+    Exec(db, "ROLLBACK");
+    return false;
+}
+
 bool FinishSwap(const fs::path& file, std::string* error) {
     const fs::path ready = Sidecar(file, kReadySuffix);
     for (const char* ending : kSidecars)
@@ -903,20 +918,19 @@ private:
     bool Commit(const std::string& batch, int64_t last) {
         records_.clear();
         DecodeRecords(batch, 0, records_);
-        bool ok = Exec(db_, "BEGIN IMMEDIATE");
-        std::string reason = ok ? "" : sqlite3_errmsg(db_);
-        for (auto r = records_.begin(); ok && r != records_.end(); ++r) {
-            ok = !r->deleteAll || Exec(db_, "DELETE FROM prefs");
-            for (auto c = r->changes.begin(); ok && c != r->changes.end(); ++c)
-                ok = WriteRow(db_, c->first, c->second ? &*c->second : nullptr);
-        }
-        if (ok && WriteVersion(db_, last) && Exec(db_, "COMMIT")) {
+        std::string reason;
+        const auto rows = [this] {
+            bool ok = true;
+            for (auto r = records_.begin(); ok && r != records_.end(); ++r) {
+                ok = !r->deleteAll || Exec(db_, "DELETE FROM prefs");
+                for (auto c = r->changes.begin(); ok && c != r->changes.end(); ++c)
+                    ok = WriteRow(db_, c->first, c->second ? &*c->second : nullptr);
+            }
+            return ok;
+        };
+        if (InTransaction(db_, last, rows, reason)) {
             failing_ = false;
             return true;
-        }
-        if (reason.empty()) {
-            reason = sqlite3_errmsg(db_);
-            Exec(db_, "ROLLBACK");
         }
         if (!failing_) Log::Error("key-value store: cannot write the saves into the store yet: " + reason);
         failing_ = true;
@@ -1130,18 +1144,13 @@ fs::path KeyValueStore::JournalOf(const fs::path& file) {
 }
 
 bool KeyValueStore::WritePending(int64_t version) {
-    bool ok = Exec(db_, "BEGIN IMMEDIATE");
     std::string reason;
-    if (ok) {
-        ok = !deleteAll_ || Exec(db_, "DELETE FROM prefs");
+    const auto rows = [this] {
+        bool ok = !deleteAll_ || Exec(db_, "DELETE FROM prefs");
         for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) ok = WriteRow(db_, *it, Find(values_, *it));
-        if (ok && (version < 0 || WriteVersion(db_, version)) && Exec(db_, "COMMIT")) return true;
-        // Keep the reason of the first failure for the log line; ROLLBACK would overwrite it.
-        reason = sqlite3_errmsg(db_);
-        Exec(db_, "ROLLBACK");
-    } else {
-        reason = sqlite3_errmsg(db_);
-    }
+        return ok;
+    };
+    if (InTransaction(db_, version, rows, reason)) return true;
     if (!failing_) Log::Error("key-value store: save failed, nothing written: " + reason);
     failing_ = true;
     return false;
