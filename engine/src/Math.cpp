@@ -76,17 +76,13 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
     const float c = std::min(std::fabs(d), 1.f);
     if (c > 0.999999f) return to; // Angle reads 0
     const Quaternion b = d < 0.f ? Negated(to) : to;
-    // Within 3.7 degrees a step of 4 or more reaches the goal (t = 1), where the slerp is the
-    // normalised lerp, and the angle is not needed.
-    if (c > 0.9995f && maxDegrees >= 4.f)
-        return Quaternion{from.x + (b.x - from.x), from.y + (b.y - from.y), from.z + (b.z - from.z),
-                          from.w + (b.w - from.w)}
-            .normalized();
+    // Within 3.7 degrees the slerp is the normalised lerp, and a step of 4 or more reaches the
+    // goal (t = 1): the angle is not needed.
+    if (c > 0.9995f && maxDegrees >= 4.f) return Lerp(from, b, 1.f);
     const float half = std::acos(c);
-    const float t = std::min(1.f, maxDegrees / (2.f * half * kRad2Deg));
+    const float t = std::clamp(maxDegrees / (2.f * half * kRad2Deg), 0.f, 1.f);
     // On the arc the slerp's half angle is this one: its dot, made positive, is c.
-    if (c <= 0.9995f) return Arc(from, b, std::clamp(t, 0.f, 1.f), half);
-    return Slerp(from, to, t);
+    return c > 0.9995f ? Lerp(from, b, t) : Arc(from, b, t, half);
 }
 
 Quaternion Quaternion::operator*(Quaternion o) const {
