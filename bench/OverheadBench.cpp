@@ -5,7 +5,9 @@
 // need plus what a frame draws (positions, body angles, shadows, bars), with a grid for the
 // target search: the physical limit. The plain and the limit loops kill and lose the same
 // enemies. Every frame is timed; the figures are the mean, median, 99th percentile and worst
-// frame, and the mean nanoseconds per enemy per frame, all in processor time of the thread.
+// frame, and the mean nanoseconds per enemy per frame, all in processor time of the thread: of
+// the first run, and ("least3") of each frame's least time over three identical runs, which
+// keeps what the kernel and the host add to single frames out of the percentiles.
 #include "OverheadBench.h"
 
 #include <algorithm>
@@ -673,51 +675,93 @@ double ClockCostMs() {
     return Percentile(ms, 0.5);
 }
 
+// One run's frame times and what happened in them.
+struct Run {
+    std::vector<double> ms;
+    long kills = 0, exits = 0;
+};
+
 // Warms up (the first seconds fill the pools and scatter the timers), then times each frame.
 template <class W>
-FrameStats TimeFrames(W& w, int warmup, int frames) {
+Run TimeFrames(W& w, int warmup, int frames) {
     for (int i = 0; i < warmup; ++i) w.Frame();
     const long kills = w.kills, exits = w.exits;
     static const double clockCost = ClockCostMs();
-    std::vector<double> ms;
-    ms.reserve(static_cast<size_t>(frames));
+    Run run;
+    run.ms.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
         const double t0 = ThreadMs();
         w.Frame();
-        ms.push_back(std::max(0.0, ThreadMs() - t0 - clockCost));
+        run.ms.push_back(std::max(0.0, ThreadMs() - t0 - clockCost));
     }
+    run.kills = w.kills - kills;
+    run.exits = w.exits - exits;
+    return run;
+}
+
+FrameStats StatsOf(const std::vector<double>& ms, long kills, long exits) {
     FrameStats s;
     for (double v : ms) s.mean += v;
-    s.mean /= static_cast<double>(ms.size());
+    s.mean /= static_cast<double>(std::max<size_t>(ms.size(), 1));
     s.p50 = Percentile(ms, 0.5);
     s.p99 = Percentile(ms, 0.99);
     s.max = Percentile(ms, 1.0);
-    s.kills = w.kills - kills;
-    s.exits = w.exits - exits;
+    s.kills = kills;
+    s.exits = exits;
     return s;
 }
 
-void PrintStats(const char* side, int n, const FrameStats& s) {
-    std::printf("overhead_%s_frame_ms_n%d mean %.4f p50 %.4f p99 %.4f max %.4f\n", side, n, s.mean, s.p50, s.p99,
-                s.max);
-    std::printf("overhead_%s_ns_per_enemy_n%d mean %.1f p50 %.1f\n", side, n, s.mean * 1e6 / n, s.p50 * 1e6 / n);
-    std::printf("overhead_%s_kills_exits_n%d %ld %ld\n", side, n, s.kills, s.exits);
+// The workloads are deterministic, so every run plays the same frames: frame i of each run does
+// the same work, and its least time over the runs leaves out what the kernel's tick, the host or
+// another process added to one of them. Runs that played differently are not combined.
+struct Runs {
+    std::vector<Run> runs;
+    bool Same() const {
+        for (const Run& r : runs)
+            if (r.kills != runs[0].kills || r.exits != runs[0].exits || r.ms.size() != runs[0].ms.size()) return false;
+        return true;
+    }
+    FrameStats First() const { return StatsOf(runs[0].ms, runs[0].kills, runs[0].exits); }
+    FrameStats Least() const {
+        std::vector<double> least = runs[0].ms;
+        for (const Run& r : runs)
+            for (size_t i = 0; i < least.size(); ++i) least[i] = std::min(least[i], r.ms[i]);
+        return StatsOf(least, runs[0].kills, runs[0].exits);
+    }
+};
+
+void PrintStats(const char* side, const char* measure, int n, const FrameStats& s) {
+    std::printf("overhead_%s%s_frame_ms_n%d mean %.4f p50 %.4f p99 %.4f max %.4f\n", side, measure, n, s.mean, s.p50,
+                s.p99, s.max);
+    std::printf("overhead_%s%s_ns_per_enemy_n%d mean %.1f p50 %.1f\n", side, measure, n, s.mean * 1e6 / n,
+                s.p50 * 1e6 / n);
 }
 
 // The hand-written loops the game's frame is held against, built for the game's hit points and damage.
 template <class W>
-FrameStats MeasureReference(int n, int32_t hp, int32_t damage, int warmup, int frames) {
+Run MeasureReference(int n, int32_t hp, int32_t damage, int warmup, int frames) {
     W w(n, hp, damage);
     return TimeFrames(w, warmup, frames);
 }
 
 struct Reference {
     const char* name;
-    FrameStats (*measure)(int n, int32_t hp, int32_t damage, int warmup, int frames);
+    Run (*measure)(int n, int32_t hp, int32_t damage, int warmup, int frames);
+    bool repeated; // the plain loop's search is quadratic: it is timed once
 };
 
-constexpr Reference kReferences[] = {{"plain", &MeasureReference<PlainWorkload>},
-                                     {"limit", &MeasureReference<LimitWorkload>}};
+constexpr Reference kReferences[] = {{"plain", &MeasureReference<PlainWorkload>, false},
+                                     {"limit", &MeasureReference<LimitWorkload>, true}};
+
+// What is measured at one size: the game's runs, each reference's runs, and the allocations of a
+// minute of the game's frames after its first run.
+struct Size {
+    int n = 0;
+    int32_t hp = 0, damage = 0;
+    long allocations = 0;
+    Runs game;
+    Runs references[std::size(kReferences)];
+};
 
 } // namespace
 
@@ -727,42 +771,70 @@ int RunOverheadBench(const std::vector<std::string>& args) {
         sizes.clear();
         for (const std::string& a : args) sizes.push_back(std::max(10, std::atoi(a.c_str())));
     }
-    double perEnemy1000 = 0.0, perEnemyLargest = 0.0;
-    int largest = 0;
-    for (int n : sizes) {
-        // The enemies placed together at the start die together in the volley of the fifth second
-        // (twice the kills of any later volley), a start no battle has: the warm-up runs past it.
-        const int warmup = 330, frames = n >= 5000 ? 480 : 960;
-        FrameStats game;
-        long allocations = 0;
-        int32_t hp = 0, damage = 0;
-        {
-            GameWorkload g(n);
-            hp = g.hp;
-            damage = g.damage;
-            game = TimeFrames(g, warmup, frames);
-            StartCountingAllocations();
-            for (int i = 0; i < 60; ++i) g.Frame();
-            allocations = StopCountingAllocations();
+    // The enemies placed together at the start die together in the volley of the fifth second
+    // (twice the kills of any later volley), a start no battle has: the warm-up runs past it.
+    constexpr int kWarmup = 330, kRounds = 3;
+    const auto framesAt = [](int n) { return n >= 5000 ? 480 : 960; };
+    std::vector<Size> measured(sizes.size());
+    // Round by round over the sizes, so a minute in which the machine runs slower touches every
+    // size alike rather than all the runs of one.
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t k = 0; k < sizes.size(); ++k) {
+            Size& m = measured[k];
+            const int n = m.n = sizes[k];
+            {
+                GameWorkload g(n);
+                m.hp = g.hp;
+                m.damage = g.damage;
+                m.game.runs.push_back(TimeFrames(g, kWarmup, framesAt(n)));
+                if (round == 0) {
+                    StartCountingAllocations();
+                    for (int i = 0; i < 60; ++i) g.Frame();
+                    m.allocations = StopCountingAllocations();
+                }
+            }
+            for (size_t r = 0; r < std::size(kReferences); ++r)
+                if (round == 0 || kReferences[r].repeated)
+                    m.references[r].runs.push_back(kReferences[r].measure(n, m.hp, m.damage, kWarmup, framesAt(n)));
         }
+    }
+    double perEnemy1000 = 0.0, perEnemyLargest = 0.0, leastPerEnemy1000 = 0.0, leastPerEnemyLargest = 0.0;
+    int largest = 0;
+    for (const Size& m : measured) {
+        const int n = m.n;
+        const FrameStats game = m.game.First();
+        const FrameStats least = m.game.Same() ? m.game.Least() : game;
+        PrintStats("game", "", n, game);
+        PrintStats("game", "_least3", n, least);
+        std::printf("overhead_game_kills_exits_n%d %ld %ld\n", n, game.kills, game.exits);
+        if (!m.game.Same()) std::printf("overhead_game_runs_differ_n%d (least3 rows are the first run's)\n", n);
         FrameStats references[std::size(kReferences)];
-        for (size_t r = 0; r < std::size(kReferences); ++r)
-            references[r] = kReferences[r].measure(n, hp, damage, warmup, frames);
-        PrintStats("game", n, game);
-        for (size_t r = 0; r < std::size(kReferences); ++r) PrintStats(kReferences[r].name, n, references[r]);
+        for (size_t r = 0; r < std::size(kReferences); ++r) {
+            const Runs& runs = m.references[r];
+            references[r] = runs.Same() ? runs.Least() : runs.First();
+            if (runs.runs.size() > 1) PrintStats(kReferences[r].name, "", n, runs.First());
+            PrintStats(kReferences[r].name, runs.runs.size() > 1 ? "_least3" : "", n, references[r]);
+            std::printf("overhead_%s_kills_exits_n%d %ld %ld\n", kReferences[r].name, n, references[r].kills,
+                        references[r].exits);
+        }
         std::printf("overhead_game_p99_over_p50_n%d %.2f\n", n, game.p50 > 0.0 ? game.p99 / game.p50 : 0.0);
+        std::printf("overhead_game_least3_p99_over_p50_n%d %.2f\n", n, least.p50 > 0.0 ? least.p99 / least.p50 : 0.0);
+        // Against each reference as it was timed: the plain loop once, the limit its least of three.
         for (size_t r = 0; r < std::size(kReferences); ++r) {
             const double mean = references[r].mean;
-            std::printf("overhead_game_over_%s_n%d %.2f\n", kReferences[r].name, n,
-                        mean > 0.0 ? game.mean / mean : 0.0);
+            const double against = m.references[r].runs.size() > 1 ? least.mean : game.mean;
+            std::printf("overhead_game_over_%s_n%d %.2f\n", kReferences[r].name, n, mean > 0.0 ? against / mean : 0.0);
         }
-        std::printf("overhead_game_allocs_per_frame_n%d %.2f\n", n, static_cast<double>(allocations) / 60.0);
-        std::fflush(stdout);
-        if (n == 1000) perEnemy1000 = game.mean / n;
-        if (n > largest) largest = n, perEnemyLargest = game.mean / n;
+        std::printf("overhead_game_allocs_per_frame_n%d %.2f\n", n, static_cast<double>(m.allocations) / 60.0);
+        if (n == 1000) perEnemy1000 = game.mean / n, leastPerEnemy1000 = least.mean / n;
+        if (n > largest) largest = n, perEnemyLargest = game.mean / n, leastPerEnemyLargest = least.mean / n;
     }
-    if (perEnemy1000 > 0.0 && largest > 1000)
+    if (perEnemy1000 > 0.0 && largest > 1000) {
         std::printf("overhead_game_per_enemy_n%d_over_n1000 %.2f\n", largest, perEnemyLargest / perEnemy1000);
+        std::printf("overhead_game_least3_per_enemy_n%d_over_n1000 %.2f\n", largest,
+                    leastPerEnemyLargest / leastPerEnemy1000);
+    }
+    std::fflush(stdout);
     return 0;
 }
 
