@@ -449,14 +449,26 @@ void Runtime::Lifecycle::DestroyTree(Runtime& rt, GameObject& go) {
     }
 }
 
+namespace {
+// Takes `go` out of a list of children or roots. A tree is released last child first, so the
+// object is mostly at the back.
+void Unlink(std::vector<GameObject*>& list, GameObject* go) {
+    if (!list.empty() && list.back() == go) {
+        list.pop_back();
+        return;
+    }
+    if (auto at = std::find(list.begin(), list.end(), go); at != list.end()) list.erase(at);
+}
+} // namespace
+
 void Runtime::Lifecycle::ReleaseObject(Runtime& rt, GameObject& go) {
     // Children are released first; each release unlinks the object from its parent.
     while (!go.m_children.empty()) ReleaseObject(rt, *go.m_children.back());
     ShapeChanged(rt, go);
     if (go.m_parent)
-        std::erase(go.m_parent->m_children, &go);
-    else
-        std::erase(rt.m_roots, &go);
+        Unlink(go.m_parent->m_children, &go);
+    else if (!go.m_leftRoots)
+        Unlink(rt.m_roots, &go);
     ObjectId id = go.m_id;
     rt.m_slots[id.index].obj.reset();
     uint32_t& generation = rt.m_generations[id.index];
@@ -487,6 +499,12 @@ void Runtime::Lifecycle::DestroyTrees(Runtime& rt, std::span<const ObjectId> ids
 
 void Runtime::Lifecycle::ReleaseTrees(Runtime& rt, std::span<const ObjectId> ids) {
     CompactLists(rt);
+    // The batch's roots leave the root list in one pass: taken out one by one from its front (a
+    // reset releases every root in order), each would move the rest of the list.
+    bool unrooted = false;
+    for (ObjectId id : ids)
+        if (GameObject* go = rt.Resolve(id); go && !go->m_parent) go->m_leftRoots = unrooted = true;
+    if (unrooted) std::erase_if(rt.m_roots, [](const GameObject* go) { return go->m_leftRoots; });
     for (ObjectId id : ids)
         if (GameObject* go = rt.Resolve(id)) ReleaseObject(rt, *go);
 }

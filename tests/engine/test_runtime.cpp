@@ -138,6 +138,29 @@ TEST_F(RuntimeTest, DestructionIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(g_log.back(), "v.OnDestroy");
 }
 
+TEST_F(RuntimeTest, ObjectsReleasedTogetherLeaveTheOthersInOrder) {
+    const auto names = [](const std::vector<GameObject*>& list) {
+        std::string all;
+        for (const GameObject* go : list) all += go->name() + " ";
+        return all;
+    };
+    std::vector<GameObject*> roots;
+    for (int r = 0; r < 6; ++r) roots.push_back(CreateObject("R" + std::to_string(r)));
+    std::vector<GameObject*> children;
+    for (int c = 0; c < 5; ++c) children.push_back(CreateObject("c" + std::to_string(c), roots[0]));
+    // First, middle and last of each list, in one frame.
+    for (GameObject* go : {roots[5], roots[1], roots[3], children[4], children[0], children[2]}) Destroy(go);
+    Frames(1);
+    EXPECT_EQ(names(rt().roots()), "R0 R2 R4 ");
+    EXPECT_EQ(names(roots[0]->children()), "c1 c3 ");
+    rt().DestroyImmediate(roots[2]);
+    EXPECT_EQ(names(rt().roots()), "R0 R4 ");
+    Runtime::Reset();
+    EXPECT_TRUE(rt().roots().empty());
+    EXPECT_EQ(CreateObject("again")->name(), "again");
+    EXPECT_EQ(names(rt().roots()), "again ");
+}
+
 TEST_F(RuntimeTest, ComponentCreatedDuringUpdateStartsNextFrame) {
     struct Spawner : Component {
         Probe* made = nullptr;

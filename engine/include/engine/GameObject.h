@@ -110,6 +110,7 @@ private:
     bool m_lifecycleDeferred = false; // built inside a template or scene build
     bool m_pendingDestroy = false;
     bool m_dontDestroyOnLoad = false;
+    bool m_leftRoots = false; // taken out of the root list ahead of its release
     Transform m_transform{*this};
     int32_t m_layer = 0;
     ObjectId m_id{};
