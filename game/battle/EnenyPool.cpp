@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ObjectArena.h"
 #include "engine/World.h"
 #include "game/battle/TheEnemy.h"
 #include "game/foundation/EnemyConfigData.h"
@@ -88,6 +89,8 @@ void EnenyPool::UnitPool::Keep(engine::GameObject* obj) {
 
 engine::GameObject* EnenyPool::UnitPool::Spawn() {
     if (!objPrefab) return nullptr;
+    // Copies made one after the other lie side by side, in the order the frame updates them.
+    engine::ArenaScope arena;
     engine::GameObject* obj = engine::Instantiate(*objPrefab, {HIDE_POS, 0.f}, engine::Quaternion::identity());
     obj->SetActive(false);
     return obj;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "engine/ObjectArena.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -58,6 +59,17 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+    // In the object arena while an ArenaScope is open (engine/ObjectArena.h), else on the heap.
+    static void* operator new(std::size_t size) {
+        return detail::ObjectNew(size, std::align_val_t{__STDCPP_DEFAULT_NEW_ALIGNMENT__});
+    }
+    static void* operator new(std::size_t size, std::align_val_t al) { return detail::ObjectNew(size, al); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        detail::ObjectDelete(p, size, std::align_val_t{__STDCPP_DEFAULT_NEW_ALIGNMENT__});
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t al) noexcept {
+        detail::ObjectDelete(p, size, al);
+    }
 
     GameObject& gameObject() const { return *m_gameObject; }
     Transform& transform() const;

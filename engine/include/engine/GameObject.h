@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ObjectArena.h"
 #include "engine/ObjectId.h"
 #include "engine/Transform.h"
 
@@ -19,6 +20,11 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
+    // In the object arena while an ArenaScope is open (engine/ObjectArena.h), else on the heap.
+    static void* operator new(std::size_t size, std::align_val_t al) { return detail::ObjectNew(size, al); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t al) noexcept {
+        detail::ObjectDelete(p, size, al);
+    }
 
     const std::string& name() const { return m_name; }
     // A new name changes the paths below it, so it counts as a change of the tree's shape.
