@@ -116,12 +116,18 @@ void TheEnemyManager::FillTargetGrid() {
     TargetGrid& g = m_grid;
     const auto& slots = LIST_ENEMY_ON_GAMEPLAY.slots();
     const size_t n = slots.size();
-    g.cellOf.assign(n, -1);
+    g.cellOf.resize(n);
     g.at.resize(n);
+    // The cells of the last fill are tried first and counted in the same pass: a search finds
+    // the same enemy in any cells that hold every filed position, so they are kept while they
+    // hold the field and were sized for about as many enemies.
+    bool reuse = g.filled && g.resets == engine::Runtime::Current().resetCount;
+    if (reuse) g.start.assign(static_cast<size_t>(g.cols) * static_cast<size_t>(g.rows) + 1, 0);
     float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
     bool any = false;
     size_t placed = 0;
     for (size_t i = 0; i < n; ++i) {
+        g.cellOf[i] = -1;
         // Where the roster follows an enemy it knows where it stands; one that has gone or has
         // no data may be filed too, the searches check each enemy they would choose.
         engine::Vector2 p;
@@ -138,27 +144,45 @@ void TheEnemyManager::FillTargetGrid() {
         if (!any) minX = maxX = p.x, minY = maxY = p.y, any = true;
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    // About two enemies a cell, so a search looks at few enemies on a crowded field and at few
-    // cells on a sparse one.
-    const float spanX = std::max(maxX - minX, kMinTargetCell), spanY = std::max(maxY - minY, kMinTargetCell);
-    const float fit = std::sqrt(spanX * spanY * 2.f / static_cast<float>(std::max<size_t>(placed, 1)));
-    g.cell =
-        std::max({std::clamp(fit, kMinTargetCell, kMaxTargetCell), spanX / static_cast<float>(kMaxCellsPerSide - 1),
-                  spanY / static_cast<float>(kMaxCellsPerSide - 1)});
-    g.left = minX;
-    g.bottom = minY;
-    g.cols = std::clamp(CellIndex(maxX, minX, g.cell) + 1, 1, kMaxCellsPerSide);
-    g.rows = std::clamp(CellIndex(maxY, minY, g.cell) + 1, 1, kMaxCellsPerSide);
-    g.start.assign(static_cast<size_t>(g.cols) * static_cast<size_t>(g.rows) + 1, 0);
-    for (size_t i = 0; i < n; ++i) {
-        if (g.cellOf[i] < 0) continue;
-        // Every filed position is at or beyond the grid's corner, where cutting off the fraction
-        // is CellIndex's floor, and within 256 cells of it.
-        const int32_t cx = std::min(static_cast<int32_t>((g.at[i].x - g.left) / g.cell), g.cols - 1);
-        const int32_t cy = std::min(static_cast<int32_t>((g.at[i].y - g.bottom) / g.cell), g.rows - 1);
-        g.cellOf[i] = cy * g.cols + cx;
+        if (!reuse) continue;
+        // The same cell as a fill of these bounds would give, or the cells are made anew.
+        if (!(p.x >= g.left && p.y >= g.bottom)) {
+            reuse = false;
+            continue;
+        }
+        const float fx = (p.x - g.left) / g.cell, fy = (p.y - g.bottom) / g.cell;
+        if (!(fx < static_cast<float>(g.cols) && fy < static_cast<float>(g.rows))) {
+            reuse = false;
+            continue;
+        }
+        g.cellOf[i] = static_cast<int32_t>(fy) * g.cols + static_cast<int32_t>(fx);
         ++g.start[static_cast<size_t>(g.cellOf[i]) + 1];
+    }
+    // Sized for between half and twice as many enemies as are filed now.
+    reuse = reuse && placed <= 2 * g.sizedFor && g.sizedFor <= 2 * std::max<size_t>(placed, 1);
+    if (!reuse) {
+        // About two enemies a cell, so a search looks at few enemies on a crowded field and at
+        // few cells on a sparse one.
+        const float spanX = std::max(maxX - minX, kMinTargetCell), spanY = std::max(maxY - minY, kMinTargetCell);
+        const float fit = std::sqrt(spanX * spanY * 2.f / static_cast<float>(std::max<size_t>(placed, 1)));
+        g.cell =
+            std::max({std::clamp(fit, kMinTargetCell, kMaxTargetCell), spanX / static_cast<float>(kMaxCellsPerSide - 1),
+                      spanY / static_cast<float>(kMaxCellsPerSide - 1)});
+        g.left = minX;
+        g.bottom = minY;
+        g.cols = std::clamp(CellIndex(maxX, minX, g.cell) + 1, 1, kMaxCellsPerSide);
+        g.rows = std::clamp(CellIndex(maxY, minY, g.cell) + 1, 1, kMaxCellsPerSide);
+        g.sizedFor = placed;
+        g.start.assign(static_cast<size_t>(g.cols) * static_cast<size_t>(g.rows) + 1, 0);
+        for (size_t i = 0; i < n; ++i) {
+            if (g.cellOf[i] < 0) continue;
+            // Every filed position is at or beyond the grid's corner, where cutting off the
+            // fraction is CellIndex's floor, and within 256 cells of it.
+            const int32_t cx = std::min(static_cast<int32_t>((g.at[i].x - g.left) / g.cell), g.cols - 1);
+            const int32_t cy = std::min(static_cast<int32_t>((g.at[i].y - g.bottom) / g.cell), g.rows - 1);
+            g.cellOf[i] = cy * g.cols + cx;
+            ++g.start[static_cast<size_t>(g.cellOf[i]) + 1];
+        }
     }
     for (size_t c = 1; c < g.start.size(); ++c) g.start[c] += g.start[c - 1];
     g.slots.resize(static_cast<size_t>(g.start.back()));

@@ -76,6 +76,7 @@ private:
         std::vector<engine::Vector2> cellAt; // per entry of `slots`
         uint64_t placements = 0, layout = 0, resets = 0;
         size_t rosterSlots = 0;
+        size_t sizedFor = 0; // the enemies filed when the cells were sized
         int32_t frame = -1;
         bool filled = false;
     };

@@ -424,6 +424,45 @@ TEST_F(EnemySideTest, RegistryTargetIsTheNearestFirstRegisteredOnACrowdedField) 
     }
 }
 
+// Enemies that move between searches, some a step within the cells of the last fill, some far
+// out of them, while others join and leave: every choice is still that of a search over the
+// whole list, as the grid's cells are kept or made anew.
+TEST_F(EnemySideTest, RegistryTargetFollowsEnemiesThatMoveBetweenSearches) {
+    uint32_t rng = 5;
+    auto next = [&rng] { return rng = rng * 1664525u + 1013904223u, rng >> 8; };
+    auto lattice = [&](uint32_t across, uint32_t up) {
+        return Vector2{static_cast<float>(next() % across) * 0.25f - 4.f,
+                       static_cast<float>(next() % up) * 0.25f - 3.f};
+    };
+    std::vector<TheEnemy*> enemies;
+    for (int i = 0; i < 120; ++i) enemies.push_back(Standing(ENEMY_ID::Tank_1, lattice(33, 25)));
+    auto brute = [&](Vector2 from, float range) -> TheEnemy* {
+        std::vector<BattleRules::TargetCandidate> c;
+        std::vector<TheEnemy*> who;
+        for (const auto& ref : registry->LIST_ENEMY_ON_GAMEPLAY) {
+            TheEnemy* e = ref.Get();
+            c.push_back({e->POS(), e->DATA->eKindOfEnemy, true});
+            who.push_back(e);
+        }
+        const int32_t best = BattleRules::ChooseTarget(c, DEFENDER_CAN_KILL::all, from, range);
+        return best < 0 ? nullptr : who[static_cast<size_t>(best)];
+    };
+    for (int step = 0; step < 40; ++step) {
+        for (TheEnemy* e : enemies)
+            if (e->ALIVE) e->POS(e->POS() + Vector2{0.25f, 0.f} * static_cast<float>(next() % 3));
+        // Out of the cells the last fill made, on one side or the other.
+        if (step % 7 == 3) enemies[static_cast<size_t>(step)]->POS({step % 2 ? 30.f : -30.f, 0.5f});
+        if (step % 5 == 0) enemies.push_back(Standing(ENEMY_ID::Tank_1, lattice(33, 25)));
+        if (step % 4 == 1) enemies[static_cast<size_t>(next() % enemies.size())]->Die();
+        for (int q = 0; q < 25; ++q) {
+            const Vector2 from = lattice(41, 29);
+            for (float range : {0.5f, 1.6f, 4.f})
+                ASSERT_EQ(registry->GetEnemyTarget(DEFENDER_CAN_KILL::all, from, range), brute(from, range))
+                    << "step " << step << " from " << from.x << "," << from.y << " range " << range;
+        }
+    }
+}
+
 // Three tanks walking one road and an aircraft on the air road, each mode picking another.
 TEST_F(EnemySideTest, TargetingModesPickTheFirstTheStrongestOrAnAircraft) {
     LevelPlan plan;
