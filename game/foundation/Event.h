@@ -7,9 +7,11 @@
 // subscribes on every spawn) free of allocations once the vector has grown. A copy of an event
 // shares the list until either side changes it.
 //
-// Unsubscribing leaves a hole that posts skip, found through a hash of the pairs, so removing a
-// handler costs the same however long the list is; the holes are squeezed out, order kept, once
-// they outnumber the handlers.
+// Removing a handler leaves a hole that posts skip, so it costs the same however long the list
+// is; the holes are squeezed out, order kept, once they outnumber the handlers. A connection
+// remembers where its appearance stands and goes straight to it; Unsubscribe finds the pair's
+// latest appearance through a hash of the pairs, made the first time it is asked for, so
+// events whose listeners only connect keep no hash.
 //
 // Connect returns a Connection that owns one appearance: it removes that appearance when it is
 // disconnected or destroyed, so an owner that holds its connections as members can never be
@@ -116,7 +118,7 @@ public:
 
     // Removes the appearance as Unsubscribe does: a post already running still calls it.
     void Disconnect() {
-        if (m_connected && !m_alive.expired()) m_remove(m_event, m_key, m_watcher);
+        if (m_connected && !m_alive.expired()) m_remove(m_event, *this);
         m_connected = false;
     }
 
@@ -129,18 +131,18 @@ public:
 private:
     template <class...>
     friend class Event;
-    using Remove = void (*)(void* event, const event_detail::HandlerKey& key, int32_t watcher);
+    using Remove = void (*)(void* event, const Connection& c);
     using Rewatch = void (*)(void* event, const event_detail::HandlerKey& key, int32_t watcher, const void* object);
 
     Connection(void* event, std::weak_ptr<void> alive, const event_detail::HandlerKey& key, Remove remove,
-               Remove silence, int32_t watcher = -1, Rewatch rewatch = nullptr)
+               Remove silence, int32_t watcher = -1, Rewatch rewatch = nullptr, int32_t place = -1, uint32_t layout = 0)
         : m_event(event), m_alive(std::move(alive)), m_key(key), m_remove(remove), m_silence(silence),
-          m_rewatch(rewatch), m_watcher(watcher), m_connected(true) {}
+          m_rewatch(rewatch), m_watcher(watcher), m_place(place), m_layout(layout), m_connected(true) {}
 
     // The owner is going: besides removing the appearance, running posts must skip it.
     void Release() {
         Disconnect();
-        if (m_event && !m_alive.expired()) m_silence(m_event, m_key, m_watcher);
+        if (m_event && !m_alive.expired()) m_silence(m_event, *this);
     }
     void Take(Connection& o) {
         m_event = std::exchange(o.m_event, nullptr);
@@ -150,6 +152,8 @@ private:
         m_silence = o.m_silence;
         m_rewatch = o.m_rewatch;
         m_watcher = o.m_watcher;
+        m_place = o.m_place;
+        m_layout = o.m_layout;
         m_connected = std::exchange(o.m_connected, false);
     }
 
@@ -160,6 +164,8 @@ private:
     Remove m_silence = nullptr;
     Rewatch m_rewatch = nullptr;
     int32_t m_watcher = -1; // the watcher's place in its event's table; -1 for a plain handler
+    int32_t m_place = -1;   // a plain handler's place in its event's list when connected
+    uint32_t m_layout = 0;  // the list's layout then (see Event::m_layout)
     bool m_connected = false;
 };
 
@@ -169,8 +175,8 @@ public:
     constexpr Event() = default;
     // A copy shares the handler list but is another event: connections stay with the original.
     Event(const Event& o)
-        : m_list(o.m_list), m_slots(o.m_slots), m_live(o.m_live), m_serial(o.m_serial),
-          m_watch(o.m_watch ? std::make_unique<WatchTable>(*o.m_watch) : nullptr) {}
+        : m_list(o.m_list), m_slots(o.m_slots), m_live(o.m_live), m_pairs(o.m_pairs), m_indexed(o.m_indexed),
+          m_serial(o.m_serial), m_watch(o.m_watch ? std::make_unique<WatchTable>(*o.m_watch) : nullptr) {}
     // Assigning replaces the handlers and keeps this event's identity, so connections made to
     // it still find their appearances if the assigned list holds them.
     Event& operator=(const Event& o) {
@@ -178,7 +184,10 @@ public:
             m_list = o.m_list;
             m_slots = o.m_slots;
             m_live = o.m_live;
+            m_pairs = o.m_pairs;
+            m_indexed = o.m_indexed;
             m_serial = std::max(m_serial, o.m_serial);
+            ForgetPlaces();
             m_watch = o.m_watch ? std::make_unique<WatchTable>(*o.m_watch) : nullptr;
         }
         return *this;
@@ -194,9 +203,10 @@ public:
     template <class T, class Owner>
     requires std::is_base_of_v<Owner, T>
     [[nodiscard]] Connection Connect(T* target, void (Owner::*op)(Args...)) {
-        const event_detail::HandlerKey key = Add(MakeHandler<Owner>(static_cast<Owner*>(target), op));
+        const int32_t place = Add(MakeHandler<Owner>(static_cast<Owner*>(target), op));
         if (!m_alive) m_alive = std::make_shared<char>();
-        return Connection(this, m_alive, key, &RemoveThunk, &SilenceThunk);
+        return Connection(this, m_alive, (*m_list)[static_cast<size_t>(place)].key, &RemoveThunk, &SilenceThunk, -1,
+                          nullptr, place, m_layout);
     }
 
     // Connects a handler that acts only on posts whose first argument is `object` (or the
@@ -220,11 +230,15 @@ public:
     void Unsubscribe(T* target, void (Owner::*op)(Args...)) {
         if (!m_list && !m_watch) return;
         const Handler h = MakeHandler<Owner>(static_cast<Owner*>(target), op);
-        const int32_t index = Latest(h);
+        if (!m_indexed) Index();
+        int32_t index = Latest(h);
+        // Holes stay in their pair's chain: the latest appearance still listed.
+        while (index >= 0 && !(*m_list)[static_cast<size_t>(index)].invoke)
+            index = (*m_list)[static_cast<size_t>(index)].previous;
         const uint64_t listed = index < 0 ? 0 : (*m_list)[static_cast<size_t>(index)].key.serial;
         if (m_watch && m_watch->RemoveLatest(h, listed)) return;
         if (index < 0) return;
-        RemoveAt(index, -1);
+        RemoveAt(index);
     }
 
     // Runs every handler that was subscribed when the post began, in order.
@@ -274,6 +288,8 @@ public:
             m_list.reset();
         std::fill(m_slots.begin(), m_slots.end(), kNoSlot);
         m_live = 0;
+        m_pairs = 0;
+        ForgetPlaces();
     }
 
 private:
@@ -443,48 +459,64 @@ private:
         }
     };
 
-    event_detail::HandlerKey Add(Handler h) {
+    // Appends the handler and returns its place in the list.
+    int32_t Add(Handler h) {
         h.key.serial = ++m_serial;
         auto& list = Writable();
         const int32_t index = static_cast<int32_t>(list.size());
-        h.previous = Latest(h);
+        h.previous = m_indexed ? Latest(h) : -1;
         list.push_back(h);
         KeepSpareFor(list.capacity());
         ++m_live;
-        SetLatest(list.back(), index);
-        return h.key;
+        if (m_indexed) SetLatest(list.back(), index);
+        return index;
     }
 
-    // Removes the appearance at `index`; `later` is the next appearance of the same pair, or -1
-    // when `index` is the latest.
-    void RemoveAt(int32_t index, int32_t later) {
+    // Leaves a hole at `index`. A hole keeps its key and its place in its pair's chain, which
+    // those walking the chain step over.
+    void RemoveAt(int32_t index) {
         auto& list = Writable();
-        Handler& gone = list[static_cast<size_t>(index)];
-        const int32_t previous = gone.previous;
-        if (later >= 0)
-            list[static_cast<size_t>(later)].previous = previous;
-        else if (previous >= 0)
-            SetLatest(gone, previous);
-        else
-            ForgetLatest(gone);
-        gone.invoke = nullptr;
+        list[static_cast<size_t>(index)].invoke = nullptr;
         --m_live;
         if (list.size() >= kCompactAt && list.size() > 2 * m_live) Compact(list);
     }
 
-    // Follows the pair's appearances from the latest back to the one with the key's serial.
-    void RemoveKey(const event_detail::HandlerKey& key, int32_t watcher) {
-        if (watcher >= 0) {
+    // Where the appearance with the key's serial stands: where its connection found it, where
+    // the last squeeze moved it from there, or else found by its serial (the list is in serial
+    // order); -1 once it is gone.
+    int32_t PlaceOf(const event_detail::HandlerKey& key, int32_t place, uint32_t layout) const {
+        const std::vector<Handler>& list = *m_list;
+        const auto holds = [&](int32_t i) {
+            return i >= 0 && static_cast<size_t>(i) < list.size() &&
+                   list[static_cast<size_t>(i)].key.serial == key.serial;
+        };
+        if (layout == m_layout && holds(place)) return place;
+        if (layout + 1 == m_layout && place >= 0 && static_cast<size_t>(place) < m_movedCount &&
+            holds(m_moved[static_cast<size_t>(place)]))
+            return m_moved[static_cast<size_t>(place)];
+        const auto at = std::lower_bound(list.begin(), list.end(), key.serial,
+                                         [](const Handler& h, uint64_t serial) { return h.key.serial < serial; });
+        return at != list.end() && at->key.serial == key.serial ? static_cast<int32_t>(at - list.begin()) : -1;
+    }
+
+    void RemoveKey(const Connection& c) {
+        if (c.m_watcher >= 0) {
             if (!m_watch) return;
-            const int32_t slot = m_watch->Find(watcher, key.serial);
+            const int32_t slot = m_watch->Find(c.m_watcher, c.m_key.serial);
             if (slot >= 0) m_watch->Remove(slot);
             return;
         }
         if (!m_list) return;
-        const Handler probe{key, nullptr, -1};
-        int32_t later = -1;
-        for (int32_t i = Latest(probe); i >= 0; later = i, i = (*m_list)[static_cast<size_t>(i)].previous)
-            if ((*m_list)[static_cast<size_t>(i)].key.serial == key.serial) return RemoveAt(i, later);
+        const int32_t i = PlaceOf(c.m_key, c.m_place, c.m_layout);
+        if (i < 0) return;
+        const Handler& h = (*m_list)[static_cast<size_t>(i)];
+        if (h.invoke && h.key.SamePair(c.m_key)) RemoveAt(i);
+    }
+
+    // Places handed out before now say nothing about the list from here on.
+    void ForgetPlaces() {
+        ++m_layout;
+        m_movedCount = 0;
     }
 
     // The lists of running posts are never the one edited (Writable copies while a post holds
@@ -501,12 +533,8 @@ private:
         }
     }
 
-    static void RemoveThunk(void* event, const event_detail::HandlerKey& key, int32_t watcher) {
-        static_cast<Event*>(event)->RemoveKey(key, watcher);
-    }
-    static void SilenceThunk(void* event, const event_detail::HandlerKey& key, int32_t) {
-        static_cast<Event*>(event)->Silence(key);
-    }
+    static void RemoveThunk(void* event, const Connection& c) { static_cast<Event*>(event)->RemoveKey(c); }
+    static void SilenceThunk(void* event, const Connection& c) { static_cast<Event*>(event)->Silence(c.m_key); }
     static void RewatchThunk(void* event, const event_detail::HandlerKey& key, int32_t watcher, const void* object) {
         Event& e = *static_cast<Event*>(event);
         if (!e.m_watch) return;
@@ -525,10 +553,11 @@ private:
         return static_cast<size_t>(k ^ (k >> 31));
     }
 
-    // Open addressing with linear probing over m_slots: the list index of the most recent
-    // appearance of each subscribed pair (-1 is empty) with the low bits of the pair's hash, so a
-    // probe passes other pairs and a removal shifts its run back without reading the list.
-    // Indices are 32-bit, so the table never outgrows what the stored bits can place.
+    // Open addressing with linear probing over m_slots, kept once Unsubscribe has asked for it:
+    // the list index of the most recent appearance of each pair in the list (-1 is empty) with
+    // the low bits of the pair's hash, so a probe passes other pairs without reading the list.
+    // A pair stays filed while only holes are left of it, until the next squeeze. Indices are
+    // 32-bit, so the table never outgrows what the stored bits can place.
     struct Slot {
         int32_t index;
         uint32_t hash;
@@ -549,47 +578,63 @@ private:
     }
     // `h` is already at `index` of the list.
     void SetLatest(const Handler& h, int32_t index) {
-        if (2 * (m_live + 1) > m_slots.size()) Rehash(std::max<size_t>(kInitialCapacity * 2, m_slots.size() * 2));
+        if (2 * (m_pairs + 1) > m_slots.size()) Rehash(std::max<size_t>(kInitialCapacity * 2, m_slots.size() * 2));
         const size_t hash = HashOf(h);
-        m_slots[SlotOf(h, hash)] = {index, static_cast<uint32_t>(hash)};
-    }
-    void ForgetLatest(const Handler& h) {
-        const size_t mask = m_slots.size() - 1;
-        size_t hole = SlotOf(h);
-        m_slots[hole] = kNoSlot;
-        // Shift later members of the probe run back over the hole.
-        for (size_t s = (hole + 1) & mask; m_slots[s].index >= 0; s = (s + 1) & mask) {
-            const size_t home = m_slots[s].hash & mask;
-            if (((s - home) & mask) >= ((s - hole) & mask)) {
-                m_slots[hole] = m_slots[s];
-                m_slots[s] = kNoSlot;
-                hole = s;
-            }
-        }
+        Slot& slot = m_slots[SlotOf(h, hash)];
+        if (slot.index < 0) ++m_pairs;
+        slot = {index, static_cast<uint32_t>(hash)};
     }
     void Rehash(size_t size) {
         m_slots.assign(size, kNoSlot);
-        if (!m_list) return;
+        m_pairs = 0;
+        if (!m_list || !m_indexed) return;
         const auto& list = *m_list;
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i].invoke) {
                 const size_t hash = HashOf(list[i]);
-                m_slots[SlotOf(list[i], hash)] = {static_cast<int32_t>(i), static_cast<uint32_t>(hash)};
+                Slot& slot = m_slots[SlotOf(list[i], hash)];
+                if (slot.index < 0) ++m_pairs;
+                slot = {static_cast<int32_t>(i), static_cast<uint32_t>(hash)};
             }
     }
-    // Squeezes out the holes in order and renumbers the appearances.
-    void Compact(std::vector<Handler>& list) {
-        size_t kept = 0;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].invoke) list[kept++] = list[i];
-        list.resize(kept);
-        std::fill(m_slots.begin(), m_slots.end(), kNoSlot);
-        for (size_t i = 0; i < kept; ++i) {
-            const size_t hash = HashOf(list[i]);
-            const size_t s = SlotOf(list[i], hash);
-            list[i].previous = m_slots[s].index;
-            m_slots[s] = {static_cast<int32_t>(i), static_cast<uint32_t>(hash)};
+    // Files every pair listed and chains its appearances (holes left out), from now on kept.
+    void Index() {
+        m_indexed = true;
+        if (!m_list) return;
+        std::vector<Handler>& list = Writable();
+        const size_t size = std::bit_ceil(std::max(kInitialCapacity * 2, 2 * (m_live + 1)));
+        if (m_slots.size() < size)
+            m_slots.assign(size, kNoSlot);
+        else
+            std::fill(m_slots.begin(), m_slots.end(), kNoSlot);
+        m_pairs = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Handler& h = list[i];
+            h.previous = -1;
+            if (!h.invoke) continue;
+            const size_t hash = HashOf(h);
+            Slot& slot = m_slots[SlotOf(h, hash)];
+            if (slot.index < 0)
+                ++m_pairs;
+            else
+                h.previous = slot.index;
+            slot = {static_cast<int32_t>(i), static_cast<uint32_t>(hash)};
         }
+    }
+    // Squeezes out the holes in order, noting where each appearance went, and renumbers the
+    // pairs' chains when they are kept.
+    void Compact(std::vector<Handler>& list) {
+        const bool noted = m_moved.size() >= list.size();
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const bool stays = list[i].invoke != nullptr;
+            if (noted) m_moved[i] = stays ? static_cast<int32_t>(kept) : -1;
+            if (stays) list[kept++] = list[i];
+        }
+        m_movedCount = noted ? list.size() : 0;
+        list.resize(kept);
+        ++m_layout;
+        if (m_indexed) Index();
     }
 
     template <class Owner>
@@ -639,12 +684,21 @@ private:
     void KeepSpareFor(size_t capacity) {
         if (!m_spare) m_spare = std::make_shared<std::vector<Handler>>();
         if (m_spare.use_count() == 1 && m_spare->capacity() < capacity) m_spare->reserve(capacity);
+        if (m_moved.size() < capacity) {
+            m_moved.assign(capacity, -1);
+            m_movedCount = 0;
+        }
     }
 
     std::shared_ptr<std::vector<Handler>> m_list;
     std::shared_ptr<std::vector<Handler>> m_spare;
     BasicEventSlots<Slot> m_slots;
+    EventSlots m_moved;      // per place before the last squeeze, the place it moved to (-1: gone)
+    size_t m_movedCount = 0; // how many of m_moved the last squeeze wrote
+    uint32_t m_layout = 0;   // counts the squeezes and replacements of the list
     size_t m_live = 0;
+    size_t m_pairs = 0;            // pairs in m_slots
+    bool m_indexed = false;        // m_slots and the chains are kept
     uint64_t m_serial = 0;         // never reused, so a connection cannot remove a later appearance
     std::shared_ptr<char> m_alive; // connections hold it weakly
     std::unique_ptr<WatchTable> m_watch;

@@ -77,6 +77,24 @@ private:
 
 using Log = std::vector<std::string>;
 
+// What a post of `step` logs when a plain list holds the model's (who, F or G) in order.
+template <class Model>
+Log Posted(const Model& model, int step) {
+    Log out;
+    for (const auto& e : model) out.push_back(e.who->name + (e.f ? ".F(" : ".G(") + std::to_string(step) + ")");
+    return out;
+}
+
+// What Unsubscribe does to the model: its latest (who, F or G) goes.
+template <class Model>
+void DropLatest(Model& model, const Listener* who, bool f) {
+    for (size_t i = model.size(); i-- > 0;)
+        if (model[i].who == who && model[i].f == f) {
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
 TEST_F(EventBus, PostWithoutHandlersAndRemovingAnAbsentHandlerChangeNothing) {
     Listener a("a");
     event.Post(1);
@@ -130,19 +148,12 @@ TEST_F(EventBus, ManyRemovalsKeepTheOrderOfAPlainList) {
             model.push_back({who, f});
         } else {
             f ? event.Unsubscribe(who, &Listener::F) : event.Unsubscribe(who, &Listener::G);
-            for (size_t i = model.size(); i-- > 0;)
-                if (model[i].who == who && model[i].f == f) {
-                    model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
-                    break;
-                }
+            DropLatest(model, who, f);
         }
         if (step % 97 == 0 || step > 3900) {
             g_log.clear();
             event.Post(step);
-            Log expected;
-            for (const Pair& p : model)
-                expected.push_back(p.who->name + (p.f ? ".F(" : ".G(") + std::to_string(step) + ")");
-            ASSERT_EQ(g_log, expected) << "after step " << step;
+            ASSERT_EQ(g_log, Posted(model, step)) << "after step " << step;
         }
         ASSERT_EQ(event.Count(), model.size());
     }
@@ -279,6 +290,50 @@ TEST_F(EventBus, ConnectionsKeepSubscriptionOrderAndRemoveTheirOwnAppearance) {
     event.Post(4);
     EXPECT_EQ(g_log, (Log{"a.F(1)", "b.F(1)", "a.F(1)", "b.F(2)", "a.F(2)", "b.F(3)", "a.F(3)", "b.F(4)"}));
     EXPECT_EQ(event.Count(), 1u);
+}
+
+// Connections made and dropped in any order while the holes are squeezed out many times (some
+// outlive one squeeze, some several), the same pair connected more than once, and Unsubscribe
+// arriving late: every post runs what a plain list would, and a connection whose appearance
+// Unsubscribe took changes nothing when it lets go.
+TEST_F(EventBus, ConnectionsFindTheirAppearanceAcrossSqueezes) {
+    std::vector<std::unique_ptr<Listener>> listeners;
+    for (int i = 0; i < 40; ++i) listeners.push_back(std::make_unique<Listener>("l" + std::to_string(i)));
+    struct Entry {
+        Listener* who;
+        bool f;
+        int id; // the connection that owns it
+    };
+    std::vector<Entry> model;
+    std::vector<std::pair<int, Connection>> held;
+    uint32_t rng = 99;
+    auto next = [&rng] { return rng = rng * 1664525u + 1013904223u, rng >> 8; };
+    for (int step = 0, id = 0; step < 6000; ++step) {
+        const uint32_t roll = next() % 16;
+        if (roll < 8 || held.empty()) {
+            Listener* who = listeners[next() % listeners.size()].get();
+            const bool f = next() % 3 != 0;
+            held.emplace_back(id, f ? event.Connect(who, &Listener::F) : event.Connect(who, &Listener::G));
+            model.push_back({who, f, id++});
+        } else if (roll < 15 || step < 3000) {
+            // Mostly a recent one, now and then one that has waited through squeezes.
+            const size_t k =
+                next() % 4 == 0 ? next() % held.size() : held.size() - 1 - next() % std::min<size_t>(held.size(), 8);
+            held[k].second.Disconnect();
+            std::erase_if(model, [&](const Entry& e) { return e.id == held[k].first; });
+            held.erase(held.begin() + static_cast<std::ptrdiff_t>(k));
+        } else {
+            const Entry taken = model[next() % model.size()];
+            taken.f ? event.Unsubscribe(taken.who, &Listener::F) : event.Unsubscribe(taken.who, &Listener::G);
+            DropLatest(model, taken.who, taken.f);
+        }
+        if (step % 89 == 0 || step > 5950) {
+            g_log.clear();
+            event.Post(step);
+            ASSERT_EQ(g_log, Posted(model, step)) << "after step " << step;
+        }
+        ASSERT_EQ(event.Count(), model.size()) << "after step " << step;
+    }
 }
 
 TEST_F(EventBus, ADestroyedOwnerIsNeverCalled) {
