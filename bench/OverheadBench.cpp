@@ -90,6 +90,33 @@ std::vector<Vector2> DefenderSpots(int count) {
     return spots;
 }
 
+// Enemies that left the field wait here to come back, first gone first back, a few a frame (one
+// for every 400 on the field) as the waves of a battle send them one after another, rather than
+// all in the frame a volley killed them. Holds at most every enemy, so it never grows.
+template <class T>
+class ReturnQueue {
+public:
+    explicit ReturnQueue(int n) : m_perFrame(std::max(1, n / 400)) { m_items.reserve(static_cast<size_t>(n)); }
+    void push(T item) { m_items.push_back(item); }
+    // Calls `back(item)` for this frame's returns.
+    template <class F>
+    void Return(F&& back) {
+        for (int k = 0; k < m_perFrame && m_head < m_items.size(); ++k) back(m_items[m_head++]);
+        if (m_head == m_items.size()) {
+            m_items.clear();
+            m_head = 0;
+        } else if (m_head > m_items.capacity() / 2) {
+            m_items.erase(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(m_head));
+            m_head = 0;
+        }
+    }
+
+private:
+    std::vector<T> m_items;
+    size_t m_head = 0;
+    int m_perFrame;
+};
+
 // Where enemy `i` of the first wave stands: a segment and a fraction of it, the same on both sides.
 struct Placement {
     int type, road, segment;
@@ -105,14 +132,13 @@ Placement PlacementOf(int i) {
 
 class GameWorkload {
 public:
-    explicit GameWorkload(int n) {
+    explicit GameWorkload(int n) : m_departed(n) {
         engine::Runtime::Reset();
         TheEventManager::ClearAll();
         FoundationContext::Reset();
         engine::Random::InitState(7);
         engine::Time::timeScale(1.f);
         engine::Log::SetEcho(false);
-        m_departed.reserve(static_cast<size_t>(n));
         TheEventManager::OnEnemyDestroy.Subscribe(this, &GameWorkload::HandleOnEnemyDestroy);
         TheEventManager::OnEnemyWasKilled.Subscribe(this, &GameWorkload::HandleOnEnemyWasKilled);
         TheEventManager::OnEnemyCompletedRoad.Subscribe(this, &GameWorkload::HandleOnEnemyCompletedRoad);
@@ -182,13 +208,12 @@ public:
         engine::Runtime::Current().Step(kStep);
         // Every enemy that left the field comes back from its pool at the start of a road, so
         // each type keeps its number and the pools stay at their working size.
-        for (int type : m_departed) Spawn(type, m_next++ % kRoads);
-        m_departed.clear();
+        m_departed.Return([this](int type) { Spawn(type, m_next++ % kRoads); });
     }
 
     void HandleOnEnemyDestroy(TheEnemy* enemy) {
         for (int t = 0; t < kTypeCount; ++t)
-            if (enemy->DATA && enemy->DATA->eEnemy == kTypes[t]) m_departed.push_back(t);
+            if (enemy->DATA && enemy->DATA->eEnemy == kTypes[t]) m_departed.push(t);
     }
 
     void HandleOnEnemyWasKilled(TheEnemy*) { ++kills; }
@@ -222,7 +247,7 @@ private:
     }
 
     int m_next = 0;
-    std::vector<int> m_departed;
+    ReturnQueue<int> m_departed;
     TheCharacterManager* m_characters = nullptr;
     TheEnemyManager* m_registry = nullptr;
     std::vector<isRoad*> m_roads;
@@ -233,7 +258,7 @@ private:
 
 class PlainWorkload {
 public:
-    PlainWorkload(int n, int32_t hp, int32_t damage) : m_hp(hp), m_damage(damage), m_roads(MakeRoads()) {
+    PlainWorkload(int n, int32_t hp, int32_t damage) : m_hp(hp), m_damage(damage), m_roads(MakeRoads()), free(n) {
         const size_t count = static_cast<size_t>(n);
         x.resize(count);
         y.resize(count);
@@ -269,7 +294,6 @@ public:
             t.turn = Quaternion::AngleZ(static_cast<float>(Uniform() % 360u));
             towers.push_back(t);
         }
-        free.reserve(count);
     }
 
     void Frame() {
@@ -317,11 +341,7 @@ public:
             m_nextShot += kReload;
             for (Tower& t : towers) Shoot(t);
         }
-        while (!free.empty()) {
-            const size_t slot = free.back();
-            free.pop_back();
-            Put(slot, type[slot], m_next++ % kRoads);
-        }
+        free.Return([this](size_t slot) { Put(slot, type[slot], m_next++ % kRoads); });
     }
 
 private:
@@ -365,7 +385,7 @@ private:
     void Leave(size_t i) {
         alive[i] = 0;
         ++gen[i];
-        free.push_back(i);
+        free.push(i);
     }
     void Retarget(Tower& t) {
         float best = BattleRules::kTargetDistanceCap;
@@ -410,7 +430,7 @@ private:
     std::vector<uint32_t> gen;
     std::vector<uint8_t> alive;
     std::vector<Tower> towers;
-    std::vector<size_t> free;
+    ReturnQueue<size_t> free;
     uint32_t m_rng = 2463534242u;
     int m_next = 0;
     double m_time = 0.0;
@@ -426,7 +446,7 @@ private:
 // offsets are drawn in the same order, so it kills and loses exactly the plain loop's enemies.
 class LimitWorkload {
 public:
-    LimitWorkload(int n, int32_t hp, int32_t damage) : m_hp(hp), m_damage(damage), m_roads(MakeRoads()) {
+    LimitWorkload(int n, int32_t hp, int32_t damage) : m_hp(hp), m_damage(damage), m_roads(MakeRoads()), free(n) {
         const size_t count = static_cast<size_t>(n);
         for (auto* v : {&x, &y, &nx, &ny, &speed, &sx, &sy, &bar, &body, &heading}) v->resize(count);
         for (auto* v : {&type, &road, &index, &life}) v->resize(count);
@@ -449,7 +469,6 @@ public:
             t.turn = static_cast<float>(Uniform() % 360u);
             towers.push_back(t);
         }
-        free.reserve(count);
         m_cellOf.resize(count);
         m_cellStart.resize(kCellsX * kCellsY + 1);
         m_inCell.resize(count);
@@ -496,11 +515,7 @@ public:
             m_nextShot += kReload;
             for (Tower& t : towers) Shoot(t);
         }
-        while (!free.empty()) {
-            const size_t slot = free.back();
-            free.pop_back();
-            Put(slot, type[slot], m_next++ % kRoads);
-        }
+        free.Return([this](size_t slot) { Put(slot, type[slot], m_next++ % kRoads); });
     }
 
     long kills = 0, exits = 0;
@@ -568,7 +583,7 @@ private:
     void Leave(size_t i) {
         alive[i] = 0;
         ++gen[i];
-        free.push_back(i);
+        free.push(i);
     }
 
     static int CellX(float px) { return std::clamp(static_cast<int>((px - kGridLeft) / kCell), 0, kCellsX - 1); }
@@ -643,7 +658,7 @@ private:
     std::vector<uint32_t> gen;
     std::vector<uint8_t> alive;
     std::vector<Tower> towers;
-    std::vector<size_t> free;
+    ReturnQueue<size_t> free;
     std::vector<int32_t> m_cellOf, m_cellStart, m_cellFill, m_inCell;
     uint32_t m_rng = 2463534242u;
     int m_next = 0;
@@ -722,13 +737,34 @@ struct Runs {
         return true;
     }
     FrameStats First() const { return StatsOf(runs[0].ms, runs[0].kills, runs[0].exits); }
-    FrameStats Least() const {
+    std::vector<double> LeastMs() const {
         std::vector<double> least = runs[0].ms;
         for (const Run& r : runs)
             for (size_t i = 0; i < least.size(); ++i) least[i] = std::min(least[i], r.ms[i]);
-        return StatsOf(least, runs[0].kills, runs[0].exits);
+        return least;
     }
+    FrameStats Least() const { return StatsOf(LeastMs(), runs[0].kills, runs[0].exits); }
 };
+
+// The frames of one second's place (the volley of every defender, each target search) recur
+// every 60 frames: the place whose median frame is dearest, and that median over the median of
+// all frames.
+struct Phase {
+    int at = 0;
+    double overP50 = 0.0;
+};
+Phase DearestPhase(const std::vector<double>& ms) {
+    constexpr int kPhases = 60;
+    const double p50 = Percentile(ms, 0.5);
+    Phase dearest;
+    for (int at = 0; at < kPhases; ++at) {
+        std::vector<double> same;
+        for (size_t i = static_cast<size_t>(at); i < ms.size(); i += kPhases) same.push_back(ms[i]);
+        const double ratio = p50 > 0.0 ? Percentile(same, 0.5) / p50 : 0.0;
+        if (ratio > dearest.overP50) dearest = {at, ratio};
+    }
+    return dearest;
+}
 
 void PrintStats(const char* side, const char* measure, int n, const FrameStats& s) {
     std::printf("overhead_%s%s_frame_ms_n%d mean %.4f p50 %.4f p99 %.4f max %.4f\n", side, measure, n, s.mean, s.p50,
@@ -819,6 +855,9 @@ int RunOverheadBench(const std::vector<std::string>& args) {
         }
         std::printf("overhead_game_p99_over_p50_n%d %.2f\n", n, game.p50 > 0.0 ? game.p99 / game.p50 : 0.0);
         std::printf("overhead_game_least3_p99_over_p50_n%d %.2f\n", n, least.p50 > 0.0 ? least.p99 / least.p50 : 0.0);
+        const Phase dearest = DearestPhase(m.game.Same() ? m.game.LeastMs() : m.game.runs[0].ms);
+        std::printf("overhead_game_least3_dearest_phase_over_p50_n%d %.2f (frame %d of each 60)\n", n, dearest.overP50,
+                    dearest.at);
         // Against each reference as it was timed: the plain loop once, the limit its least of three.
         for (size_t r = 0; r < std::size(kReferences); ++r) {
             const double mean = references[r].mean;
