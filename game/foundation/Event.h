@@ -482,8 +482,9 @@ private:
     }
 
     // Where the appearance with the key's serial stands: where its connection found it, where
-    // the last squeeze moved it from there, or else found by its serial (the list is in serial
-    // order); -1 once it is gone.
+    // the last squeeze moved it from there (the list has not been replaced since either, so the
+    // serial alone names it), or else found by its serial (the list is in serial order) when
+    // the pair matches too; -1 once it is gone.
     int32_t PlaceOf(const event_detail::HandlerKey& key, int32_t place, uint32_t layout) const {
         const std::vector<Handler>& list = *m_list;
         const auto holds = [&](int32_t i) {
@@ -496,7 +497,8 @@ private:
             return m_moved[static_cast<size_t>(place)];
         const auto at = std::lower_bound(list.begin(), list.end(), key.serial,
                                          [](const Handler& h, uint64_t serial) { return h.key.serial < serial; });
-        return at != list.end() && at->key.serial == key.serial ? static_cast<int32_t>(at - list.begin()) : -1;
+        if (at == list.end() || at->key.serial != key.serial || !at->key.SamePair(key)) return -1;
+        return static_cast<int32_t>(at - list.begin());
     }
 
     void RemoveKey(const Connection& c) {
@@ -508,9 +510,7 @@ private:
         }
         if (!m_list) return;
         const int32_t i = PlaceOf(c.m_key, c.m_place, c.m_layout);
-        if (i < 0) return;
-        const Handler& h = (*m_list)[static_cast<size_t>(i)];
-        if (h.invoke && h.key.SamePair(c.m_key)) RemoveAt(i);
+        if (i >= 0 && (*m_list)[static_cast<size_t>(i)].invoke) RemoveAt(i);
     }
 
     // Places handed out before now say nothing about the list from here on.
