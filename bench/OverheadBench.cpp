@@ -868,10 +868,32 @@ int RunOverheadBench(const std::vector<std::string>& args) {
         if (n == 1000) perEnemy1000 = game.mean / n, leastPerEnemy1000 = least.mean / n;
         if (n > largest) largest = n, perEnemyLargest = game.mean / n, leastPerEnemyLargest = least.mean / n;
     }
-    if (perEnemy1000 > 0.0 && largest > 1000) {
+    const Size* at1000 = nullptr;
+    const Size* atLargest = nullptr;
+    for (const Size& m : measured) {
+        if (m.n == 1000) at1000 = &m;
+        if (m.n == largest) atLargest = &m;
+    }
+    if (perEnemy1000 > 0.0 && largest > 1000 && at1000 && atLargest) {
         std::printf("overhead_game_per_enemy_n%d_over_n1000 %.2f\n", largest, perEnemyLargest / perEnemy1000);
         std::printf("overhead_game_least3_per_enemy_n%d_over_n1000 %.2f\n", largest,
                     leastPerEnemyLargest / leastPerEnemy1000);
+        // Each round played both sizes within a few seconds: the median of the rounds' own ratios.
+        std::vector<double> rounds;
+        for (size_t r = 0; r < atLargest->game.runs.size() && r < at1000->game.runs.size(); ++r) {
+            const double small = StatsOf(at1000->game.runs[r].ms, 0, 0).mean / 1000.0;
+            const double large = StatsOf(atLargest->game.runs[r].ms, 0, 0).mean / largest;
+            if (small > 0.0) rounds.push_back(large / small);
+        }
+        std::printf("overhead_game_rounds_median_per_enemy_n%d_over_n1000 %.2f\n", largest, Percentile(rounds, 0.5));
+        // The same ratio of the limit loop: what the machine's caches and memory give any loop.
+        const size_t limit = std::size(kReferences) - 1;
+        const Runs& small = at1000->references[limit];
+        const Runs& large = atLargest->references[limit];
+        const double smallMean = (small.Same() ? small.Least() : small.First()).mean / 1000.0;
+        const double largeMean = (large.Same() ? large.Least() : large.First()).mean / largest;
+        std::printf("overhead_limit_least3_per_enemy_n%d_over_n1000 %.2f\n", largest,
+                    smallMean > 0.0 ? largeMean / smallMean : 0.0);
     }
     std::fflush(stdout);
     return 0;
