@@ -43,7 +43,7 @@ SimResult RunSimulation(const SimOptions& opts) {
     struct Shutdown {
         ~Shutdown() { ShutdownGame(); } // also when bad content stops the run
     } shutdown;
-    BootGame({.dataDir = dataDir, .contentDir = opts.contentDir, .scratch = temp != nullptr});
+    BootGame({.dataDir = dataDir, .contentDir = opts.contentDir, .scratch = temp != nullptr, .checkAllLevels = false});
     const std::string path = LevelResourcePath(opts.world - 1, opts.level - 1);
     const LevelDefinition& level = LevelLibrary::Definition(path); // throws with the fault
 

@@ -60,7 +60,8 @@ void BootGame(const BootOptions& opts) {
     GameContent& content = scenes::Content();
     content = LoadConfig(contentDir);
     LevelLibrary::SetContentDir(contentDir);
-    LevelLibrary::DefineAll(TheEnumManager::Count<TheEnumManager::MAP>, scenes::kLevelsPerWorld);
+    if (opts.checkAllLevels)
+        LevelLibrary::DefineAll(TheEnumManager::Count<TheEnumManager::MAP>, scenes::kLevelsPerWorld);
     // Star files are in place before the first scene; the progression loads 0.2 s into the run.
     InitDataToSDAndroid::Create(InitDataToSDAndroid::LoadInitialStarFiles(contentDir, scenes::kLevelsPerWorld));
     scenes::RegisterAll();

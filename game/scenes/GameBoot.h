@@ -14,6 +14,10 @@ struct BootOptions {
     // away after them (the simulator's), where making the store's file and syncing the writes
     // took longer than much of the battle.
     bool scratch = false;
+    // Every level file is read and checked at start, so a broken one is reported before a
+    // player reaches it. A run that plays one level it names (the simulator's) checks that one
+    // itself and leaves the others unread.
+    bool checkAllLevels = true;
 };
 
 // The exit status of a process refused because another one owns its data folder (the

@@ -1,6 +1,10 @@
 // The strong bot plays real levels headless through the player's actions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/TempDir.h"
 #include "tools/Simulator.h"
 
 namespace {
@@ -35,6 +39,25 @@ TEST(StrongBot, WinsEarlyLevelsAndASeedFixesTheOutcome) {
         EXPECT_EQ(again.outcome.coins, r.outcome.coins);
         EXPECT_EQ(again.simSeconds, r.simSeconds);
     }
+}
+
+// A simulation reads the one level it plays: a broken file elsewhere does not stop it, its own does.
+TEST(StrongBot, ASimulationChecksTheLevelItPlaysAndNoOther) {
+    namespace fs = std::filesystem;
+    engine::TempDir temp("bulwark-sim-content");
+    const fs::path content = temp.path() / "content";
+    fs::copy(BULWARK_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::ofstream(content / "Data/Levels/World_1/Level_2.json", std::ios::trunc) << "{";
+    SimOptions o;
+    o.world = 1;
+    o.level = 1;
+    o.difficulty = TheEnumManager::DIFFICUFT::Easy;
+    o.bot = "strong";
+    o.seed = 3;
+    o.contentDir = content;
+    EXPECT_TRUE(RunSimulation(o).outcome.win);
+    o.level = 2;
+    EXPECT_ANY_THROW(RunSimulation(o));
 }
 
 } // namespace
