@@ -714,10 +714,15 @@ Run TimeFrames(W& w, int warmup, int frames) {
     return run;
 }
 
+double Mean(const std::vector<double>& ms) {
+    double sum = 0.0;
+    for (double v : ms) sum += v;
+    return sum / static_cast<double>(std::max<size_t>(ms.size(), 1));
+}
+
 FrameStats StatsOf(const std::vector<double>& ms, long kills, long exits) {
     FrameStats s;
-    for (double v : ms) s.mean += v;
-    s.mean /= static_cast<double>(std::max<size_t>(ms.size(), 1));
+    s.mean = Mean(ms);
     s.p50 = Percentile(ms, 0.5);
     s.p99 = Percentile(ms, 0.99);
     s.max = Percentile(ms, 1.0);
@@ -743,7 +748,9 @@ struct Runs {
             for (size_t i = 0; i < least.size(); ++i) least[i] = std::min(least[i], r.ms[i]);
         return least;
     }
-    FrameStats Least() const { return StatsOf(LeastMs(), runs[0].kills, runs[0].exits); }
+    // Each frame's least time when the runs played alike, else the first run's frames.
+    std::vector<double> CombinedMs() const { return Same() ? LeastMs() : runs[0].ms; }
+    FrameStats Combined() const { return StatsOf(CombinedMs(), runs[0].kills, runs[0].exits); }
 };
 
 // The frames of one second's place (the volley of every defender, each target search) recur
@@ -834,12 +841,10 @@ int RunOverheadBench(const std::vector<std::string>& args) {
                     m.references[r].runs.push_back(kReferences[r].measure(n, m.hp, m.damage, kWarmup, framesAt(n)));
         }
     }
-    double perEnemy1000 = 0.0, perEnemyLargest = 0.0, leastPerEnemy1000 = 0.0, leastPerEnemyLargest = 0.0;
-    int largest = 0;
     for (const Size& m : measured) {
         const int n = m.n;
         const FrameStats game = m.game.First();
-        const FrameStats least = m.game.Same() ? m.game.Least() : game;
+        const FrameStats least = m.game.Combined();
         PrintStats("game", "", n, game);
         PrintStats("game", "_least3", n, least);
         std::printf("overhead_game_kills_exits_n%d %ld %ld\n", n, game.kills, game.exits);
@@ -847,7 +852,7 @@ int RunOverheadBench(const std::vector<std::string>& args) {
         FrameStats references[std::size(kReferences)];
         for (size_t r = 0; r < std::size(kReferences); ++r) {
             const Runs& runs = m.references[r];
-            references[r] = runs.Same() ? runs.Least() : runs.First();
+            references[r] = runs.Combined();
             if (runs.runs.size() > 1) PrintStats(kReferences[r].name, "", n, runs.First());
             PrintStats(kReferences[r].name, runs.runs.size() > 1 ? "_least3" : "", n, references[r]);
             std::printf("overhead_%s_kills_exits_n%d %ld %ld\n", kReferences[r].name, n, references[r].kills,
@@ -855,7 +860,7 @@ int RunOverheadBench(const std::vector<std::string>& args) {
         }
         std::printf("overhead_game_p99_over_p50_n%d %.2f\n", n, game.p50 > 0.0 ? game.p99 / game.p50 : 0.0);
         std::printf("overhead_game_least3_p99_over_p50_n%d %.2f\n", n, least.p50 > 0.0 ? least.p99 / least.p50 : 0.0);
-        const Phase dearest = DearestPhase(m.game.Same() ? m.game.LeastMs() : m.game.runs[0].ms);
+        const Phase dearest = DearestPhase(m.game.CombinedMs());
         std::printf("overhead_game_least3_dearest_phase_over_p50_n%d %.2f (frame %d of each 60)\n", n, dearest.overP50,
                     dearest.at);
         // Against each reference as it was timed: the plain loop once, the limit its least of three.
@@ -865,35 +870,34 @@ int RunOverheadBench(const std::vector<std::string>& args) {
             std::printf("overhead_game_over_%s_n%d %.2f\n", kReferences[r].name, n, mean > 0.0 ? against / mean : 0.0);
         }
         std::printf("overhead_game_allocs_per_frame_n%d %.2f\n", n, static_cast<double>(m.allocations) / 60.0);
-        if (n == 1000) perEnemy1000 = game.mean / n, leastPerEnemy1000 = least.mean / n;
-        if (n > largest) largest = n, perEnemyLargest = game.mean / n, leastPerEnemyLargest = least.mean / n;
     }
     const Size* at1000 = nullptr;
     const Size* atLargest = nullptr;
     for (const Size& m : measured) {
         if (m.n == 1000) at1000 = &m;
-        if (m.n == largest) atLargest = &m;
+        if (!atLargest || m.n > atLargest->n) atLargest = &m;
     }
-    if (perEnemy1000 > 0.0 && largest > 1000 && at1000 && atLargest) {
-        std::printf("overhead_game_per_enemy_n%d_over_n1000 %.2f\n", largest, perEnemyLargest / perEnemy1000);
+    if (at1000 && atLargest->n > 1000 && Mean(at1000->game.runs[0].ms) > 0.0) {
+        const int largest = atLargest->n;
+        // Mean nanoseconds per enemy of the larger size over those of 1000.
+        const auto ratio = [largest](double meanLargest, double mean1000) {
+            return mean1000 > 0.0 ? (meanLargest / largest) / (mean1000 / 1000.0) : 0.0;
+        };
+        std::printf("overhead_game_per_enemy_n%d_over_n1000 %.2f\n", largest,
+                    ratio(Mean(atLargest->game.runs[0].ms), Mean(at1000->game.runs[0].ms)));
         std::printf("overhead_game_least3_per_enemy_n%d_over_n1000 %.2f\n", largest,
-                    leastPerEnemyLargest / leastPerEnemy1000);
+                    ratio(Mean(atLargest->game.CombinedMs()), Mean(at1000->game.CombinedMs())));
         // Each round played both sizes within a few seconds: the median of the rounds' own ratios.
         std::vector<double> rounds;
-        for (size_t r = 0; r < atLargest->game.runs.size() && r < at1000->game.runs.size(); ++r) {
-            const double small = StatsOf(at1000->game.runs[r].ms, 0, 0).mean / 1000.0;
-            const double large = StatsOf(atLargest->game.runs[r].ms, 0, 0).mean / largest;
-            if (small > 0.0) rounds.push_back(large / small);
-        }
+        for (size_t r = 0; r < atLargest->game.runs.size() && r < at1000->game.runs.size(); ++r)
+            if (Mean(at1000->game.runs[r].ms) > 0.0)
+                rounds.push_back(ratio(Mean(atLargest->game.runs[r].ms), Mean(at1000->game.runs[r].ms)));
         std::printf("overhead_game_rounds_median_per_enemy_n%d_over_n1000 %.2f\n", largest, Percentile(rounds, 0.5));
         // The same ratio of the limit loop: what the machine's caches and memory give any loop.
         const size_t limit = std::size(kReferences) - 1;
-        const Runs& small = at1000->references[limit];
-        const Runs& large = atLargest->references[limit];
-        const double smallMean = (small.Same() ? small.Least() : small.First()).mean / 1000.0;
-        const double largeMean = (large.Same() ? large.Least() : large.First()).mean / largest;
-        std::printf("overhead_limit_least3_per_enemy_n%d_over_n1000 %.2f\n", largest,
-                    smallMean > 0.0 ? largeMean / smallMean : 0.0);
+        std::printf(
+            "overhead_limit_least3_per_enemy_n%d_over_n1000 %.2f\n", largest,
+            ratio(Mean(atLargest->references[limit].CombinedMs()), Mean(at1000->references[limit].CombinedMs())));
     }
     std::fflush(stdout);
     return 0;

@@ -325,7 +325,6 @@ const KeyValueStore::Value* Find(const Values& values, const std::string& key) {
     return it == values.end() ? nullptr : &it->second;
 }
 
-// Puts the waiting new store (<file>.ready) in place of `file`, after the old file's logs.
 // Writes what `rows` writes and, unless `version` is negative, the number of the last record
 // in the store, as one transaction. False with the reason of the first failure (a rollback
 // would overwrite SQLite's message).
@@ -341,6 +340,7 @@ bool InTransaction(sqlite3* db, int64_t version, const Rows& rows, std::string& 
     return false;
 }
 
+// Puts the waiting new store (<file>.ready) in place of `file`, after the old file's logs.
 bool FinishSwap(const fs::path& file, std::string* error) {
     const fs::path ready = Sidecar(file, kReadySuffix);
     for (const char* ending : kSidecars)

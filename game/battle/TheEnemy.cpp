@@ -1,7 +1,6 @@
 #include "game/battle/TheEnemy.h"
 
 #include <algorithm>
-
 #include <cmath>
 
 #include "engine/GameObject.h"
